@@ -1,0 +1,61 @@
+#include "platform/CalendarFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// The tests run in a fixed zone with summer time, so offsets and names are known.
+class CalendarFormatTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", "Europe/Stockholm", 1);
+        tzset();
+    }
+    // 2006-03-09 14:05:07 local (+0100)
+    const Date winter = *dateWithString(QStringLiteral("2006-03-09 14:05:07 +0100"));
+};
+
+TEST_F(CalendarFormatTest, ConversionsGiveTheirFields)
+{
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"%Y%m%d", "20060309"},
+        {"%y-%e-%j", "06- 9-068"},
+        {"%H:%M:%S", "14:05:07"},
+        {"%I %p", "02 PM"},
+        {"%a %A %b %B", "Thu Thursday Mar March"},
+        {"%z %Z", "+0100 CET"},
+        {"%F %T", "2006-03-09 14:05:07"},
+        {"100%% %q", "100% %q"},
+        {"trailing %", "trailing %"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatCalendarDate(winter, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected)) << c.format;
+}
+
+TEST_F(CalendarFormatTest, DescriptionRoundTripsThroughDateWithString)
+{
+    const QString text = dateDescription(winter);
+    EXPECT_EQ(text, QStringLiteral("2006-03-09 14:05:07 +0100"));
+    EXPECT_EQ(dateWithString(text), winter);
+    const Date summer = *dateWithString(QStringLiteral("2006-07-01 00:00:00 +0000"));
+    EXPECT_EQ(dateDescription(summer), QStringLiteral("2006-07-01 02:00:00 +0200"));
+}
+
+TEST_F(CalendarFormatTest, DateWithStringReadsOnlyTheExactForm)
+{
+    EXPECT_EQ(dateWithString(QStringLiteral("2001-01-01 00:00:00 +0000")), Date{0});
+    EXPECT_EQ(dateWithString(QStringLiteral("2001-01-01 01:00:00 +0100")), Date{0});
+    for (const char* bad : {"2001-01-01", "2001-01-01 00:00:00", "2001-13-01 00:00:00 +0000",
+                            "2001-02-30 00:00:00 +0000", "x2001-01-01 00:00:00 +0000", "2001-01-01 00:00:00 +0060", ""})
+        EXPECT_FALSE(dateWithString(QString::fromUtf8(bad))) << bad;
+}
+
+} // namespace
