@@ -1,5 +1,7 @@
 #include "platform/CalendarFormat.h"
 
+#include "tests/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

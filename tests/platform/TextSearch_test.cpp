@@ -1,5 +1,7 @@
 #include "platform/TextSearch.h"
 
+#include "tests/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/Value.h"
 
+#include "tests/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(Value, IntegerReadingOfTexts)
