@@ -10,6 +10,8 @@
 
 #include <sys/utsname.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray xmlPlist(const char* body)
@@ -23,10 +25,10 @@ QByteArray xmlPlist(const char* body)
 // {name: "Nominex", count: -3, ratio: 0.5, on: true, items: ["a", 2], blob: <00 01>,
 //  when: 2001-01-02 00:00:00 GMT} in the binary form.
 const QByteArray binaryFixture = QByteArray::fromHex(
-    "62706c6973743030d70102030405060708090a0d0e0f1054626c6f6255636f756e74556974656d73546e616d65526f6e55"
-    "726174696f547768656e42000113fffffffffffffffda20b0c51611002574e6f6d696e657809233fe000000000000033"
-    "40f518000000000008171c22282d30363b3e474a4c4e56576000000000000001010000000000000011000000000000"
-    "0000000000000000000069");
+    "62706c6973743030d70102030405060708090a0d0e0f1054626c6f6255636f756e74556974656d73546e616d65526f6e"
+    "55726174696f547768656e42000113fffffffffffffffda20b0c51611002574e6f6d696e657809233fe0000000000000"
+    "3340f518000000000008171c22282d30363b3e474a4c4e56576000000000000001010000000000000011000000000000"
+    "00000000000000000069");
 
 class PropertyListFiles : public ::testing::Test {
 protected:
@@ -52,13 +54,13 @@ TEST(PropertyList, ReadsXmlIntoValues)
         "<key>list</key><array><string>x</string><false/></array></dict>"));
     ASSERT_TRUE(parsed.errorDescription.isEmpty()) << parsed.errorDescription.toStdString();
     const Value& top = parsed.value;
-    EXPECT_EQ(top[u"CFBundleName"_qs].text(), u"Café & Co"_qs);
-    EXPECT_EQ(top[u"LSEnvironment"_qs][u"MinimumSystemVersion"_qs].text(), u"4.11"_qs);
-    EXPECT_EQ(top[u"n"_qs].number()->longLongValue(), -42);
-    EXPECT_EQ(top[u"r"_qs].number()->doubleValue(), 2.5);
-    EXPECT_TRUE(top[u"t"_qs].boolValue());
-    ASSERT_EQ(top[u"list"_qs].array().size(), 2);
-    EXPECT_FALSE(top[u"list"_qs].array()[1].boolValue());
+    EXPECT_EQ(top[u"CFBundleName"_s].text(), u"Café & Co"_s);
+    EXPECT_EQ(top[u"LSEnvironment"_s][u"MinimumSystemVersion"_s].text(), u"4.11"_s);
+    EXPECT_EQ(top[u"n"_s].number()->longLongValue(), -42);
+    EXPECT_EQ(top[u"r"_s].number()->doubleValue(), 2.5);
+    EXPECT_TRUE(top[u"t"_s].boolValue());
+    ASSERT_EQ(top[u"list"_s].array().size(), 2);
+    EXPECT_FALSE(top[u"list"_s].array()[1].boolValue());
 }
 
 TEST(PropertyList, ReadsTheBinaryForm)
@@ -66,13 +68,13 @@ TEST(PropertyList, ReadsTheBinaryForm)
     const auto parsed = parsePropertyList(binaryFixture);
     ASSERT_TRUE(parsed.errorDescription.isEmpty());
     const Value& top = parsed.value;
-    EXPECT_EQ(top[u"name"_qs].text(), u"Nominex"_qs);
-    EXPECT_EQ(top[u"count"_qs].intValue(), -3);
-    EXPECT_EQ(top[u"ratio"_qs].number()->doubleValue(), 0.5);
-    EXPECT_TRUE(top[u"on"_qs].boolValue());
-    EXPECT_EQ(top[u"items"_qs].array(), (ValueList{u"a"_qs, Number::fromLongLong(2)}));
-    EXPECT_EQ(top[u"blob"_qs].data(), QByteArray("\x00\x01", 2));
-    EXPECT_EQ(top[u"when"_qs].date(), Date{86400});
+    EXPECT_EQ(top[u"name"_s].text(), u"Nominex"_s);
+    EXPECT_EQ(top[u"count"_s].intValue(), -3);
+    EXPECT_EQ(top[u"ratio"_s].number()->doubleValue(), 0.5);
+    EXPECT_TRUE(top[u"on"_s].boolValue());
+    EXPECT_EQ(top[u"items"_s].array(), (ValueList{u"a"_s, Number::fromLongLong(2)}));
+    EXPECT_EQ(top[u"blob"_s].data(), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(top[u"when"_s].date(), Date{86400});
 }
 
 TEST(PropertyList, BrokenDataGivesAnAbsentValueAndADescription)
@@ -89,29 +91,29 @@ TEST(PropertyList, BrokenDataGivesAnAbsentValueAndADescription)
 
 TEST_F(PropertyListFiles, ReadsFilesAndTakesOnlyDictionariesAsDictionaries)
 {
-    const QString dictionary = write(u"Info.plist"_qs, binaryFixture);
-    const QString array = write(u"list.plist"_qs, xmlPlist("<array><string>a</string></array>"));
-    EXPECT_EQ(dictionaryWithContentsOfFile(dictionary)[u"name"_qs].text(), u"Nominex"_qs);
+    const QString dictionary = write(u"Info.plist"_s, binaryFixture);
+    const QString array = write(u"list.plist"_s, xmlPlist("<array><string>a</string></array>"));
+    EXPECT_EQ(dictionaryWithContentsOfFile(dictionary)[u"name"_s].text(), u"Nominex"_s);
     EXPECT_TRUE(dictionaryWithContentsOfFile(array).isAbsent());
     EXPECT_EQ(readPropertyListFile(array).value.array().size(), 1);
 
-    const auto missing = readPropertyListFile(dir.filePath(u"none.plist"_qs));
+    const auto missing = readPropertyListFile(dir.filePath(u"none.plist"_s));
     EXPECT_TRUE(missing.value.isAbsent());
     EXPECT_FALSE(missing.errorDescription.isEmpty());
 }
 
 TEST_F(PropertyListFiles, SystemVersionComesFromTheFileWhereItExists)
 {
-    const QString file = write(u"SystemVersion.plist"_qs,
+    const QString file = write(u"SystemVersion.plist"_s,
                                xmlPlist("<dict><key>ProductVersion</key><string>10.4.11</string></dict>"));
-    EXPECT_EQ(productVersion(file), u"10.4.11"_qs);
-    EXPECT_EQ(productVersion(write(u"Empty.plist"_qs, xmlPlist("<dict/>"))), std::nullopt);
-    EXPECT_EQ(productVersion(write(u"Broken.plist"_qs, "not a list")), std::nullopt);
+    EXPECT_EQ(productVersion(file), u"10.4.11"_s);
+    EXPECT_EQ(productVersion(write(u"Empty.plist"_s, xmlPlist("<dict/>"))), std::nullopt);
+    EXPECT_EQ(productVersion(write(u"Broken.plist"_s, "not a list")), std::nullopt);
 }
 
 TEST_F(PropertyListFiles, SystemVersionFallsBackToTheKernelRelease)
 {
     utsname names{};
     ASSERT_EQ(uname(&names), 0);
-    EXPECT_EQ(productVersion(dir.filePath(u"absent.plist"_qs)), QString::fromUtf8(names.release));
+    EXPECT_EQ(productVersion(dir.filePath(u"absent.plist"_s)), QString::fromUtf8(names.release));
 }

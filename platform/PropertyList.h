@@ -1,0 +1,26 @@
+// Property lists: XML and binary property list data read into values.
+#pragma once
+
+#include "platform/Value.h"
+
+#include <QByteArray>
+#include <QString>
+
+/// The outcome of reading a property list: the value, or the absent value and why.
+struct ParsedPropertyList {
+    Value value;          ///< the top-level object; absent when the data could not be read
+    QString errorDescription; ///< empty on success
+};
+
+/// The property list in `data`, in XML or binary form, as a value: dictionaries become
+/// dictionaries, arrays arrays, strings texts, integers 64-bit numbers ("q"), reals doubles,
+/// booleans boolean numbers, dates dates and data data.
+ParsedPropertyList parsePropertyList(const QByteArray& data);
+
+/// The property list in the file at `path`. A file that cannot be read counts as empty data,
+/// so it fails like any other unparsable content.
+ParsedPropertyList readPropertyListFile(const QString& path);
+
+/// The file at `path` read as a property list whose top level is a dictionary; the absent
+/// value when it cannot be read, cannot be parsed or holds something else.
+Value dictionaryWithContentsOfFile(const QString& path);
