@@ -1,0 +1,283 @@
+// VOKApplication: the renaming engine, one object that lives as long as the program.
+#pragma once
+
+#include "engine/DuplicateCheckList.h"
+#include "platform/Controls.h"
+#include "platform/Date.h"
+#include "platform/ItemRecord.h"
+#include "platform/Value.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class Bundle;
+class CompiledScript;
+struct Notification;
+
+/// The three numbers `addLeadingZeros` reads, in their list order.
+struct LeadingZerosArgs {
+    qint32 value = 0;
+    qint32 referenceValue = 0;
+    qint32 minimumDigits = 0;
+    /// The first three entries read as integers; throws std::out_of_range for a shorter list.
+    static LeadingZerosArgs fromList(const ValueList& list);
+};
+
+/// The six values `generateNewName` reads, in their list order.
+struct NewNameArgs {
+    QString oldName;
+    qint32 rowCount = 0;
+    bool uniquenessCheck = false;
+    QString location;
+    std::optional<Date> prefixDate; ///< nothing leaves the prefix's date placeholders as they are
+    std::optional<Date> suffixDate; ///< likewise for the suffix
+    /// The first six entries with the text, integer, boolean and date readings; throws
+    /// std::out_of_range for a shorter list.
+    static NewNameArgs fromList(const ValueList& list);
+};
+
+/// The eleven values `makeReplacementNames` reads, in their list order.
+struct ReplacementNamesArgs {
+    QString progressTextAfter;     ///< 0: placed after the text at position 5
+    Date givenDate;                ///< 1: the date of date choice 1
+    QString superMessage;          ///< 2: the upper progress line
+    QString progressTextBefore;    ///< 3: before the row number
+    QString progressTextBetween;   ///< 4: between the row number and the row count
+    QString progressTextAfterCount; ///< 5: after the row count
+    QString progressTextEnd;       ///< 6: at the end
+    qint32 prefixDateChoice = 0;   ///< 7
+    qint32 suffixDateChoice = 0;   ///< 8
+    qint32 rowCount = 0;           ///< 9: rows to name, from row 0
+    bool skippedRowsAdvanceCounters = false; ///< 10
+    /// The first eleven entries with their readings; throws std::out_of_range for a shorter list.
+    static ReplacementNamesArgs fromList(const ValueList& list);
+};
+
+/// Why a script-backed step of a row's name failed; the name kept the text before that step.
+struct NamingFailure {
+    qint32 errorNumber = 0;
+    QString message;
+    friend bool operator==(const NamingFailure&, const NamingFailure&) = default;
+};
+
+/// The engine: rename settings, text transforms, date placeholders, name generation, batch
+/// naming with preview and progress, and (items/*.cpp) the item and file methods.
+/// Main thread only. It talks to the window solely through the control protocols.
+class VOKApplication {
+public:
+    /// Loads perl.scpt, then exif_info.scpt, from `bundle` and runs exif_info's "init".
+    /// Throws PlatformException (NSGenericException) naming the script that cannot be loaded.
+    explicit VOKApplication(const Bundle& bundle);
+    /// The same with the bundle of the running program.
+    VOKApplication();
+    ~VOKApplication();
+    VOKApplication(const VOKApplication&) = delete;
+    VOKApplication& operator=(const VOKApplication&) = delete;
+
+    // ---- Rename settings (engine/RenameSettings.cpp) ----
+
+    /// Reads the 24 rule values from the controls and stores them with setConstantData.
+    void getConstantData();
+    /// Stores a 24-value rename settings list into the settings fields; entries past 23 are
+    /// ignored. Throws std::out_of_range for a shorter list.
+    void setConstantData(const ValueList& settings);
+    /// The 24-value list the controls give now, without storing it.
+    ValueList constantDataFromControls() const;
+
+    // ---- Text transforms (engine/TextTransforms.cpp) ----
+
+    /// "/" becomes "\/", then '"' becomes '\"'.
+    static QString escapeString(const QString& text);
+    /// Every backslash doubled, then escapeString.
+    static QString escapeString_t(const QString& text);
+    /// Perl's global substitution of `searchFor` by `replaceWith` in `subject`, case ignored
+    /// unless `consideringCase`; the subject is data, never program text. The handler's
+    /// result: a text, or the bridge's error pair.
+    Value snrGrep(const QString& subject, const QString& searchFor, const QString& replaceWith,
+                  bool consideringCase) const;
+    /// The text without a leading `prefix` (literal, once); an empty prefix changes nothing.
+    static QString deprefix_string(const QString& text, const QString& prefix);
+    /// The text without a trailing `suffix` (literal, once); an empty suffix changes nothing.
+    static QString desuffix_string(const QString& text, const QString& suffix);
+    /// Whether `subString` occurs in `text`, canonically and case-sensitively; never for "".
+    static bool stringContains(const QString& text, const QString& subString);
+    /// The text without diacritical marks, from perl.scpt: a text, or the bridge's error pair.
+    Value stripDiacitics(const QString& text) const;
+    /// The value in decimal, zero-padded to the reference value's width and then to the
+    /// minimum digits; zeros go before a sign.
+    static QString addLeadingZeros(const LeadingZerosArgs& numbers);
+    static QString addLeadingZeros(const ValueList& numbers) { return addLeadingZeros(LeadingZerosArgs::fromList(numbers)); }
+    /// "UPPERCASE", "lowercase", "Title Case" or "Sentence case" applied; other names change nothing.
+    QString changeCase(const QString& text, const QString& theCase) const;
+
+    // ---- Date placeholders (engine/DatePlaceholders.cpp) ----
+
+    /// The text with its first free-form token's format ("«date FORMAT»") and the ten layout
+    /// tokens replaced by `date` in local time.
+    QString replaceInsertConstants(const QString& text, Date date) const;
+
+    // ---- Name generation (engine/NameGeneration.cpp) ----
+
+    /// The new name of one item; advances both counters; with the uniqueness check, numbers
+    /// repeats within the batch apart and remembers the name in duplicate_check_list.
+    QString generateNewName(const NewNameArgs& args);
+    QString generateNewName(const ValueList& args) { return generateNewName(NewNameArgs::fromList(args)); }
+    /// Why the last generateNewName kept a text unchanged at a script-backed step; nothing
+    /// when every step worked.
+    const std::optional<NamingFailure>& lastNamingFailure() const { return last_naming_failure; }
+
+    // ---- Batch naming, preview and progress (engine/BatchNaming.cpp, engine/Preview.cpp) ----
+
+    /// One record per row from row 0 up to the row count, with the new name of each included
+    /// row under "new"; rows left out keep their old name. Uses the settings as they stand.
+    ItemRecords makeReplacementNames(const ReplacementNamesArgs& args);
+    ItemRecords makeReplacementNames(const ValueList& args) { return makeReplacementNames(ReplacementNamesArgs::fromList(args)); }
+    /// Rows of the last batch whose name kept a text unchanged at a failing script step.
+    const QMap<qsizetype, NamingFailure>& namingFailures() const { return naming_failures; }
+    /// The live preview: refreshes `preview_name` when one of the eleven rule fields changed.
+    void textDidChange(const Notification& notification);
+    /// The cell of the cached data source; the absent value without one.
+    Value getValueForColumn(const QString& columnIdentifier, qsizetype row) const;
+    /// Stores a cell through the cached data source; nothing without one.
+    void setValue(const Value& value, const QString& columnIdentifier, qsizetype row);
+    /// Makes the progress bar determinate with `maximum` as its maximum.
+    void stop_indeterminate_progress(double maximum);
+    /// Shows one progress step, thinned to every 25th above 200 and every 10th above 50.
+    void update_progress(double current, double maxCount, const QString& superMessage, const QString& message);
+    /// Asks a running folder listing to stop.
+    void stopProgressAction(Control* sender);
+    /// Writes the text to the system log.
+    static void updateStatus(const QString& text);
+    /// Appends a separator item to `menu`.
+    static void addSeparator(Menu* menu);
+    void setDisplayRealtimePreview(bool display) { display_realtime_preview = display; }
+    void setUseEXIFDate(bool use) { use_exif_date = use; }
+
+    // ---- Items and file system (items/*.cpp) ----
+    // (filled by the items work: item information, listing, file operations)
+
+    // ---- End of items and file system ----
+
+    // ---- Controls of the progress display and the table (not owned) ----
+    TextField* progress_label_super = nullptr;
+    TextField* progress_label = nullptr;
+    Button* stop_progress = nullptr;
+    ProgressIndicator* theIndicator = nullptr;
+    Button* update_preview = nullptr;
+    TableDataSource* fileTableDataSource = nullptr; ///< cached from fileTable by the preview and the batch
+    TableView* fileTable = nullptr;
+    TextField* source_folder = nullptr;
+
+    // ---- Controls of the naming rules (not owned) ----
+    TextField* prefix = nullptr;
+    TextField* prefix_start_num = nullptr;
+    TextField* prefix_ai_counter = nullptr;
+    Button* prefix_add_leading_zeros = nullptr;
+    TextField* prefix_add_leading_zeros_min = nullptr;
+    PopUpButton* prefix_date_to_use = nullptr;
+    Button* inc_original_name = nullptr;
+    TextField* search_1 = nullptr;
+    TextField* replace_1 = nullptr;
+    Matrix* snr_type_1 = nullptr;
+    Button* snr_consider_case_1 = nullptr;
+    TextField* trim_start = nullptr;
+    TextField* trim_end = nullptr;
+    Button* change_case = nullptr;
+    PopUpButton* the_case = nullptr;
+    Button* orig_strip_diacriticals = nullptr;
+    TextField* suffix = nullptr;
+    TextField* suffix_start_num = nullptr;
+    TextField* suffix_ai_counter = nullptr;
+    Button* suffix_add_leading_zeros = nullptr;
+    TextField* suffix_add_leading_zeros_min = nullptr;
+    PopUpButton* suffix_date_to_use = nullptr;
+    Matrix* extension_matrix = nullptr;
+    TextField* extension = nullptr;
+    PopUpButton* extension_popup = nullptr;
+    PopUpButton* ext_case = nullptr;
+    TextField* preview_name = nullptr;
+
+    // ---- Preview and button fields ----
+    QString sample_name; ///< the old name the last preview used
+    Button* update = nullptr;
+    Button* rename = nullptr;
+
+    // ---- Engine state ----
+    bool stopProgressBool = true;
+    DuplicateCheckList duplicate_check_list; ///< full new paths handed out in the current batch
+
+    // ---- Rename settings: texts absent, numbers 0, flags false until the first snapshot ----
+    std::optional<QString> _prefix;
+    qint32 _prefix_start_num = 0;
+    qint32 _prefix_ai_counter = 0;
+    bool _prefix_add_leading_zeros = false;
+    qint32 _prefix_add_leading_zeros_min = 0;
+    bool _inc_original_name = false;
+    std::optional<QString> _filename_search_1;
+    std::optional<QString> _filename_replace_1;
+    std::optional<QString> _search_type_1;
+    bool _snr_consider_case_1 = false;
+    qint32 _trim_start = 0;
+    qint32 _trim_end = 0;
+    bool _change_case = false;
+    std::optional<QString> _case_transformation;
+    bool _orig_strip_diacriticals = false;
+    std::optional<QString> _suffix;
+    qint32 _suffix_start_num = 0;
+    qint32 _suffix_ai_counter = 0;
+    bool _suffix_add_leading_zeros = false;
+    qint32 _suffix_add_leading_zeros_min = 0;
+    std::optional<QString> _extension;
+    bool _use_new_extension = false;
+    bool _ext_change_case = false;
+    std::optional<QString> _ext_case_transformation;
+    qint32 _prefix_date_to_use = 0;
+    qint32 _suffix_date_to_use = 0;
+
+    // ---- Scripts and reference values, prepared at creation ----
+    std::unique_ptr<CompiledScript> perl;
+    std::unique_ptr<CompiledScript> exif_info;
+    bool display_realtime_preview = true;
+    bool use_exif_date = false;
+    std::optional<QString> exiftime;
+    QString localTimeZone;
+    Date date1904;
+    Date date1970;
+    Date date1970GMT;
+    Date date2040;
+    QString YYYY_MM_DD_localized;
+    QString YY_MM_DD_localized;
+    QString MM_DD_YYYY_localized;
+    QString MM_DD_YY_localized;
+    QString MM_DD_localized;
+    QString YYYY_DD_MM_localized;
+    QString YY_DD_MM_localized;
+    QString DD_MM_YYYY_localized;
+    QString DD_MM_YY_localized;
+    QString DD_MM_localized;
+    QStringList sentenceEndings;
+
+private:
+    // Creation steps (engine/Creation.cpp, engine/BundleScripts.cpp).
+    void loadBundleScripts(const Bundle& bundle);
+    void makeReferenceValues(const Bundle& bundle);
+
+    // Name generation helpers (engine/NameGeneration.cpp).
+    QString counterText(qint32 counter, qint32 rowCount, bool leadingZeros, qint32 minimumDigits) const;
+    QString namePart(const QString& text, std::optional<Date> date, const QString& counter,
+                     const QString& folderName) const;
+    QString baseOfOldName(const QString& oldName);
+    QString scriptStep(const QString& before, const Value& result);
+    QString uniqueName(const QString& location, const QString& name, const QString& extension);
+
+    // Date choices of the batch and the preview (engine/BatchNaming.cpp).
+    static std::optional<Date> dateForChoice(qint32 choice, Date given, std::optional<Date> creation,
+                                             std::optional<Date> modification);
+
+    std::optional<NamingFailure> last_naming_failure;
+    QMap<qsizetype, NamingFailure> naming_failures;
+};

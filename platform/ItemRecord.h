@@ -1,0 +1,42 @@
+// ItemRecord: one row of the file table, typed, with its dictionary form for the script layer.
+#pragma once
+
+#include "platform/Date.h"
+#include "platform/Value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// One file or folder of the table. The texts are implicitly shared, so rows of one folder
+/// hold a single copy of its "location"; a million rows stay small.
+struct ItemRecord {
+    QString original;                  ///< "original": the item's current name
+    QString location;                  ///< "location": its folder's path, ending with "/"
+    QString newName;                   ///< "new": the new name, "" until a batch names it
+    std::optional<Date> creation;      ///< "creation"
+    std::optional<Date> modification;  ///< "modification"
+    std::optional<quint32> size;       ///< "size": bytes of a file; nothing for a folder ("-")
+    bool include = true;               ///< "include": the row takes part in renaming
+
+    /// The keys of the dictionary form, which are also the table's column identifiers.
+    static const QStringList& keys();
+
+    /// The value under `key` as the dictionary form holds it; the absent value for other keys.
+    Value value(const QString& key) const;
+    /// Stores `value` under `key` with the reading that key's type takes; false for other keys.
+    bool setValue(const QString& key, const Value& value);
+
+    /// The dictionary form with the seven keys.
+    ValueMap toDictionary() const;
+    /// The record of a dictionary; missing keys keep the defaults of a new record.
+    static ItemRecord fromDictionary(const ValueMap& dictionary);
+
+    friend bool operator==(const ItemRecord&, const ItemRecord&) = default;
+};
+
+using ItemRecords = QList<ItemRecord>;
+
+/// The records as the list of dictionaries the script layer works with.
+ValueList toValueList(const ItemRecords& records);
