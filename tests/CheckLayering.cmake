@@ -1,0 +1,38 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a layer includes a header of a layer it must not depend on, or when code below
+# the front ends includes QtWidgets (only the borderless window may).
+# Run as: cmake -DSOURCE_DIR=<root> -P CheckLayering.cmake
+set(all_layers platform support scriptbridge engine items batch launcher app cli)
+set(allowed_platform     platform)
+set(allowed_support      platform support)
+set(allowed_scriptbridge platform scriptbridge)
+set(allowed_engine       platform support scriptbridge engine items)
+set(allowed_items        ${allowed_engine})
+set(allowed_batch        ${allowed_engine} batch)
+set(allowed_launcher     platform launcher)
+
+set(failures "")
+foreach(layer platform support scriptbridge engine items batch launcher)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
+      string(REGEX MATCH "^([a-z]+)/" top "${header}")
+      set(top "${CMAKE_MATCH_1}")
+      if(top AND top IN_LIST all_layers AND NOT top IN_LIST allowed_${layer})
+        list(APPEND failures "${source}: ${layer} must not include ${header}")
+      endif()
+      if(header MATCHES "^QtWidgets/|^Q(Widget|MainWindow|Dialog|MessageBox|Application)$"
+         AND NOT source MATCHES "/support/CustomWindow\\.")
+        list(APPEND failures "${source}: only the front ends use QtWidgets (${header})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n" message)
+  message(FATAL_ERROR "${message}")
+endif()
+message(STATUS "layering: every include points upwards")
