@@ -1,0 +1,62 @@
+// CompiledScript: a Perl program of handler subs, compiled into an embedded interpreter of its own.
+#pragma once
+
+#include "platform/Descriptor.h"
+#include "platform/Value.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+/// What a failed load or run reports: a dictionary under the keys below.
+using ScriptErrorInfo = std::optional<ValueMap>;
+
+/// The keys of error information, and the error numbers this runtime reports.
+namespace ScriptError {
+inline const QString messageKey = QStringLiteral("NSAppleScriptErrorMessage");
+inline const QString briefMessageKey = QStringLiteral("NSAppleScriptErrorBriefMessage");
+inline const QString numberKey = QStringLiteral("NSAppleScriptErrorNumber");
+
+inline constexpr int fileNotFound = -43;        ///< the script file cannot be read
+inline constexpr int eventNotHandled = -1708;   ///< no handler of that name, or not a handler call
+inline constexpr int runtimeError = -2700;      ///< a handler died or failed while running
+inline constexpr int compileError = -2740;      ///< the program does not compile or its set-up dies
+} // namespace ScriptError
+
+/// A script whose handlers (subs of package main) are called by events. Each script owns one
+/// interpreter, alive as long as the script; calls are synchronous and main-thread only.
+///
+/// A script's top-level statements set it up: they run once, when it is compiled. Running the
+/// whole script calls its handler "run" if it has one. Values cross as descriptors: texts as
+/// Perl strings (lone surrogates kept), integers and floats as numbers, Booleans as Perl's
+/// booleans, lists as array refs, records as hash refs, dates ('ldt ') as Nominex::Date
+/// objects (Nominex::Date->new(unix_seconds), ->epoch), null as undef.
+class CompiledScript {
+public:
+    /// Loads and compiles the program in the file at `path`. Gives nothing, and fills
+    /// `errorInfo`, when the file cannot be read or does not compile.
+    static std::unique_ptr<CompiledScript> fromFile(const QString& path, ScriptErrorInfo& errorInfo);
+    /// A script of source text; it is compiled when it first runs or is called.
+    static std::unique_ptr<CompiledScript> fromSource(const QString& source);
+
+    ~CompiledScript();
+    CompiledScript(const CompiledScript&) = delete;
+    CompiledScript& operator=(const CompiledScript&) = delete;
+
+    /// Delivers a handler-call event (class 'ascr', ID 'psbr'): calls the sub whose name equals
+    /// the 'snam' parameter without regard to case, with the items of the '----' list as its
+    /// arguments, and returns its result. On failure returns null and fills `errorInfo`.
+    DescriptorRef executeAppleEvent(const Descriptor& event, ScriptErrorInfo& errorInfo) const;
+    /// Runs the whole script: compiles it if need be and calls its "run" handler. Returns the
+    /// handler's result; null without a "run" handler; null and `errorInfo` filled on failure.
+    DescriptorRef executeAndReturnError(ScriptErrorInfo& errorInfo) const;
+
+private:
+    struct Interpreter;
+    explicit CompiledScript(QString source, QString fileName);
+
+    QString source_;
+    QString fileName_;
+    mutable std::unique_ptr<Interpreter> interpreter_;
+};
