@@ -6,6 +6,7 @@
 
 #include <plist/plist.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -79,7 +80,9 @@ Value scalarOf(plist_t node, plist_type type)
         int32_t seconds = 0;
         int32_t microseconds = 0;
         plist_get_date_val(node, &seconds, &microseconds);
-        return Date{seconds + microseconds / 1e6};
+        // The library gives whole seconds truncated towards zero and the fraction's size alone,
+        // so before the reference date the fraction counts backwards.
+        return Date{seconds + std::copysign(std::abs(microseconds) / 1e6, double(seconds))};
     }
     case PLIST_DATA: {
         uint64_t length = 0;
@@ -103,6 +106,70 @@ Value toValue(plist_t node)
     if (type == PLIST_DICT)
         return dictionaryOf(node);
     return scalarOf(node, type);
+}
+
+plist_t toNode(const Value& value);
+
+plist_t numberNode(const Number& number)
+{
+    if (number.isFloatingPoint())
+        return plist_new_real(number.doubleValue());
+    if (number.objCType() == 'c' && (number.charValue() == 0 || number.charValue() == 1))
+        return plist_new_bool(number.boolValue());
+    if (number.objCType() == 'Q')
+        return plist_new_uint(number.unsignedLongLongValue());
+    return plist_new_uint(static_cast<uint64_t>(number.longLongValue()));
+}
+
+plist_t dateNode(const Date& date)
+{
+    const double whole = std::floor(date.seconds);
+    return plist_new_date(int32_t(whole), int32_t(std::lround((date.seconds - whole) * 1e6)));
+}
+
+plist_t arrayNode(const ValueList& members)
+{
+    PlistHandle array(plist_new_array());
+    for (const Value& member : members) {
+        plist_t node = toNode(member);
+        if (!node)
+            return nullptr;
+        plist_array_append_item(array.get(), node);
+    }
+    return array.release();
+}
+
+plist_t dictionaryNode(const ValueMap& entries)
+{
+    PlistHandle dictionary(plist_new_dict());
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        plist_t node = toNode(it.value());
+        if (!node)
+            return nullptr;
+        plist_dict_set_item(dictionary.get(), it.key().toUtf8().constData(), node);
+    }
+    return dictionary.release();
+}
+
+// A new node for `value`, or null when a property list cannot hold it.
+plist_t toNode(const Value& value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Text:
+        return plist_new_string(value.toString().toUtf8().constData());
+    case Value::Kind::Number:
+        return numberNode(*value.number());
+    case Value::Kind::Date:
+        return dateNode(*value.date());
+    case Value::Kind::Data:
+        return plist_new_data(value.data().constData(), uint64_t(value.data().size()));
+    case Value::Kind::Array:
+        return arrayNode(value.array());
+    case Value::Kind::Dictionary:
+        return dictionaryNode(value.dictionary());
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -132,4 +199,17 @@ Value dictionaryWithContentsOfFile(const QString& path)
 {
     Value top = readPropertyListFile(path).value;
     return top.kind() == Value::Kind::Dictionary ? top : Value();
+}
+
+std::optional<QByteArray> binaryPropertyList(const Value& value)
+{
+    const PlistHandle root(toNode(value));
+    if (!root)
+        return std::nullopt;
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root.get(), &bytes, &length);
+    QByteArray data(bytes, qsizetype(length));
+    plist_to_bin_free(bytes);
+    return data;
 }

@@ -1,10 +1,12 @@
-// Property lists: XML and binary property list data read into values.
+// Property lists: XML and binary property list data read into values, and values written back.
 #pragma once
 
 #include "platform/Value.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 /// The outcome of reading a property list: the value, or the absent value and why.
 struct ParsedPropertyList {
@@ -24,3 +26,9 @@ ParsedPropertyList readPropertyListFile(const QString& path);
 /// The file at `path` read as a property list whose top level is a dictionary; the absent
 /// value when it cannot be read, cannot be parsed or holds something else.
 Value dictionaryWithContentsOfFile(const QString& path);
+
+/// `value` in the binary property list form, which keeps every number's width and a date's
+/// fractions of a second. Nothing when the value, or a value inside it, is of a kind a property
+/// list cannot hold (absent, null, set, boxed structure, URL, descriptor). A number made with
+/// encoding "c" and the value 0 or 1 is written as a boolean, the form booleans are made in.
+std::optional<QByteArray> binaryPropertyList(const Value& value);

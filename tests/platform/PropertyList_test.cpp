@@ -89,6 +89,30 @@ TEST(PropertyList, BrokenDataGivesAnAbsentValueAndADescription)
     }
 }
 
+TEST(PropertyList, BinaryFormRoundTripsEveryKindItCanHold)
+{
+    const Value value = ValueMap{{u"text"_s, u"Ünïcode"_s},
+                                 {u"int"_s, Number::fromInt(-7)},
+                                 {u"big"_s, Number::fromLongLong(1LL << 40)},
+                                 {u"real"_s, Number::fromDouble(0.25)},
+                                 {u"flag"_s, Value::fromBool(true)},
+                                 {u"when"_s, Date{-86400.5}},
+                                 {u"data"_s, QByteArray("\x00\xff", 2)},
+                                 {u"list"_s, ValueList{u"a"_s, ValueMap{{u"k"_s, Value::fromBool(false)}}}}};
+    const auto data = binaryPropertyList(value);
+    ASSERT_TRUE(data);
+    const Value back = parsePropertyList(*data).value;
+    EXPECT_EQ(back, value);
+    EXPECT_EQ(back[u"flag"_s].number()->objCType(), 'c');
+}
+
+TEST(PropertyList, ValuesAPropertyListCannotHoldAreNotWritten)
+{
+    for (const Value& value : {Value(), Value::null(), Value(QUrl(u"file:///tmp"_s)),
+                               Value(ValueList{u"a"_s, Value::null()}), Value(BoxedStruct::point(1, 2))})
+        EXPECT_FALSE(binaryPropertyList(value));
+}
+
 TEST_F(PropertyListFiles, ReadsFilesAndTakesOnlyDictionariesAsDictionaries)
 {
     const QString dictionary = write(u"Info.plist"_s, binaryFixture);
