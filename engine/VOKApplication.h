@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/DuplicateCheckList.h"
+#include "items/ItemInformation.h"
+#include "items/ItemList.h"
 #include "platform/Controls.h"
 #include "platform/Date.h"
 #include "platform/ItemRecord.h"
@@ -15,6 +17,7 @@
 #include <optional>
 
 class Bundle;
+struct FinderInfo;
 class CompiledScript;
 struct Notification;
 
@@ -23,7 +26,8 @@ struct LeadingZerosArgs {
     qint32 value = 0;
     qint32 referenceValue = 0;
     qint32 minimumDigits = 0;
-    /// The first three entries read as integers; throws std::out_of_range for a shorter list.
+    /// The first three entries read as integers; throws Exception (NSRangeException) for a
+    /// shorter list.
     static LeadingZerosArgs fromList(const ValueList& list);
 };
 
@@ -36,14 +40,14 @@ struct NewNameArgs {
     std::optional<Date> prefixDate; ///< nothing leaves the prefix's date placeholders as they are
     std::optional<Date> suffixDate; ///< likewise for the suffix
     /// The first six entries with the text, integer, boolean and date readings; throws
-    /// std::out_of_range for a shorter list.
+    /// Exception (NSRangeException) for a shorter list.
     static NewNameArgs fromList(const ValueList& list);
 };
 
 /// The eleven values `makeReplacementNames` reads, in their list order.
 struct ReplacementNamesArgs {
     QString progressTextAfter;     ///< 0: placed after the text at position 5
-    Date givenDate;                ///< 1: the date of date choice 1
+    std::optional<Date> givenDate; ///< 1: the date of date choice 1
     QString superMessage;          ///< 2: the upper progress line
     QString progressTextBefore;    ///< 3: before the row number
     QString progressTextBetween;   ///< 4: between the row number and the row count
@@ -53,7 +57,8 @@ struct ReplacementNamesArgs {
     qint32 suffixDateChoice = 0;   ///< 8
     qint32 rowCount = 0;           ///< 9: rows to name, from row 0
     bool skippedRowsAdvanceCounters = false; ///< 10
-    /// The first eleven entries with their readings; throws std::out_of_range for a shorter list.
+    /// The first eleven entries with their readings; throws Exception (NSRangeException) for a
+    /// shorter list.
     static ReplacementNamesArgs fromList(const ValueList& list);
 };
 
@@ -70,7 +75,8 @@ struct NamingFailure {
 class VOKApplication {
 public:
     /// Loads perl.scpt, then exif_info.scpt, from `bundle` and runs exif_info's "init".
-    /// Throws PlatformException (NSGenericException) naming the script that cannot be loaded.
+    /// Throws Exception (NSGenericException) naming the script that cannot be loaded, or
+    /// (NSInvalidArgumentException) when the bundle has no such script.
     explicit VOKApplication(const Bundle& bundle);
     /// The same with the bundle of the running program.
     VOKApplication();
@@ -83,7 +89,7 @@ public:
     /// Reads the 24 rule values from the controls and stores them with setConstantData.
     void getConstantData();
     /// Stores a 24-value rename settings list into the settings fields; entries past 23 are
-    /// ignored. Throws std::out_of_range for a shorter list.
+    /// ignored. Throws Exception (NSRangeException) for a shorter list.
     void setConstantData(const ValueList& settings);
     /// The 24-value list the controls give now, without storing it.
     ValueList constantDataFromControls() const;
@@ -158,7 +164,80 @@ public:
     void setUseEXIFDate(bool use) { use_exif_date = use; }
 
     // ---- Items and file system (items/*.cpp) ----
-    // (filled by the items work: item information, listing, file operations)
+
+    // Item information (items/ItemInformation.cpp, items/ExifDate.cpp).
+
+    /// Whether `path` is a folder: false for a package, for a symbolic link (to a folder or
+    /// not) and for a path where nothing exists.
+    bool isFolder(const QString& path) const;
+    /// The last component of `path` and the path with it cut from the end ('/a/b/x.jpg' gives
+    /// 'x.jpg' and '/a/b/'; a path ending with "/" keeps its full text as the container).
+    static ItemNameAndContainer containerAndItemName(const QString& path);
+    /// The last component of `path`, trailing slashes ignored.
+    static QString itemName(const QString& path);
+    /// The extension, type code, clamped dates and size of the item at `path` (a final link is
+    /// not followed); with `use_exif_date`, the creation date from exif_info when it gives one.
+    /// A path where nothing exists gives type code 0, size 0 and `date1904` twice.
+    FileInformation getFileInfo(const QString& path) const;
+    /// The dates of the folder at `path`, `date1904` for a date it does not have; no clamping.
+    FolderInformation getFolderInfo(const QString& path) const;
+    /// Everything the executable at `program` writes to its output and error streams, mixed in
+    /// the order written, when run with `arguments` (no shell). Throws Exception
+    /// (NSInvalidArgumentException) when it cannot be started.
+    static QString runCommand(const QString& program, const QStringList& arguments);
+    /// The capture date that the `exiftime` tool reads from the image at `path`, in the time
+    /// zone `localTimeZone`; nothing when the tool's output is not one such date line. Throws
+    /// like runCommand when the tool cannot be started.
+    std::optional<Date> getEXIFDate(const QString& path) const;
+    /// The same reading without the final check of getEXIFDate.
+    std::optional<Date> test(const QString& path) const;
+
+    // Folder listing and item parsing (items/FolderListing.cpp, items/ItemParsing.cpp).
+
+    /// The item records of the listed paths, folders entered as `list` says, in order; nothing
+    /// (the stop result) when a stop was requested and honoured, which resets the stop flag.
+    std::optional<ItemRecords> parseItems(const ItemList& list);
+    std::optional<ItemRecords> parseItems(const ValueList& list) { return parseItems(ItemList::fromList(list)); }
+    /// The full paths of the visible entries of the folder at `path`, in natural name order;
+    /// empty when it cannot be read.
+    QStringList listFolder(const QString& path) const;
+    /// The entry names of the folder at `path` in natural name order, all of them or only the
+    /// visible ones; nothing when the folder cannot be read.
+    std::optional<QStringList> directoryContents(const QString& path, bool withInvisibles) const;
+    /// False for a name starting with ".", an item with the Finder's invisible flag, and a name
+    /// that is a line of "/.hidden"; true otherwise.
+    bool isVisible(const QString& path) const;
+    /// Whether one of `set`, as a four-character code (0 for a text of another length), is `code`.
+    static bool fileTypeCode(quint32 code, const QStringList& set);
+
+    // File operations (items/FileOperations.cpp, items/DateCompletion.cpp).
+
+    /// Moves the item at `from` to `to` on one file system; never replaces an existing item.
+    /// True when the item was moved.
+    bool renameFile(const QString& from, const QString& to) const;
+    /// Sets the type code of the item at `path` (a final link is followed) to `code`, a text of
+    /// four characters of at most 8 bits each, or "" to clear it, keeping everything else of the
+    /// item. False, with nothing changed, for another text or an item that cannot take it.
+    bool setFileType(const QString& path, const QString& code) const;
+    /// The same for the creator code.
+    bool setCreatorCode(const QString& path, const QString& code) const;
+    /// Always false: Linux keeps a file's birth time out of reach. `date` is a date or a text
+    /// of the form "YYYY-MM-DD HH:MM:SS +HHMM".
+    bool setCreationDate(const QString& path, const Value& date) const;
+    /// Sets the modification date of the item at `path` (a final link is followed). False, with
+    /// nothing changed, when `date` is neither a date nor a readable date text, or the date
+    /// cannot be set.
+    bool setModificationDate(const QString& path, const Value& date) const;
+    /// Copies of the records with `date1904` under "creation" and "modification" where missing;
+    /// every other key and value as given.
+    ValueList cleanData(const ValueList& records) const;
+    ItemRecords cleanData(ItemRecords records) const;
+    /// Hands the URL text to the desktop's opener; a text that is not an absolute URL opens
+    /// nothing.
+    static void openURL(const QString& url);
+
+    /// The file whose lines name items that no folder listing shows.
+    QString hidden_names_file = QStringLiteral("/.hidden");
 
     // ---- End of items and file system ----
 
@@ -273,10 +352,25 @@ private:
     QString baseOfOldName(const QString& oldName);
     QString scriptStep(const QString& before, const Value& result);
     QString uniqueName(const QString& location, const QString& name, const QString& extension);
+    void advanceCounters();
 
-    // Date choices of the batch and the preview (engine/BatchNaming.cpp).
-    static std::optional<Date> dateForChoice(qint32 choice, Date given, std::optional<Date> creation,
-                                             std::optional<Date> modification);
+    // Batch naming and preview (engine/BatchNaming.cpp, engine/Preview.cpp, engine/Progress.cpp).
+    static std::optional<Date> dateForChoice(qint32 choice, std::optional<Date> given, const ItemRecord& row);
+    static bool progressDisplayed(double current, double maximum);
+    ItemRecord nameRow(const ItemRecord& row, qsizetype index, const ReplacementNamesArgs& args);
+
+    QString sampleOriginalName_; ///< the preview's old name for an empty table, from the "ui" table
+
+    // ---- Items and file system, private helpers (items/*.cpp) ----
+    Date clampedDate(std::optional<Date> date) const;
+    // The code of a text of exactly four characters of at most 8 bits each; nothing otherwise.
+    static std::optional<quint32> typeCodeOfText(const QString& text);
+    static bool setFinderCode(const QString& path, const QString& code, quint32 FinderInfo::*field);
+    std::optional<Date> exifScriptDate(const QString& path) const;
+    bool parseInto(const ItemList& list, const QStringList& paths, ItemRecords& rows);
+    bool parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows);
+    void parseFile(const ItemList& list, const QString& file, ItemRecords& rows) const;
+    // ---- End of items private helpers ----
 
     std::optional<NamingFailure> last_naming_failure;
     QMap<qsizetype, NamingFailure> naming_failures;

@@ -18,7 +18,7 @@ struct ItemRecord {
     std::optional<Date> creation;      ///< "creation"
     std::optional<Date> modification;  ///< "modification"
     std::optional<quint32> size;       ///< "size": bytes of a file; nothing for a folder ("-")
-    bool include = true;               ///< "include": the row takes part in renaming
+    bool include = false;              ///< "include": the row takes part in renaming
 
     /// The keys of the dictionary form, which are also the table's column identifiers.
     static const QStringList& keys();

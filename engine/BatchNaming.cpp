@@ -1,0 +1,54 @@
+// Batch naming: the new name of every row of the table, with a progress display.
+#include "engine/VOKApplication.h"
+
+std::optional<Date> VOKApplication::dateForChoice(qint32 choice, std::optional<Date> given, const ItemRecord& row)
+{
+    switch (choice) {
+    case 1: return given;
+    case 2: return row.creation;
+    case 3: return row.modification;
+    default: return std::nullopt; // the date placeholders then stay as they are
+    }
+}
+
+ItemRecord VOKApplication::nameRow(const ItemRecord& row, qsizetype index, const ReplacementNamesArgs& args)
+{
+    ItemRecord named = row;
+    if (row.include) {
+        named.newName = generateNewName(NewNameArgs{row.original, args.rowCount, true, row.location,
+                                                    dateForChoice(_prefix_date_to_use, args.givenDate, row),
+                                                    dateForChoice(_suffix_date_to_use, args.givenDate, row)});
+        if (last_naming_failure)
+            naming_failures.insert(index, *last_naming_failure);
+        return named;
+    }
+    if (args.skippedRowsAdvanceCounters)
+        advanceCounters();
+    named.newName = row.original;
+    return named;
+}
+
+ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& args)
+{
+    duplicate_check_list.clear();
+    naming_failures.clear();
+    _prefix_date_to_use = args.prefixDateChoice;
+    _suffix_date_to_use = args.suffixDateChoice;
+    fileTableDataSource = fileTable ? fileTable->dataSource() : nullptr;
+    stop_indeterminate_progress(args.rowCount);
+
+    ItemRecords result;
+    result.reserve(std::max(args.rowCount, 0));
+    for (qint32 number = 1; number <= args.rowCount; ++number) {
+        // The lower line is only built for the rows whose progress is shown.
+        if (progressDisplayed(number, args.rowCount))
+            update_progress(number, args.rowCount, args.superMessage,
+                            args.progressTextBefore + QString::number(number) + args.progressTextBetween +
+                                QString::number(args.rowCount) + args.progressTextAfterCount +
+                                args.progressTextAfter + args.progressTextEnd);
+        const qsizetype index = number - 1;
+        const ItemRecord row = fileTableDataSource ? fileTableDataSource->itemRecord(index) : ItemRecord();
+        result.append(nameRow(row, index, args));
+    }
+    return result;
+}

@@ -1,0 +1,117 @@
+#include "platform/Bundle.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+const QString bundleName = QStringLiteral("Nominex.app");
+
+QString existing(const QString& path)
+{
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QString executablePathOfThisProcess()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+} // namespace
+
+Bundle::Bundle(QString bundlePath) : path_(std::move(bundlePath)) {}
+
+Bundle::~Bundle() = default;
+
+const Bundle& Bundle::main()
+{
+    static const Bundle bundle(locate(executablePathOfThisProcess()));
+    return bundle;
+}
+
+QString Bundle::locate(const QString& executablePath)
+{
+    const QString override = qEnvironmentVariable("NOMINEX_BUNDLE");
+    if (!override.isEmpty())
+        return QDir::cleanPath(override);
+    const QString resolved = QFileInfo(executablePath).canonicalFilePath();
+    if (resolved.isEmpty())
+        return QString();
+    const QString folder = QFileInfo(resolved).path();
+    const QString executables = QStringLiteral("/Contents/MacOS");
+    if (folder.endsWith(executables))
+        return folder.chopped(executables.size());
+    // A program of the build tree sits beside the bundle the build assembles, or below it.
+    for (QString dir = folder;;) {
+        const QString candidate = dir + u'/' + bundleName;
+        if (QFileInfo(candidate + QStringLiteral("/Contents")).isDir())
+            return QDir::cleanPath(candidate);
+        const QString parent = QFileInfo(dir).path();
+        if (parent == dir)
+            return QString();
+        dir = parent;
+    }
+}
+
+QString Bundle::infoPlistPath() const
+{
+    return path_ + QStringLiteral("/Contents/Info.plist");
+}
+
+QString Bundle::resourcePath() const
+{
+    return path_ + QStringLiteral("/Contents/Resources");
+}
+
+std::optional<QString> Bundle::pathForResource(const QString& name, const QString& type,
+                                               const QString& directory) const
+{
+    if (path_.isEmpty() || name.isEmpty())
+        return std::nullopt;
+    QString path = resourcePath() + u'/';
+    if (!directory.isEmpty())
+        path += directory + u'/';
+    path += type.isEmpty() ? name : name + u'.' + type;
+    const QString found = existing(path);
+    return found.isEmpty() ? std::nullopt : std::optional<QString>(found);
+}
+
+std::optional<QString> Bundle::pathForAuxiliaryExecutable(const QString& name) const
+{
+    if (path_.isEmpty() || name.isEmpty())
+        return std::nullopt;
+    const QString found = existing(path_ + QStringLiteral("/Contents/MacOS/") + name);
+    return found.isEmpty() ? std::nullopt : std::optional<QString>(found);
+}
+
+const Bundle::Translators& Bundle::translatorsFor(const QString& table) const
+{
+    auto& slot = tables_[table];
+    if (slot)
+        return *slot;
+    slot = std::make_shared<Translators>();
+    const QString folder = resourcePath() + QStringLiteral("/translations");
+    auto user = std::make_unique<QTranslator>();
+    if (!path_.isEmpty() && user->load(QLocale(), table, QStringLiteral("_"), folder))
+        slot->push_back(std::move(user));
+    auto english = std::make_unique<QTranslator>();
+    const bool englishAlreadyLoaded = !slot->empty() && QLocale().language() == QLocale::English;
+    if (!path_.isEmpty() && !englishAlreadyLoaded && english->load(table + QStringLiteral("_en"), folder))
+        slot->push_back(std::move(english));
+    return *slot;
+}
+
+QString Bundle::localizedString(const QString& key, const QString& value, const QString& table) const
+{
+    const QString context = table.isEmpty() ? QStringLiteral("Localizable") : table;
+    const QByteArray contextBytes = context.toUtf8();
+    const QByteArray keyBytes = key.toUtf8();
+    for (const auto& translator : translatorsFor(context)) {
+        const QString translation = translator->translate(contextBytes.constData(), keyBytes.constData());
+        if (!translation.isEmpty())
+            return translation;
+    }
+    return value.isEmpty() ? key : value;
+}

@@ -1,0 +1,8 @@
+// PathNames: the parts of a path given as text.
+#pragma once
+
+#include <QString>
+
+/// The last component of `path`, trailing slashes ignored: "/a/b.jpg" and "/a/b.jpg/" give
+/// "b.jpg", "/" gives "/", "" gives "".
+QString lastPathComponent(const QString& path);
