@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build test demo bench clean
+.PHONY: setup configure build test demo bench bench-programs bench-peers clean
 
 setup:
 	@scripts/setup
@@ -18,6 +18,19 @@ test: build
 
 demo: build
 	@echo "Built: $$(cd $(BUILD) && find . -maxdepth 3 -type f -executable -name '*_tests' | sort | tr '\n' ' ')"
+
+# Speed: every Google Benchmark program, then Nominex against the bare C loop and the peer renamers
+# (BENCHMARKS.md). BENCH_ARGS go to each benchmark program, PEERS_ARGS to bench/peers/compare.py.
+bench: bench-programs
+	@$(MAKE) --no-print-directory bench-peers
+
+bench-programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target nominex_benchmarks
+	@while read -r program; do "$$program" $(BENCH_ARGS) || exit 1; done < $(BUILD)/bench/benchmarks.txt
+
+bench-peers: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target nominex_peers
+	@python3 bench/peers/compare.py --build $(BUILD) $(PEERS_ARGS)
 
 clean:
 	@rm -rf $(BUILD)
