@@ -128,7 +128,10 @@ def remove_fixture(folder):
     fd = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
     try:
         for name in os.listdir(fd):
-            os.unlink(name, dir_fd=fd)
+            try:
+                os.unlink(name, dir_fd=fd)
+            except IsADirectoryError:  # something a failed run left behind
+                shutil.rmtree(os.path.join(folder, name))
     finally:
         os.close(fd)
     os.rmdir(folder)
