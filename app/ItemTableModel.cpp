@@ -1,0 +1,402 @@
+#include "app/ItemTableModel.h"
+
+#include "items/DraggableDataSource.h"
+#include "items/KLOByteFormatter.h"
+#include "platform/CalendarFormat.h"
+#include "platform/DirectoryListing.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QCoreApplication>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+const QString ItemTableModel::draggedRowsMimeType = QStringLiteral("application/x-nominex-draggedtablerows");
+
+namespace {
+
+// How each view column is titled, aligned and ordered; one row per column, in view order.
+struct ColumnSpec {
+    const char* identifier;
+    const char* title;
+    const char* toolTip;
+    Qt::Alignment alignment;
+    std::function<bool(const ItemRecord&, const ItemRecord&)> less;
+};
+
+template <typename T>
+bool absentFirst(const std::optional<T>& a, const std::optional<T>& b)
+{
+    return a.has_value() != b.has_value() ? !a.has_value() : a && *a < *b;
+}
+
+const QList<ColumnSpec>& columnSpecs()
+{
+    static const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    static const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    static const QList<ColumnSpec> table = {
+        {"include", "", QT_TRANSLATE_NOOP("ItemTableModel", "Only checked rows are renamed"), Qt::AlignCenter,
+         [](const ItemRecord& a, const ItemRecord& b) { return a.include > b.include; }},
+        {"original", QT_TRANSLATE_NOOP("ItemTableModel", "Name"), nullptr, left,
+         [](const ItemRecord& a, const ItemRecord& b) { return naturalNameLess(a.original, b.original); }},
+        {"new", QT_TRANSLATE_NOOP("ItemTableModel", "New name"), nullptr, left,
+         [](const ItemRecord& a, const ItemRecord& b) { return naturalNameLess(a.newName, b.newName); }},
+        {"", QT_TRANSLATE_NOOP("ItemTableModel", "Status"), nullptr, left, nullptr},
+        {"location", QT_TRANSLATE_NOOP("ItemTableModel", "Folder"), nullptr, left,
+         [](const ItemRecord& a, const ItemRecord& b) { return naturalNameLess(a.location, b.location); }},
+        {"creation", QT_TRANSLATE_NOOP("ItemTableModel", "Created"), nullptr, left,
+         [](const ItemRecord& a, const ItemRecord& b) { return absentFirst(a.creation, b.creation); }},
+        {"modification", QT_TRANSLATE_NOOP("ItemTableModel", "Modified"), nullptr, left,
+         [](const ItemRecord& a, const ItemRecord& b) { return absentFirst(a.modification, b.modification); }},
+        {"size", QT_TRANSLATE_NOOP("ItemTableModel", "Size"), nullptr, right,
+         [](const ItemRecord& a, const ItemRecord& b) { return absentFirst(a.size, b.size); }},
+    };
+    return table;
+}
+
+const ColumnSpec& spec(int column)
+{
+    return columnSpecs().at(column);
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ItemTableModel", text);
+}
+
+QString shownDate(const std::optional<Date>& date)
+{
+    return date ? formatCalendarDate(*date, QStringLiteral("%Y-%m-%d %H:%M")) : QString();
+}
+
+// The status column's word for each kind of mark, and the tint of a row that needs a look.
+struct MarkLook {
+    RowMark::Kind kind;
+    const char* word;
+    QColor tint;
+};
+
+const QList<MarkLook>& markLooks()
+{
+    static const QList<MarkLook> table = {
+        {RowMark::None, "", {}},
+        {RowMark::Ready, QT_TRANSLATE_NOOP("ItemTableModel", "Ready"), {}},
+        {RowMark::Unchanged, QT_TRANSLATE_NOOP("ItemTableModel", "Unchanged"), {}},
+        {RowMark::Refused, QT_TRANSLATE_NOOP("ItemTableModel", "Refused"), QColor(0xf8, 0xd7, 0xa8)},
+        {RowMark::Renamed, QT_TRANSLATE_NOOP("ItemTableModel", "Renamed"), QColor(0xd4, 0xee, 0xd1)},
+        {RowMark::Failed, QT_TRANSLATE_NOOP("ItemTableModel", "Failed"), QColor(0xf4, 0xc4, 0xc4)},
+        {RowMark::Restored, QT_TRANSLATE_NOOP("ItemTableModel", "Restored"), {}},
+    };
+    return table;
+}
+
+const RowMark noMark;
+
+// A drag of rows inside this program: the pasteboard the drag answers fill and read.
+class DraggedRowsData final : public QMimeData {
+public:
+    Pasteboard pasteboard;
+};
+
+// Where Qt proposes a drop, as the drag answers see it: onto a row when Qt names a cell,
+// else above row `row`, where -1 means below the last row.
+struct ProposedDrop {
+    qsizetype row;
+    DropOperation operation;
+};
+
+ProposedDrop proposedDrop(int row, const QModelIndex& parent, qsizetype rowCount)
+{
+    if (row < 0 && parent.isValid())
+        return {parent.row(), DropOperation::On};
+    return {row < 0 ? rowCount : row, DropOperation::Above};
+}
+
+QStringList localPaths(const QMimeData* data)
+{
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+// What a drop tells the drag answers: its pasteboard when it is a drag of our rows.
+DraggingInfo draggingInfo(const QMimeData* data)
+{
+    const auto* rows = dynamic_cast<const DraggedRowsData*>(data);
+    return {rows != nullptr, rows ? &rows->pasteboard : nullptr};
+}
+
+} // namespace
+
+ItemTableModel::ItemTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+Value ItemTableModel::objectValue(const QString& columnIdentifier, qsizetype row) const
+{
+    return row >= 0 && row < rows_.size() ? rows_.at(row).value(columnIdentifier) : Value();
+}
+
+void ItemTableModel::setObjectValue(const Value& value, const QString& columnIdentifier, qsizetype row)
+{
+    if (row < 0 || row >= rows_.size() || !rows_[row].setValue(columnIdentifier, value))
+        return;
+    const auto found = std::find_if(columnSpecs().begin(), columnSpecs().end(), [&](const ColumnSpec& s) {
+        return QLatin1StringView(s.identifier) == columnIdentifier;
+    });
+    const QModelIndex cell = index(int(row), int(found - columnSpecs().begin()));
+    if (!bulkEdit_)
+        Q_EMIT dataChanged(cell, cell);
+}
+
+ItemRecord ItemTableModel::itemRecord(qsizetype row) const
+{
+    return row >= 0 && row < rows_.size() ? rows_.at(row) : ItemRecord();
+}
+
+void ItemTableModel::setRecords(ItemRecords records)
+{
+    beginResetModel();
+    rows_ = std::move(records);
+    marks_.clear();
+    endResetModel();
+}
+
+void ItemTableModel::updateRecords(const ItemRecords& records)
+{
+    if (records.size() != rows_.size()) {
+        setRecords(records);
+        return;
+    }
+    rows_ = records;
+    marks_.clear();
+    emitWholeTableChanged();
+}
+
+void ItemTableModel::insertRecords(qsizetype at, const ItemRecords& records)
+{
+    if (records.isEmpty())
+        return;
+    if (at < 0 || at > rows_.size())
+        at = rows_.size();
+    clearMarks();
+    beginInsertRows({}, int(at), int(at + records.size() - 1));
+    rows_.insert(at, records.size(), ItemRecord());
+    std::copy(records.begin(), records.end(), rows_.begin() + at);
+    endInsertRows();
+}
+
+void ItemTableModel::reorder(const QList<qsizetype>& order)
+{
+    Q_EMIT layoutAboutToBeChanged();
+    ItemRecords reordered;
+    reordered.reserve(order.size());
+    for (qsizetype old : order)
+        reordered.append(rows_.at(old));
+    rows_ = std::move(reordered);
+    marks_.clear();
+    // Rows move wholesale; indexes the view keeps (selection, current cell) start over.
+    const QModelIndexList persistent = persistentIndexList();
+    changePersistentIndexList(persistent, QModelIndexList(persistent.size()));
+    Q_EMIT layoutChanged();
+}
+
+QString ItemTableModel::columnIdentifier(int column)
+{
+    return QString::fromLatin1(spec(column).identifier);
+}
+
+const RowMark& ItemTableModel::mark(qsizetype row) const
+{
+    return row >= 0 && row < marks_.size() ? marks_.at(row) : noMark;
+}
+
+void ItemTableModel::setMarks(QList<RowMark> marks)
+{
+    marks_ = std::move(marks);
+    emitWholeTableChanged();
+}
+
+void ItemTableModel::emitWholeTableChanged()
+{
+    if (!rows_.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+void ItemTableModel::clearMarks()
+{
+    if (!marks_.isEmpty())
+        setMarks({});
+}
+
+qsizetype ItemTableModel::markedCount(RowMark::Kind kind) const
+{
+    return std::count_if(marks_.begin(), marks_.end(), [kind](const RowMark& m) { return m.kind == kind; });
+}
+
+int ItemTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int ItemTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ItemTableModel::displayText(const ItemRecord& record, int column) const
+{
+    static const KLOByteFormatter sizes;
+    switch (column) {
+    case OriginalColumn: return record.original;
+    case NewColumn: return record.newName;
+    case LocationColumn: return record.location;
+    case CreationColumn: return shownDate(record.creation);
+    case ModificationColumn: return shownDate(record.modification);
+    case SizeColumn: return sizes.stringForObjectValue(record.value(QStringLiteral("size")));
+    default: return {};
+    }
+}
+
+QVariant ItemTableModel::markText(const RowMark& mark) const
+{
+    const QString word = tr(markLooks().at(mark.kind).word);
+    return mark.reason.isEmpty() ? word : word % u": " % mark.reason;
+}
+
+QVariant ItemTableModel::markBrush(const RowMark& mark) const
+{
+    const QColor tint = markLooks().at(mark.kind).tint;
+    return tint.isValid() ? QVariant(QBrush(tint)) : QVariant();
+}
+
+QVariant ItemTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size())
+        return {};
+    const ItemRecord& record = rows_.at(index.row());
+    const RowMark& rowMark = mark(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return index.column() == StatusColumn ? markText(rowMark) : displayText(record, index.column());
+    case Qt::ToolTipRole:
+        if (index.column() == StatusColumn || !rowMark.reason.isEmpty())
+            return markText(rowMark);
+        return index.column() == LocationColumn ? QVariant(record.location) : QVariant();
+    case Qt::CheckStateRole:
+        return index.column() == IncludeColumn ? QVariant(record.include ? Qt::Checked : Qt::Unchecked) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant(spec(index.column()).alignment);
+    case Qt::BackgroundRole:
+        return markBrush(rowMark);
+    case Qt::ForegroundRole:
+        return record.include ? QVariant() : QVariant(QBrush(Qt::gray));
+    default:
+        return {};
+    }
+}
+
+QVariant ItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const ColumnSpec& column = spec(section);
+    switch (role) {
+    case Qt::DisplayRole: return column.title[0] ? tr(column.title) : QString();
+    case Qt::ToolTipRole: return column.toolTip ? tr(column.toolTip) : QVariant();
+    case Qt::TextAlignmentRole: return QVariant(column.alignment);
+    default: return {};
+    }
+}
+
+Qt::ItemFlags ItemTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (index.column() == IncludeColumn)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool ItemTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != IncludeColumn || role != Qt::CheckStateRole)
+        return false;
+    rows_[index.row()].include = value.value<Qt::CheckState>() == Qt::Checked;
+    Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
+    Q_EMIT rowsEdited();
+    return true;
+}
+
+void ItemTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount || !spec(column).less)
+        return;
+    QList<qsizetype> positions(rows_.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    const auto& less = spec(column).less;
+    const auto ascending = [&](qsizetype a, qsizetype b) { return less(rows_.at(a), rows_.at(b)); };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(positions.begin(), positions.end(), ascending);
+    else
+        std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) { return ascending(b, a); });
+    reorder(positions);
+    Q_EMIT rowsEdited();
+}
+
+QStringList ItemTableModel::mimeTypes() const
+{
+    return {draggedRowsMimeType, QStringLiteral("text/uri-list")};
+}
+
+QMimeData* ItemTableModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (!table_)
+        return nullptr;
+    QList<qsizetype> rows;
+    for (const QModelIndex& index : indexes)
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    auto* data = new DraggedRowsData;
+    data->setData(draggedRowsMimeType, {});
+    auto* self = const_cast<ItemTableModel*>(this);
+    DraggableDataSource::writeRows(*self, *table_, rows, data->pasteboard);
+    return data;
+}
+
+bool ItemTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                     const QModelIndex& parent) const
+{
+    const DraggingInfo info = draggingInfo(data);
+    if (!table_ || (!info.hasSource && localPaths(data).isEmpty()))
+        return false;
+    const ProposedDrop drop = proposedDrop(row, parent, rows_.size());
+    auto* self = const_cast<ItemTableModel*>(this);
+    return DraggableDataSource::validateDrop(*self, *table_, info, drop.row, drop.operation) != DragOperation::None;
+}
+
+bool ItemTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex& parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const DraggingInfo info = draggingInfo(data);
+    const ProposedDrop drop = proposedDrop(row, parent, rows_.size());
+    bulkEdit_ = true;
+    DraggableDataSource::acceptDrop(*this, *table_, info, drop.row, drop.operation);
+    bulkEdit_ = false;
+    if (!info.hasSource) {
+        Q_EMIT pathsDropped(localPaths(data), int(drop.row));
+        return true;
+    }
+    marks_.clear();
+    emitWholeTableChanged();
+    Q_EMIT rowsEdited();
+    return true;
+}

@@ -1,0 +1,97 @@
+// ItemTableModel: the file table's rows as typed item records, for the view and for the engine.
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/ItemRecord.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+class Pasteboard;
+
+/// What the last plan or batch says of a row, shown beside its new name.
+struct RowMark {
+    enum Kind { None, Ready, Unchanged, Refused, Renamed, Failed, Restored };
+    Kind kind = None;
+    QString reason; ///< why a row was refused or failed
+};
+
+/// The rows of the file table. One typed record per row and no widget per row, so a
+/// million rows stay usable. The engine reads and writes cells by the item record's keys
+/// (TableDataSource); the view shows them through the Qt model. Main thread only.
+class ItemTableModel final : public QAbstractTableModel, public TableDataSource {
+    Q_OBJECT
+public:
+    /// The view's columns, in their order on screen.
+    enum Column { IncludeColumn, OriginalColumn, NewColumn, StatusColumn, LocationColumn,
+                  CreationColumn, ModificationColumn, SizeColumn, ColumnCount };
+
+    /// The MIME type that carries a drag of rows inside this program.
+    static const QString draggedRowsMimeType;
+
+    explicit ItemTableModel(QObject* parent = nullptr);
+
+    /// The table the drag answers are given for; drags of rows need one.
+    void setTableView(TableView* table) { table_ = table; }
+
+    qsizetype numberOfRows() const override { return rows_.size(); }
+    Value objectValue(const QString& columnIdentifier, qsizetype row) const override;
+    void setObjectValue(const Value& value, const QString& columnIdentifier, qsizetype row) override;
+    ItemRecord itemRecord(qsizetype row) const override;
+
+    /// The rows in table order.
+    const ItemRecords& records() const { return rows_; }
+    /// Replaces every row; marks are cleared.
+    void setRecords(ItemRecords records);
+    /// Takes the records of a batch naming: same rows, same order, new names. Marks are cleared.
+    void updateRecords(const ItemRecords& records);
+    /// Inserts `records` before row `at` (at the end for -1 or past the end); marks are cleared.
+    void insertRecords(qsizetype at, const ItemRecords& records);
+    /// Puts the rows into the order of `order` (old positions), the whole table's worth.
+    void reorder(const QList<qsizetype>& order);
+
+    /// The column identifier (an item record key) of a view column; empty for the status column.
+    static QString columnIdentifier(int column);
+
+    const RowMark& mark(qsizetype row) const;
+    /// Marks rows; the list is indexed like the rows, shorter lists leave later rows unmarked.
+    void setMarks(QList<RowMark> marks);
+    void clearMarks();
+    qsizetype markedCount(RowMark::Kind kind) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    /// Sorts the rows themselves, stably, so the counters follow the order the user sees.
+    void sort(int column, Qt::SortOrder order) override;
+
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
+Q_SIGNALS:
+    /// The user changed which rows take part, or their order: the computed names are stale.
+    void rowsEdited();
+    /// Files or folders from another program were dropped before row `row`.
+    void pathsDropped(const QStringList& paths, int row);
+
+private:
+    QVariant displayText(const ItemRecord& record, int column) const;
+    QVariant markText(const RowMark& mark) const;
+    QVariant markBrush(const RowMark& mark) const;
+    void emitWholeTableChanged();
+
+    ItemRecords rows_;
+    QList<RowMark> marks_;
+    TableView* table_ = nullptr;
+    // While the drag answers move rows cell by cell, one change signal at the end stands for all.
+    bool bulkEdit_ = false;
+};
