@@ -1,0 +1,284 @@
+#include "cli/CommandLine.h"
+
+#include "platform/CalendarFormat.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace {
+
+// What an option does with its value; an error text when the value does not read.
+using Apply = std::function<std::optional<QString>(CliOptions&, const QString&)>;
+
+enum class Arity { None, Required, Optional };
+
+struct OptionSpec {
+    QStringList names;
+    Arity arity;
+    Apply apply;
+};
+
+std::optional<QString> readInteger(const QString& option, const QString& text, qint32* target)
+{
+    bool ok = false;
+    const qint32 value = text.trimmed().toInt(&ok);
+    if (!ok)
+        return QStringLiteral("%1 needs a whole number, not \"%2\"").arg(option, text);
+    *target = value;
+    return std::nullopt;
+}
+
+std::optional<QString> readDateChoice(const QString& option, const QString& text, DateChoice* target)
+{
+    static const QHash<QString, DateChoice> choices = {
+        {QStringLiteral("given"), DateChoice::Given},
+        {QStringLiteral("created"), DateChoice::Created},
+        {QStringLiteral("modified"), DateChoice::Modified},
+    };
+    if (!choices.contains(text))
+        return QStringLiteral("%1 takes given, created or modified, not \"%2\"").arg(option, text);
+    *target = choices.value(text);
+    return std::nullopt;
+}
+
+std::optional<QString> readCase(const QString& option, const QString& text, std::optional<QString>* target)
+{
+    // The engine knows the cases by the titles of its pop-up.
+    static const QHash<QString, QString> cases = {
+        {QStringLiteral("upper"), QStringLiteral("UPPERCASE")},
+        {QStringLiteral("lower"), QStringLiteral("lowercase")},
+        {QStringLiteral("title"), QStringLiteral("Title Case")},
+        {QStringLiteral("sentence"), QStringLiteral("Sentence case")},
+    };
+    if (!cases.contains(text))
+        return QStringLiteral("%1 takes upper, lower, title or sentence, not \"%2\"").arg(option, text);
+    *target = cases.value(text);
+    return std::nullopt;
+}
+
+std::optional<QString> readSort(const QString& text, std::optional<SortKey>* target)
+{
+    static const QHash<QString, SortKey> keys = {
+        {QStringLiteral("natural"), SortKey::Natural}, {QStringLiteral("name"), SortKey::Name},
+        {QStringLiteral("created"), SortKey::Created}, {QStringLiteral("modified"), SortKey::Modified},
+        {QStringLiteral("size"), SortKey::Size},
+    };
+    if (!keys.contains(text))
+        return QStringLiteral("--sort takes natural, name, created, modified or size, not \"%1\"").arg(text);
+    *target = keys.value(text);
+    return std::nullopt;
+}
+
+Apply flag(bool CliOptions::*member, bool value = true)
+{
+    return [member, value](CliOptions& o, const QString&) {
+        o.*member = value;
+        return std::optional<QString>();
+    };
+}
+
+Apply text(QString CliOptions::*member)
+{
+    return [member](CliOptions& o, const QString& v) {
+        o.*member = v;
+        return std::optional<QString>();
+    };
+}
+
+Apply integer(const char* option, qint32 CliOptions::*member)
+{
+    return [option, member](CliOptions& o, const QString& v) { return readInteger(QString::fromLatin1(option), v, &(o.*member)); };
+}
+
+Apply partInteger(const char* option, NamePart CliOptions::*part, qint32 NamePart::*member)
+{
+    return [option, part, member](CliOptions& o, const QString& v) {
+        return readInteger(QString::fromLatin1(option), v, &(o.*part.*member));
+    };
+}
+
+Apply zeros(const char* option, NamePart CliOptions::*part)
+{
+    return [option, part](CliOptions& o, const QString& v) {
+        qint32 minimum = 0;
+        if (!v.isNull())
+            if (auto error = readInteger(QString::fromLatin1(option), v, &minimum))
+                return error;
+        (o.*part).zeros = minimum;
+        return std::optional<QString>();
+    };
+}
+
+Apply dateChoice(const char* option, NamePart CliOptions::*part)
+{
+    return [option, part](CliOptions& o, const QString& v) {
+        return readDateChoice(QString::fromLatin1(option), v, &(o.*part).date);
+    };
+}
+
+Apply appendTo(QStringList CliOptions::*member)
+{
+    return [member](CliOptions& o, const QString& v) {
+        (o.*member).append(v);
+        return std::optional<QString>();
+    };
+}
+
+const QList<OptionSpec>& optionTable()
+{
+    static const QList<OptionSpec> table = {
+        {{QStringLiteral("--prefix")}, Arity::Required, [](CliOptions& o, const QString& v) { o.prefix.text = v; return std::optional<QString>(); }},
+        {{QStringLiteral("--suffix")}, Arity::Required, [](CliOptions& o, const QString& v) { o.suffix.text = v; return std::optional<QString>(); }},
+        {{QStringLiteral("--prefix-start")}, Arity::Required, partInteger("--prefix-start", &CliOptions::prefix, &NamePart::start)},
+        {{QStringLiteral("--prefix-step")}, Arity::Required, partInteger("--prefix-step", &CliOptions::prefix, &NamePart::step)},
+        {{QStringLiteral("--suffix-start")}, Arity::Required, partInteger("--suffix-start", &CliOptions::suffix, &NamePart::start)},
+        {{QStringLiteral("--suffix-step")}, Arity::Required, partInteger("--suffix-step", &CliOptions::suffix, &NamePart::step)},
+        {{QStringLiteral("--prefix-zeros")}, Arity::Optional, zeros("--prefix-zeros", &CliOptions::prefix)},
+        {{QStringLiteral("--suffix-zeros")}, Arity::Optional, zeros("--suffix-zeros", &CliOptions::suffix)},
+        {{QStringLiteral("--prefix-date")}, Arity::Required, dateChoice("--prefix-date", &CliOptions::prefix)},
+        {{QStringLiteral("--suffix-date")}, Arity::Required, dateChoice("--suffix-date", &CliOptions::suffix)},
+        {{QStringLiteral("--date")}, Arity::Required,
+         [](CliOptions& o, const QString& v) -> std::optional<QString> {
+             o.date = dateWithString(v);
+             if (!o.date)
+                 return QStringLiteral("--date needs 'YYYY-MM-DD HH:MM:SS +HHMM', not \"%1\"").arg(v);
+             return std::nullopt;
+         }},
+        {{QStringLiteral("--no-original")}, Arity::None, flag(&CliOptions::includeOriginal, false)},
+        {{QStringLiteral("--find")}, Arity::Required, text(&CliOptions::find)},
+        {{QStringLiteral("--replace")}, Arity::Required, text(&CliOptions::replace)},
+        {{QStringLiteral("--regex")}, Arity::None, flag(&CliOptions::regex)},
+        {{QStringLiteral("--match-case")}, Arity::None, flag(&CliOptions::matchCase)},
+        {{QStringLiteral("--trim-start")}, Arity::Required, integer("--trim-start", &CliOptions::trimStart)},
+        {{QStringLiteral("--trim-end")}, Arity::Required, integer("--trim-end", &CliOptions::trimEnd)},
+        {{QStringLiteral("--case")}, Arity::Required, [](CliOptions& o, const QString& v) { return readCase(QStringLiteral("--case"), v, &o.caseName); }},
+        {{QStringLiteral("--strip-diacritics")}, Arity::None, flag(&CliOptions::stripDiacritics)},
+        {{QStringLiteral("--ext")}, Arity::Required, [](CliOptions& o, const QString& v) { o.extension = v; return std::optional<QString>(); }},
+        {{QStringLiteral("--ext-case")}, Arity::Required, [](CliOptions& o, const QString& v) { return readCase(QStringLiteral("--ext-case"), v, &o.extensionCase); }},
+        {{QStringLiteral("--count-skipped")}, Arity::None, flag(&CliOptions::countSkipped)},
+        {{QStringLiteral("--sort")}, Arity::Required, [](CliOptions& o, const QString& v) { return readSort(v, &o.sort); }},
+        {{QStringLiteral("--reverse")}, Arity::None, flag(&CliOptions::reverse)},
+        {{QStringLiteral("-r"), QStringLiteral("--recursive")}, Arity::None, flag(&CliOptions::recursive)},
+        {{QStringLiteral("--folders")}, Arity::None, flag(&CliOptions::folders)},
+        {{QStringLiteral("--type")}, Arity::Required, appendTo(&CliOptions::types)},
+        {{QStringLiteral("--only-ext")}, Arity::Required, appendTo(&CliOptions::onlyExtensions)},
+        {{QStringLiteral("--long-names")}, Arity::None, flag(&CliOptions::longNames)},
+        {{QStringLiteral("--show-unmatched")}, Arity::None, flag(&CliOptions::showUnmatched)},
+        {{QStringLiteral("--exif-date")}, Arity::None, flag(&CliOptions::exifDate)},
+        {{QStringLiteral("--json")}, Arity::None, flag(&CliOptions::json)},
+        {{QStringLiteral("--apply")}, Arity::None, flag(&CliOptions::apply)},
+        {{QStringLiteral("--all")}, Arity::None, flag(&CliOptions::all)},
+        {{QStringLiteral("-q"), QStringLiteral("--quiet")}, Arity::None, flag(&CliOptions::quiet)},
+        {{QStringLiteral("--undo")}, Arity::Optional, [](CliOptions& o, const QString& v) { o.undo = v; return std::optional<QString>(); }},
+        {{QStringLiteral("-h"), QStringLiteral("--help")}, Arity::None, flag(&CliOptions::help)},
+        {{QStringLiteral("--version")}, Arity::None, flag(&CliOptions::version)},
+    };
+    return table;
+}
+
+const OptionSpec* findOption(const QString& name)
+{
+    for (const auto& spec : optionTable())
+        if (spec.names.contains(name))
+            return &spec;
+    return nullptr;
+}
+
+} // namespace
+
+std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments)
+{
+    CliOptions options;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
+            options.paths.append(argument);
+            continue;
+        }
+        if (argument == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        const qsizetype equals = argument.startsWith(u"--") ? argument.indexOf(u'=') : -1;
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        const OptionSpec* spec = findOption(name);
+        if (!spec)
+            return QStringLiteral("unknown option %1 (see --help)").arg(name);
+        QString value = equals < 0 ? QString() : argument.mid(equals + 1);
+        if (spec->arity == Arity::None && equals >= 0)
+            return QStringLiteral("%1 takes no value").arg(name);
+        if (spec->arity == Arity::Required && equals < 0) {
+            if (i + 1 >= arguments.size())
+                return QStringLiteral("%1 needs a value").arg(name);
+            value = arguments[++i];
+        }
+        // --undo may name its journal as the next argument.
+        if (spec->arity == Arity::Optional && equals < 0 && name == u"--undo" && i + 1 < arguments.size()
+            && !arguments[i + 1].startsWith(u'-'))
+            value = arguments[++i];
+        if (auto error = spec->apply(options, value))
+            return *error;
+    }
+    return options;
+}
+
+QString usageText()
+{
+    return QStringLiteral(R"(Usage: nominex-cli [OPTIONS] PATH...
+Renames files and folders by rules. A folder PATH is listed (its visible entries); a file PATH
+becomes one row. Without --apply nothing on disk changes: you see a preview.
+
+Name rules (new name = prefix + old name + suffix + extension):
+  --prefix TEXT            text before the name; may hold placeholders (below)
+  --suffix TEXT            text after the name, before the extension
+  --prefix-start N         first counter value of the prefix (1)
+  --prefix-step N          counter step of the prefix (1)
+  --suffix-start N, --suffix-step N   the same for the suffix
+  --prefix-zeros[=MIN]     pad the prefix counter with zeros to the row count's width, at least MIN digits
+  --suffix-zeros[=MIN]     the same for the suffix
+  --prefix-date given|created|modified   the date the prefix's date placeholders show (given)
+  --suffix-date given|created|modified   the same for the suffix
+  --date 'YYYY-MM-DD HH:MM:SS +HHMM'      the given date (now)
+  --no-original            leave the old name out
+  --find TEXT, --replace TEXT             search and replace in the old name
+  --regex                  TEXT is a Perl pattern ($1 in the replacement); case ignored unless
+  --match-case             ... this is given
+  --trim-start N, --trim-end N            cut N characters from the start or end of the old name
+  --case upper|lower|title|sentence       change the case of the old name
+  --strip-diacritics       take accents off letters (é -> e)
+  --ext TEXT               a new extension (--ext '' removes it)
+  --ext-case upper|lower|title|sentence   change the case of the extension
+  --count-skipped          rows left out still advance the counters
+
+Placeholders in --prefix and --suffix (ASCII spelling, or the guillemet form):
+  {#}  «#»                 the counter
+  {folder}  «ƒ»            the name of the item's folder
+  {date FORMAT}  «date FORMAT»   the date with a strftime-like FORMAT: %Y %y %m %d %e %j %H %I %M %S
+                           %p %a %A %b %B %z %Z %F %T %R %D %%
+  {YYYY-MM-DD} {YY-MM-DD} {MM-DD-YYYY} {MM-DD-YY} {MM-DD}
+  {YYYY-DD-MM} {YY-DD-MM} {DD-MM-YYYY} {DD-MM-YY} {DD-MM}   the date in that layout
+
+Listing:
+  -r, --recursive          descend into every subfolder
+  --folders                rows for folders, not files
+  --type CODE              only files of this four-character type code (repeatable)
+  --only-ext EXT           only files with this extension, without the dot (repeatable)
+  --long-names             only names of 32 characters or more (with --folders)
+  --show-unmatched         list files that fail the filters, left out of renaming
+  --exif-date              an image's capture date stands as its creation date
+  --sort natural|name|created|modified|size   re-sort all rows (and so the counters)
+  --reverse                the other way round
+
+Action and output:
+  --apply                  rename on disk (never replacing anything); a journal allows --undo
+  --undo [JOURNAL]         take back the last applied batch, or the one named
+  --json                   the result records as JSON
+  --all                    show unchanged rows too
+  -q, --quiet              no progress bar
+  -h, --help, --version
+
+Exit status: 0 done, 1 some rows refused or failed, 2 usage error.
+)");
+}

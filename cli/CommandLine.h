@@ -1,0 +1,72 @@
+// CommandLine: the options of nominex-cli, read from the program's arguments.
+#pragma once
+
+#include "platform/Date.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+/// Which date a prefix or suffix takes for its date placeholders: the numbers are the engine's
+/// date choices.
+enum class DateChoice { Given = 1, Created = 2, Modified = 3 };
+
+/// How --sort orders the rows.
+enum class SortKey { Natural, Name, Created, Modified, Size };
+
+/// One side of the name (prefix or suffix): its text and counter.
+struct NamePart {
+    QString text;
+    qint32 start = 1;
+    qint32 step = 1;
+    std::optional<qint32> zeros; ///< leading zeros on, with the minimum digits
+    DateChoice date = DateChoice::Given;
+};
+
+/// Everything the command line asked for.
+struct CliOptions {
+    QStringList paths;
+
+    NamePart prefix;
+    NamePart suffix;
+    std::optional<Date> date; ///< the given date; nothing: now
+    bool includeOriginal = true;
+    QString find;
+    QString replace;
+    bool regex = false;
+    bool matchCase = false;
+    qint32 trimStart = 0;
+    qint32 trimEnd = 0;
+    std::optional<QString> caseName; ///< the engine's name of the case, "Title Case" ...
+    bool stripDiacritics = false;
+    std::optional<QString> extension; ///< a new extension; "" removes it
+    std::optional<QString> extensionCase;
+    bool countSkipped = false;
+
+    std::optional<SortKey> sort;
+    bool reverse = false;
+    bool recursive = false;
+    bool folders = false;
+    QStringList types;
+    QStringList onlyExtensions;
+    bool longNames = false;
+    bool showUnmatched = false;
+    bool exifDate = false;
+
+    bool json = false;
+    bool apply = false;
+    bool all = false;
+    bool quiet = false;
+    std::optional<QString> undo; ///< --undo given; the journal named, or "" for the last batch
+    bool help = false;
+    bool version = false;
+};
+
+/// The options of `arguments` (without the program name), or the one-line reason they do not
+/// read: an unknown option, a missing value, a number, date or case name that does not read.
+std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments);
+
+/// The --help text.
+QString usageText();

@@ -1,0 +1,171 @@
+#include "cli/RenameJob.h"
+
+#include "batch/BatchApply.h"
+#include "cli/RuleControls.h"
+#include "cli/TerminalProgress.h"
+#include "engine/VOKApplication.h"
+#include "items/ItemList.h"
+#include "platform/CalendarFormat.h"
+#include "platform/DirectoryListing.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using RowLess = std::function<bool(const ItemRecord&, const ItemRecord&)>;
+
+bool naturalLess(const ItemRecord& a, const ItemRecord& b)
+{
+    if (a.original != b.original)
+        return naturalNameLess(a.original, b.original);
+    return naturalNameLess(a.location, b.location);
+}
+
+// Rows without a value (folders have no size) come first; ties keep natural order.
+template <typename T>
+RowLess byOptional(std::optional<T> ItemRecord::*member)
+{
+    return [member](const ItemRecord& a, const ItemRecord& b) {
+        if (a.*member != b.*member)
+            return a.*member < b.*member;
+        return naturalLess(a, b);
+    };
+}
+
+RowLess rowOrder(SortKey key)
+{
+    switch (key) {
+    case SortKey::Natural: return naturalLess;
+    case SortKey::Name:
+        return [](const ItemRecord& a, const ItemRecord& b) {
+            return a.original != b.original ? a.original < b.original : a.location < b.location;
+        };
+    case SortKey::Created: return byOptional(&ItemRecord::creation);
+    case SortKey::Modified: return byOptional(&ItemRecord::modification);
+    case SortKey::Size: return byOptional(&ItemRecord::size);
+    }
+    return naturalLess;
+}
+
+BatchRow batchRow(const ItemRecord& record)
+{
+    return {record.include, record.original, record.newName, record.location};
+}
+
+} // namespace
+
+RenameJob::RenameJob(VOKApplication& engine, RuleControls& controls, TerminalProgress& progress,
+                     const CliOptions& options)
+    : engine_(engine), controls_(controls), progress_(progress), options_(options)
+{
+}
+
+ItemRecords RenameJob::listRows()
+{
+    ItemList list;
+    // One entry holding "" means "no filter" to the listing; filters given replace it.
+    list.typeCodes = options_.types.isEmpty() ? QStringList{QString()} : options_.types;
+    list.extensions = options_.onlyExtensions.isEmpty() ? QStringList{QString()} : options_.onlyExtensions;
+    list.long_names_only = options_.longNames;
+    list.descend_all = options_.recursive;
+    list.folder_rows = options_.folders;
+    list.show_unmatched = options_.showUnmatched;
+    list.honour_stop = false;
+
+    ItemRecords rows;
+    for (const QString& path : options_.paths) {
+        progress_.showStatus(QStringLiteral("Listing %1").arg(path));
+        list.items = {path};
+        // A folder given by the user is entered but is no row of its own; a file is one row.
+        list.chosen_folder = engine_.isFolder(path) ? path : QString();
+        rows += engine_.parseItems(list).value_or(ItemRecords());
+    }
+    sortRows(rows);
+    return rows;
+}
+
+void RenameJob::sortRows(ItemRecords& rows) const
+{
+    if (options_.sort)
+        std::stable_sort(rows.begin(), rows.end(), rowOrder(*options_.sort));
+    if (options_.reverse)
+        std::reverse(rows.begin(), rows.end());
+}
+
+ItemRecords RenameJob::nameRows(const ItemRecords& rows)
+{
+    controls_.table.rows = rows;
+    engine_.theIndicator = &progress_;
+    engine_.getConstantData();
+    ReplacementNamesArgs args;
+    args.givenDate = options_.date.value_or(dateNow());
+    args.superMessage = QStringLiteral("Naming");
+    args.progressTextBefore = QStringLiteral("row ");
+    args.progressTextBetween = QStringLiteral(" of ");
+    args.prefixDateChoice = int(options_.prefix.date);
+    args.suffixDateChoice = int(options_.suffix.date);
+    args.rowCount = qint32(rows.size());
+    args.skippedRowsAdvanceCounters = options_.countSkipped;
+    ItemRecords named = engine_.makeReplacementNames(args);
+    engine_.theIndicator = nullptr;
+    progress_.finish();
+    return named;
+}
+
+QStringList RenameJob::namingWarnings(const ItemRecords& named) const
+{
+    QStringList warnings;
+    const auto& failures = engine_.namingFailures();
+    for (auto it = failures.cbegin(); it != failures.cend(); ++it)
+        warnings.append(QStringLiteral("%1: a script step failed (%2), its text was kept")
+                            .arg(named.value(it.key()).original, it.value().message));
+    return warnings;
+}
+
+BatchPlan RenameJob::plan(const ItemRecords& named) const
+{
+    QList<BatchRow> rows;
+    rows.reserve(named.size());
+    for (const ItemRecord& record : named)
+        rows.append(batchRow(record));
+    return planBatch(rows);
+}
+
+QList<RowReport> RenameJob::preview(const ItemRecords& named) const
+{
+    const BatchPlan planned = plan(named);
+    QList<RowReport> reports;
+    reports.reserve(named.size());
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        const bool refused = planned.rows[i].status == RowStatus::Refused;
+        reports.append({named[i], refused ? QStringLiteral("refused") : QString(), planned.rows[i].reason});
+    }
+    return reports;
+}
+
+QList<RowReport> RenameJob::apply(const ItemRecords& named, QString* journal, QString* error) const
+{
+    const BatchPlan planned = plan(named);
+    progress_.showStatus(QStringLiteral("Renaming %1 items").arg(planned.count(RowStatus::Planned)));
+    const auto move = [this](const QString& from, const QString& to) { return engine_.renameFile(from, to); };
+    const BatchResult result = applyBatch(planned, move, JournalStore::standard());
+    progress_.finish();
+    *journal = result.journal;
+    *error = result.error;
+
+    QList<RowReport> reports;
+    reports.reserve(named.size());
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        const RowOutcome& outcome = result.rows.value(i);
+        QString status = QStringLiteral("unchanged");
+        if (planned.rows[i].status == RowStatus::Refused)
+            status = QStringLiteral("refused");
+        else if (outcome.outcome == Outcome::Renamed)
+            status = QStringLiteral("renamed");
+        else if (outcome.outcome == Outcome::Failed)
+            status = QStringLiteral("failed");
+        reports.append({named[i], status, outcome.reason});
+    }
+    return reports;
+}

@@ -1,0 +1,38 @@
+// Report: what nominex-cli prints about a batch, as a readable table or as JSON.
+#pragma once
+
+#include "platform/ItemRecord.h"
+
+#include <QList>
+#include <QString>
+
+/// One row of the report: the engine's result record and, once planned or applied, what
+/// became of it.
+struct RowReport {
+    ItemRecord record;
+    QString status; ///< "renamed", "unchanged", "refused", "failed"; empty in a plain preview
+    QString reason; ///< why a row was refused or failed
+};
+
+/// The counts of the summary line.
+struct ReportSummary {
+    qsizetype rows = 0;
+    qsizetype changes = 0;
+    qsizetype refused = 0;
+    qsizetype failed = 0;
+    qsizetype renamed = 0;
+};
+
+ReportSummary summarize(const QList<RowReport>& rows);
+
+/// The rows as a table of old and new names (only the changing and refused rows unless `all`),
+/// then the summary line. Control characters and bytes that are not UTF-8 are shown escaped,
+/// so that every row stays on one line. `colour` adds terminal colours; `applied` words the
+/// summary for a batch that was carried out.
+QString formatTable(const QList<RowReport>& rows, bool all, bool colour, bool applied);
+
+/// The rows as a JSON array of objects with the keys "include", "original", "new", "location",
+/// "creation", "modification", "size" (dates as "YYYY-MM-DD HH:MM:SS +HHMM" in local time,
+/// "size" a number or "-"), and "status" and "reason" when `withStatus`. Names that are not
+/// UTF-8 keep their bytes as \udcXX escapes, so nothing is lost.
+QByteArray formatJson(const QList<RowReport>& rows, bool withStatus);
