@@ -1,0 +1,148 @@
+#include "batch/BatchPlan.h"
+
+#include "batch/NameCheck.h"
+#include "batch/StepOrder.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <algorithm>
+
+#include <cerrno>
+
+namespace {
+
+QString folderOf(const QString& location)
+{
+    return location.isEmpty() || location.endsWith(u'/') ? location : location + u'/';
+}
+
+QString newBatchId()
+{
+    return QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
+}
+
+void refuse(PlannedRow& row, const QString& reason)
+{
+    row.status = RowStatus::Refused;
+    row.reason = reason;
+}
+
+QString takenReason(const PlannedRow& row)
+{
+    return QStringLiteral("An item named \"%1\" is already there and is not renamed away.").arg(row.newName);
+}
+
+// The checks of one row that need no other row: its new name and its item.
+PlannedRow checkedRow(const BatchRow& given)
+{
+    PlannedRow row;
+    row.folder = folderOf(given.location);
+    row.original = given.original;
+    row.newName = given.newName;
+    if (!given.include || given.newName == given.original)
+        return row;
+    if (const auto reason = refusalOfName(given.newName)) {
+        refuse(row, *reason);
+        return row;
+    }
+    const auto identity = fileIdentity(row.originalPath());
+    if (!identity) {
+        refuse(row, QStringLiteral("The item is not there: %1.").arg(systemErrorText(errno)));
+        return row;
+    }
+    row.status = RowStatus::Planned;
+    row.identity = *identity;
+    return row;
+}
+
+// Only the first row may rename an item, and only the first may claim a path.
+void refuseSecondClaims(QList<PlannedRow>& rows)
+{
+    QSet<QString> sources;
+    QSet<QString> targets;
+    for (PlannedRow& row : rows) {
+        if (row.status != RowStatus::Planned)
+            continue;
+        if (sources.contains(row.originalPath())) {
+            refuse(row, QStringLiteral("Another row already renames this item."));
+        } else if (targets.contains(row.newPath())) {
+            refuse(row, QStringLiteral("Another row already gives an item the name \"%1\".").arg(row.newName));
+        } else {
+            sources.insert(row.originalPath());
+            targets.insert(row.newPath());
+        }
+    }
+}
+
+// A new path is free when nothing is there, when the item found is the row's own (a file
+// system that ignores case finds "photo.JPG" under "photo.jpg"), or when another row moves
+// that item away. Refusing a row keeps its item in place, so the row that counted on that
+// place becomes refused in turn, and so on along the chain.
+void refuseTakenTargets(QList<PlannedRow>& rows)
+{
+    QHash<QString, qsizetype> bySource;
+    QHash<QString, qsizetype> byTarget;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].status != RowStatus::Planned)
+            continue;
+        bySource.insert(rows[i].originalPath(), i);
+        byTarget.insert(rows[i].newPath(), i);
+    }
+    QList<qsizetype> staying;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        PlannedRow& row = rows[i];
+        if (row.status != RowStatus::Planned)
+            continue;
+        const auto found = fileIdentity(row.newPath());
+        if (!found || (*found == row.identity && row.changesCaseOnly()) || bySource.contains(row.newPath()))
+            continue;
+        refuse(row, takenReason(row));
+        staying.append(i);
+    }
+    while (!staying.isEmpty()) {
+        const qsizetype waiting = byTarget.value(rows[staying.takeLast()].originalPath(), -1);
+        if (waiting >= 0 && rows[waiting].status == RowStatus::Planned) {
+            refuse(rows[waiting], takenReason(rows[waiting]));
+            staying.append(waiting);
+        }
+    }
+}
+
+} // namespace
+
+bool PlannedRow::changesCaseOnly() const
+{
+    return original.compare(newName, Qt::CaseInsensitive) == 0;
+}
+
+QString BatchPlan::from(const BatchStep& step) const
+{
+    const PlannedRow& row = rows[step.row];
+    return step.kind == StepKind::FromTemporary ? row.temporaryPath() : row.originalPath();
+}
+
+QString BatchPlan::to(const BatchStep& step) const
+{
+    const PlannedRow& row = rows[step.row];
+    return step.kind == StepKind::ToTemporary ? row.temporaryPath() : row.newPath();
+}
+
+qsizetype BatchPlan::count(RowStatus status) const
+{
+    return std::count_if(rows.cbegin(), rows.cend(), [status](const PlannedRow& row) { return row.status == status; });
+}
+
+BatchPlan planBatch(const QList<BatchRow>& rows)
+{
+    BatchPlan plan;
+    plan.id = newBatchId();
+    plan.rows.reserve(rows.size());
+    for (const BatchRow& row : rows)
+        plan.rows.append(checkedRow(row));
+    refuseSecondClaims(plan.rows);
+    refuseTakenTargets(plan.rows);
+    orderSteps(plan);
+    return plan;
+}

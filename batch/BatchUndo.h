@@ -1,0 +1,33 @@
+// BatchUndo: takes back the moves of an applied batch, as its journal lists them.
+#pragma once
+
+#include "batch/JournalStore.h"
+#include "batch/MoveOperation.h"
+
+#include <QList>
+#include <QString>
+
+/// An item that undo could not bring back to its old name.
+struct UndoProblem {
+    QString original; ///< the path the item had before the batch
+    QString current;  ///< where the item is now, or "" when it is at none of its batch's paths
+    QString reason;
+};
+
+/// The outcome of an undo.
+struct UndoResult {
+    QString journal;             ///< the journal undone
+    QString error;               ///< why nothing was done at all, or ""
+    qsizetype restored = 0;      ///< items moved back to their old names
+    QList<UndoProblem> problems; ///< items still away from their old names
+};
+
+/// Undoes the batch of the journal at `path` with `move`: the steps are taken in reverse order
+/// and each is taken back when its item (known by its identity, not its name) is at the step's
+/// target, so a batch cut short at any point is undone as far as it went. Nothing is replaced
+/// and nothing but the batch's own items is moved. A journal that is missing, cut short or
+/// damaged changes nothing. When every item is back, the journal is kept as undone.
+UndoResult undoBatch(const QString& path, const MoveOperation& move);
+
+/// Undoes the newest batch of `store` that has not been undone.
+UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move);

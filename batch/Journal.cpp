@@ -1,0 +1,262 @@
+#include "batch/Journal.h"
+
+#include "platform/FileNames.h"
+#include "platform/FileSystem.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QHash>
+
+#include <algorithm>
+#include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray header = QByteArrayLiteral("nominex-journal 1\n");
+const QByteArray planMark = QByteArrayLiteral("\nplan ");
+constexpr qsizetype pendingLimit = 64 * 1024;
+
+// Each step's kind is written as one letter.
+constexpr char kindLetters[] = {'D', 'T', 'F'};
+
+// Names may hold spaces, line breaks and any byte: they are written percent-encoded, so a
+// journal line is always a list of words separated by single spaces.
+QByteArray encoded(const QString& name)
+{
+    return textToFileName(name).toPercentEncoding(QByteArrayLiteral("/"));
+}
+
+QString decoded(const QByteArray& word)
+{
+    return fileNameToText(QByteArray::fromPercentEncoding(word));
+}
+
+// An empty temporary name is written as "-", which no temporary name is.
+QByteArray encodedTemporary(const QString& name)
+{
+    return name.isEmpty() ? QByteArrayLiteral("-") : encoded(name);
+}
+
+QByteArray checksum(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// Makes a new name in `folder` durable; the errno value when it cannot, else 0.
+int syncFolder(const QString& folder)
+{
+    const int fd = open(textToFileName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return errno;
+    const int error = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    return error;
+}
+
+QByteArray planText(const BatchPlan& plan)
+{
+    QByteArray text = header + "batch " + plan.id.toLatin1() + '\n';
+    QHash<QString, qsizetype> folderNumbers;
+    QHash<qsizetype, qsizetype> rowNumbers;
+    for (qsizetype i = 0; i < plan.rows.size(); ++i) {
+        const PlannedRow& row = plan.rows[i];
+        if (row.status != RowStatus::Planned)
+            continue;
+        if (!folderNumbers.contains(row.folder)) {
+            folderNumbers.insert(row.folder, folderNumbers.size());
+            text += "folder " + encoded(row.folder) + '\n';
+        }
+        rowNumbers.insert(i, rowNumbers.size());
+        text += "row " + QByteArray::number(folderNumbers.value(row.folder)) + ' '
+            + QByteArray::number(quint64(row.identity.device)) + ' ' + QByteArray::number(quint64(row.identity.inode))
+            + ' ' + encoded(row.original) + ' ' + encoded(row.newName) + ' ' + encodedTemporary(row.temporary) + '\n';
+    }
+    for (const BatchStep& step : plan.steps)
+        text += "step " + QByteArray::number(rowNumbers.value(step.row)) + ' ' + kindLetters[int(step.kind)] + '\n';
+    return text + "plan " + QByteArray::number(rowNumbers.size()) + ' ' + QByteArray::number(plan.steps.size()) + ' '
+        + checksum(text) + '\n';
+}
+
+} // namespace
+
+JournalWriter::~JournalWriter()
+{
+    writePending();
+}
+
+bool JournalWriter::fail(const QString& reason)
+{
+    if (m_file.isOpen()) {
+        m_file.close();
+        QFile::remove(m_file.fileName());
+        QFile::remove(m_path);
+    }
+    m_error = QStringLiteral("The journal could not be written, so nothing was renamed: %1").arg(reason);
+    return false;
+}
+
+// The plan goes to a ".part" file that takes the journal's name only once it is on disk, so a
+// journal never holds half a plan because of a crash while it was written.
+bool JournalWriter::create(const JournalStore& store, const BatchPlan& plan)
+{
+    if (!QDir().mkpath(store.folder()))
+        return fail(QStringLiteral("the folder \"%1\" cannot be made.").arg(store.folder()));
+    QFile::setPermissions(store.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_path = store.newJournalPath(plan.id);
+    const QString part = m_path + QStringLiteral(".part");
+    m_file.setFileName(part);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return fail(m_file.errorString());
+    const QByteArray text = planText(plan);
+    if (m_file.write(text) != text.size() || fsync(m_file.handle()) != 0)
+        return fail(m_file.errorString());
+    const MoveResult named = moveWithoutReplacing(part, m_path);
+    if (!named.moved)
+        return fail(systemErrorText(named.error));
+    if (const int error = syncFolder(store.folder()))
+        return fail(systemErrorText(error));
+    return true;
+}
+
+void JournalWriter::recordDone(qsizetype step)
+{
+    m_pending += "done " + QByteArray::number(step) + '\n';
+    if (m_pending.size() >= pendingLimit)
+        writePending();
+}
+
+void JournalWriter::finish()
+{
+    m_pending += "finished\n";
+    writePending();
+    m_file.close();
+}
+
+// Progress that cannot be written is let go: undo does not depend on it.
+void JournalWriter::writePending()
+{
+    if (m_file.isOpen() && !m_pending.isEmpty())
+        m_file.write(m_pending);
+    m_pending.clear();
+}
+
+namespace {
+
+// Reads the lines of a journal's plan, which checksum() has vouched for; nothing when a line
+// does not say what its first word promises.
+class PlanReader {
+public:
+    std::optional<BatchPlan> read(const QByteArray& text)
+    {
+        const QList<QByteArray> lines = text.split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (!readLine(lines[i].split(' ')))
+                return std::nullopt;
+        }
+        return m_plan;
+    }
+
+private:
+    bool readLine(const QList<QByteArray>& words)
+    {
+        const QByteArray& kind = words.first();
+        if (kind == "batch" && words.size() == 2) {
+            m_plan.id = QString::fromLatin1(words[1]);
+            return true;
+        }
+        if (kind == "folder" && words.size() == 2) {
+            m_folders.append(decoded(words[1]));
+            return true;
+        }
+        if (kind == "row" && words.size() == 7)
+            return readRow(words);
+        if (kind == "step" && words.size() == 3)
+            return readStep(words);
+        return false;
+    }
+
+    bool readRow(const QList<QByteArray>& words)
+    {
+        bool ok[3] = {};
+        const qsizetype folder = words[1].toLongLong(&ok[0]);
+        PlannedRow row;
+        row.status = RowStatus::Planned;
+        row.identity = {dev_t(words[2].toULongLong(&ok[1])), ino_t(words[3].toULongLong(&ok[2]))};
+        if (!ok[0] || !ok[1] || !ok[2] || folder < 0 || folder >= m_folders.size())
+            return false;
+        row.folder = m_folders[folder];
+        row.original = decoded(words[4]);
+        row.newName = decoded(words[5]);
+        row.temporary = words[6] == "-" ? QString() : decoded(words[6]);
+        m_plan.rows.append(row);
+        return true;
+    }
+
+    bool readStep(const QList<QByteArray>& words)
+    {
+        bool ok = false;
+        const qsizetype row = words[1].toLongLong(&ok);
+        const char* letter = words[2].size() == 1 ? std::find(std::begin(kindLetters), std::end(kindLetters), words[2][0])
+                                                  : std::end(kindLetters);
+        if (!ok || row < 0 || row >= m_plan.rows.size() || letter == std::end(kindLetters))
+            return false;
+        m_plan.steps.append({row, StepKind(letter - std::begin(kindLetters))});
+        return true;
+    }
+
+    BatchPlan m_plan;
+    QStringList m_folders;
+};
+
+// The records after the plan. The last line may have been cut short by a crash; it is left out.
+bool readProgress(const QByteArray& text, Journal& journal)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    for (const QByteArray& line : std::as_const(lines)) {
+        bool ok = false;
+        const qsizetype step = line.startsWith("done ") ? line.mid(5).toLongLong(&ok) : -1;
+        if (ok && step >= 0 && step < journal.plan.steps.size())
+            ++journal.stepsDone;
+        else if (line == "finished")
+            journal.finished = true;
+        else
+            return false;
+    }
+    return true;
+}
+
+JournalReading damaged(const QString& path, const QString& why)
+{
+    return {std::nullopt, QStringLiteral("The journal \"%1\" is damaged (%2); nothing was changed.").arg(path, why)};
+}
+
+} // namespace
+
+JournalReading readJournal(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, QStringLiteral("There is no journal \"%1\": %2.").arg(path, file.errorString())};
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith(header))
+        return {std::nullopt, QStringLiteral("\"%1\" is not a Nominex journal; nothing was changed.").arg(path)};
+    const qsizetype mark = bytes.indexOf(planMark);
+    const qsizetype end = mark < 0 ? -1 : bytes.indexOf('\n', mark + planMark.size());
+    if (end < 0)
+        return {std::nullopt, QStringLiteral("The journal \"%1\" ends before its plan does; nothing was changed.").arg(path)};
+    const QList<QByteArray> counts = bytes.mid(mark + planMark.size(), end - mark - planMark.size()).split(' ');
+    if (counts.size() != 3 || counts[2] != checksum(QByteArrayView(bytes).first(mark + 1)))
+        return damaged(path, QStringLiteral("its plan does not match its checksum"));
+    Journal journal;
+    const auto plan = PlanReader().read(bytes.first(mark));
+    if (!plan || QByteArray::number(plan->rows.size()) != counts[0] || QByteArray::number(plan->steps.size()) != counts[1])
+        return damaged(path, QStringLiteral("its plan cannot be read"));
+    journal.plan = *plan;
+    if (!readProgress(bytes.mid(end + 1), journal))
+        return damaged(path, QStringLiteral("its record of the moves made cannot be read"));
+    return {journal, QString()};
+}

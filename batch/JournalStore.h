@@ -1,0 +1,34 @@
+// JournalStore: the folder that keeps the journals of applied batches, newest last.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// A folder of batch journals. A journal being written ends in ".part", a journal of a batch
+/// that can be undone in ".journal", and one whose batch was undone in ".undone".
+class JournalStore {
+public:
+    /// The store of this user: $XDG_STATE_HOME/nominex, or ~/.local/state/nominex without it.
+    static JournalStore standard();
+
+    explicit JournalStore(const QString& folder);
+
+    /// The folder's path, ending with "/".
+    QString folder() const { return m_folder; }
+
+    /// The path for the journal of batch `id` applied now; names sort in the order of time.
+    QString newJournalPath(const QString& id) const;
+
+    /// The journals of batches that can be undone, newest first.
+    QStringList journals() const;
+
+    /// The path a journal is known by: `name` itself when it holds a "/", else the file of
+    /// that name in this store.
+    QString pathOf(const QString& name) const;
+
+    /// The name a journal of an undone batch is kept under.
+    static QString undonePath(const QString& journal);
+
+private:
+    QString m_folder;
+};

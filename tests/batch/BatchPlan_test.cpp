@@ -1,0 +1,203 @@
+#include "batch/BatchPlan.h"
+
+#include "BatchFixture.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Renames = QList<QPair<QString, QString>>;
+
+struct PlanCase {
+    const char* title;
+    QStringList files;     // in the folder before planning
+    Renames renames;       // old name -> new name, in table order
+    QList<int> refused;    // the rows the plan must refuse
+    bool anyOrder = true;  // false where the table order decides which row is refused
+};
+
+QStringList numbered(int first, int last)
+{
+    QStringList names;
+    for (int n = first; n <= last; ++n)
+        names.append(QString::number(n) + u".jpg"_s);
+    return names;
+}
+
+Renames renumbering(int count)
+{
+    Renames renames;
+    for (int n = 1; n <= count; ++n)
+        renames.append({QString::number(n) + u".jpg"_s, QString::number(n + 1) + u".jpg"_s});
+    return renames;
+}
+
+const QString fiveHundredBytes = QString(500, u'x');
+
+const PlanCase planCases[] = {
+    {"chain 1..10 to 2..11", numbered(1, 10), renumbering(10), {}},
+    {"swap", {u"a"_s, u"b"_s}, {{u"a"_s, u"b"_s}, {u"b"_s, u"a"_s}}, {}},
+    {"three-cycle", {u"a"_s, u"b"_s, u"c"_s}, {{u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"c"_s, u"a"_s}}, {}},
+    {"cycle and chain side by side", {u"a"_s, u"b"_s, u"x"_s, u"y"_s}, {{u"a"_s, u"b"_s}, {u"x"_s, u"y"_s}, {u"b"_s, u"a"_s}, {u"y"_s, u"z"_s}}, {}},
+    {"collision with an item outside the batch", {u"a"_s, u"b"_s}, {{u"a"_s, u"b"_s}}, {0}},
+    {"a refused row blocks the row waiting for its place", {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {{u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"d"_s, u"e"_s}}, {0, 1}},
+    {"two rows onto one target", {u"a"_s, u"b"_s}, {{u"a"_s, u"x"_s}, {u"b"_s, u"x"_s}}, {1}, false},
+    {"the same item twice", {u"a"_s}, {{u"a"_s, u"x"_s}, {u"a"_s, u"y"_s}}, {1}, false},
+    {"an item that is not there", {u"a"_s}, {{u"ghost"_s, u"x"_s}, {u"a"_s, u"ghost"_s}}, {0}},
+    {"case-only change", {u"photo.JPG"_s}, {{u"photo.JPG"_s, u"photo.jpg"_s}}, {}},
+    {"case-only change onto another item", {u"photo.JPG"_s, u"photo.jpg"_s}, {{u"photo.JPG"_s, u"photo.jpg"_s}}, {0}},
+    {"case-only changes in a cycle", {u"a"_s, u"B"_s}, {{u"a"_s, u"B"_s}, {u"B"_s, u"A"_s}}, {}},
+    {"empty name", {u"a"_s, u"b"_s}, {{u"a"_s, u""_s}, {u"b"_s, u"c"_s}}, {0}},
+    {"dot", {u"a"_s}, {{u"a"_s, u"."_s}}, {0}},
+    {"dot dot", {u"a"_s}, {{u"a"_s, u".."_s}}, {0}},
+    {"slash", {u"a"_s}, {{u"a"_s, u"sub/a"_s}}, {0}},
+    {"NUL", {u"a"_s}, {{u"a"_s, u"x"_s + QChar(u'\0')}}, {0}},
+    {"longer than 255 bytes", {u"a"_s}, {{u"a"_s, fiveHundredBytes}}, {0}},
+};
+
+// The case's rows in the table order `order` (as given, reversed, shuffled): the row at each
+// place of the table.
+QList<int> tableOrder(qsizetype size, int order)
+{
+    QList<int> rows(size);
+    std::iota(rows.begin(), rows.end(), 0);
+    if (order == 1)
+        std::reverse(rows.begin(), rows.end());
+    if (order == 2)
+        std::shuffle(rows.begin(), rows.end(), std::mt19937(7));
+    return rows;
+}
+
+// Makes the plan's moves on a set of paths, failing on any move that does not find its item
+// or finds its target taken; gives back the names at the end.
+QStringList simulated(const BatchPlan& plan, const BatchFolder& folder)
+{
+    QSet<QString> paths;
+    for (const QString& name : folder.names())
+        paths.insert(folder.path() + name);
+    for (const BatchStep& step : plan.steps) {
+        EXPECT_TRUE(paths.remove(plan.from(step))) << qPrintable(plan.from(step));
+        EXPECT_FALSE(paths.contains(plan.to(step))) << qPrintable(plan.to(step));
+        paths.insert(plan.to(step));
+    }
+    QStringList names;
+    for (const QString& path : std::as_const(paths))
+        names.append(path.mid(folder.path().size()));
+    names.sort();
+    return names;
+}
+
+// The names the folder must hold once the rows the plan did not refuse are renamed.
+QStringList expectedNames(const PlanCase& c)
+{
+    QStringList names = c.files;
+    for (int row = 0; row < c.renames.size(); ++row) {
+        if (!c.refused.contains(row))
+            names.removeOne(c.renames[row].first);
+    }
+    for (int row = 0; row < c.renames.size(); ++row) {
+        if (!c.refused.contains(row))
+            names.append(c.renames[row].second);
+    }
+    names.sort();
+    return names;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+TEST(BatchPlan, OrdersAndRefusesWhateverTheTableOrder)
+{
+    for (const PlanCase& c : planCases) {
+        for (int order = 0; order < (c.anyOrder ? 3 : 1); ++order) {
+            SCOPED_TRACE(testing::Message() << c.title << ", order " << order);
+            BatchFolder folder;
+            folder.addFiles(c.files);
+            const QList<BatchRow> caseRows = folder.rows(c.renames);
+            const QList<int> table = tableOrder(caseRows.size(), order);
+            QList<BatchRow> rows;
+            for (const int row : table)
+                rows.append(caseRows[row]);
+
+            const BatchPlan plan = planBatch(rows);
+
+            ASSERT_EQ(plan.rows.size(), rows.size());
+            QList<int> refused;
+            for (qsizetype place = 0; place < plan.rows.size(); ++place) {
+                if (plan.rows[place].status != RowStatus::Refused)
+                    continue;
+                refused.append(table[place]);
+                EXPECT_FALSE(plan.rows[place].reason.isEmpty());
+            }
+            std::sort(refused.begin(), refused.end());
+            EXPECT_EQ(refused, c.refused);
+            EXPECT_EQ(simulated(plan, folder), expectedNames(c));
+            EXPECT_EQ(folder.names(), sorted(c.files)) << "planning changed the disk";
+        }
+    }
+}
+
+TEST(BatchPlan, RowsLeftOutOrKeepingTheirNameAreUnchanged)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s});
+    QList<BatchRow> rows = folder.rows({{u"a"_s, u"x"_s}, {u"b"_s, u"b"_s}});
+    rows[0].include = false;
+    const BatchPlan plan = planBatch(rows);
+    EXPECT_EQ(plan.count(RowStatus::Unchanged), 2);
+    EXPECT_TRUE(plan.steps.isEmpty());
+}
+
+TEST(BatchPlan, ReasonsNameTheBlockingItem)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s, u"c"_s});
+    const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"c"_s}, {u"b"_s, u"c"_s}}));
+    EXPECT_EQ(plan.rows[0].reason, u"An item named \"c\" is already there and is not renamed away."_s);
+    EXPECT_EQ(plan.rows[1].reason, u"Another row already gives an item the name \"c\"."_s);
+}
+
+TEST(BatchPlan, TemporaryNamesStayInTheFolderAndClashWithNothing)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s, u"Photo"_s});
+    const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"b"_s}, {u"b"_s, u"a"_s}, {u"Photo"_s, u"photo"_s}}));
+    QSet<QString> temporaries;
+    for (const PlannedRow& row : plan.rows) {
+        if (row.temporary.isEmpty())
+            continue;
+        EXPECT_TRUE(row.temporary.contains(plan.id));
+        EXPECT_FALSE(row.temporary.contains(u'/'));
+        temporaries.insert(row.temporary);
+    }
+    EXPECT_EQ(temporaries.size(), 2); // one opens the swap, one carries the change of case
+    EXPECT_EQ(plan.steps.size(), 5);
+}
+
+TEST(BatchPlan, ItemsInsideAFolderMoveBeforeTheFolder)
+{
+    BatchFolder folder;
+    folder.addFolder(u"sub"_s);
+    folder.addFile(u"sub/inner"_s);
+    const QList<BatchRow> rows = {
+        {true, u"sub"_s, u"renamed"_s, folder.path()},
+        {true, u"inner"_s, u"moved"_s, folder.path() + u"sub"_s},
+    };
+    const BatchPlan plan = planBatch(rows);
+    ASSERT_EQ(plan.steps.size(), 2);
+    EXPECT_EQ(plan.steps[0].row, 1);
+    EXPECT_EQ(plan.rows[1].folder, folder.path() + u"sub/"_s);
+}
