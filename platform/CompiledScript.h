@@ -54,9 +54,17 @@ public:
 
 private:
     struct Interpreter;
-    explicit CompiledScript(QString source, QString fileName);
+    /// The program: Perl source bytes (characters when `isText`) and the name its messages use.
+    struct Program {
+        QByteArray bytes;
+        bool isText = false;
+        QString name;
+    };
+    explicit CompiledScript(Program program);
+    /// The live interpreter, compiling the program first if need be; null and `errorInfo`
+    /// filled when it does not compile.
+    Interpreter* compiled(ScriptErrorInfo& errorInfo) const;
 
-    QString source_;
-    QString fileName_;
+    Program program_;
     mutable std::unique_ptr<Interpreter> interpreter_;
 };

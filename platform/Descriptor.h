@@ -28,6 +28,15 @@ constexpr FourCharCode fourCharCode(const char (&code)[5])
 /// The four characters of a code, each byte read as Latin-1.
 QString fourCharCodeText(FourCharCode code);
 
+/// A LongDateTime ('ldt ' data): whole seconds since 1904-01-01 00:00:00 GMT.
+using LongDateTime = std::int64_t;
+
+/// The LongDateTime of an absolute time (seconds since 2001-01-01 GMT), rounded down to the
+/// second; the two conversions are inverse to the second.
+LongDateTime longDateTimeFromAbsoluteTime(double absoluteTime);
+/// The absolute time of a LongDateTime.
+double absoluteTimeFromLongDateTime(LongDateTime longDateTime);
+
 /// The type codes the platform knows by name.
 namespace DescType {
 inline constexpr FourCharCode unicodeText = fourCharCode("utxt");
@@ -62,7 +71,7 @@ inline constexpr FourCharCode subroutineName = fourCharCode("snam");
 
 /// A typed value: a type code with data bytes (numbers in native byte order), or a list,
 /// a record, the null descriptor or an event. Lists and records count from 1.
-class Descriptor {
+class Descriptor : public std::enable_shared_from_this<Descriptor> {
 public:
     /// The null descriptor: type 'null', no data.
     Descriptor() = default;
@@ -81,8 +90,8 @@ public:
     static Descriptor appleEvent(FourCharCode eventClass, FourCharCode eventID, const DescriptorRef& target,
                                  std::int16_t returnID, std::int32_t transactionID);
 
-    /// This descriptor, shared.
-    DescriptorRef shared() const { return std::make_shared<const Descriptor>(*this); }
+    /// This descriptor, shared: the very same object when it is shared already, else a copy.
+    DescriptorRef shared() const;
 
     FourCharCode descriptorType() const { return type_; }
     /// The data bytes of a scalar; empty for lists, records, events and null.
@@ -145,7 +154,6 @@ private:
         DescriptorRef target;
         std::int16_t returnID = 0;
         std::int32_t transactionID = 0;
-        friend bool operator==(const EventAttributes&, const EventAttributes&);
     };
 
     explicit Descriptor(FourCharCode type, QByteArray data = {}) : type_(type), data_(std::move(data)) {}

@@ -1,6 +1,6 @@
 #include "platform/Exception.h"
 
 Exception::Exception(QString name, QString reason)
-    : name_(std::move(name)), reason_(std::move(reason)), what_((name_ + u": " + reason_).toStdString())
+    : name_(std::move(name)), reason_(std::move(reason)), what_(QString(name_ + u": " + reason_).toStdString())
 {
 }

@@ -35,6 +35,9 @@ void registerConversionSubroutine(ConversionRoutine routine, std::initializer_li
 /// A descriptor for any value: its kind's own conversion, a list of the members of a
 /// collection, or else Unicode text of its description. A descriptor value is returned as is.
 DescriptorRef aeDescriptorValue(const Value& value);
+/// A number's descriptor, chosen by its type encoding: "c" 'bool'; "s" 'shor'; "i", "l" 'long';
+/// unsigned up to 32 bits 'magn'; "q", "Q" and "d" 'doub'; "f" 'sing'.
+DescriptorRef aeDescriptorValue(const Number& number);
 
 // ---- Descriptor to value, by kind (the routines of the built-in rows) --------------------
 
@@ -59,14 +62,13 @@ Descriptor descriptorWithInt16(std::int16_t value);
 Descriptor descriptorWithUnsignedInt32(std::uint32_t value);
 Descriptor descriptorWithFloat32(float value);
 Descriptor descriptorWithFloat64(double value);
-/// 'ldt ': seconds since 1904-01-01 00:00:00 GMT.
-Descriptor descriptorWithLongDateTime(std::int64_t value);
+Descriptor descriptorWithLongDateTime(LongDateTime value);
 /// Each accessor coerces to its type and reads its width of bytes; 0 when that fails.
 std::int16_t int16Value(const Descriptor& descriptor);
 std::uint32_t unsignedInt32Value(const Descriptor& descriptor);
 float float32Value(const Descriptor& descriptor);
 double float64Value(const Descriptor& descriptor);
-std::int64_t longDateTimeValue(const Descriptor& descriptor);
+LongDateTime longDateTimeValue(const Descriptor& descriptor);
 
 // ---- Number byte-count routines -----------------------------------------------------------
 
@@ -100,6 +102,11 @@ Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name,
 /// The same with an array of arguments, each sent as one positional argument.
 Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name, const ValueList& parametersFromArray,
                               ScriptErrorInfo* errorInfo = nullptr);
+
+/// The handler-call event to this process: class 'ascr', ID 'psbr', a 'kpid' target of our
+/// process identifier, return ID -1, transaction ID 0; 'snam' the handler name as given,
+/// '----' the parameters.
+Descriptor handlerCallEvent(const QString& handlerName, const DescriptorRef& parameters);
 
 /// Sends the handler-call event (name lower-cased, `parametersDesc` as the direct parameter)
 /// and returns the result descriptor unconverted; null, with `errorInfo` filled, on failure.

@@ -1,0 +1,61 @@
+#include "tests/engine/TestBundle.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+TestBundle::TestBundle()
+{
+    QDir(dir_.path()).mkpath(QStringLiteral("Nominex.app/Contents/Resources/Scripts"));
+    QDir(dir_.path()).mkpath(QStringLiteral("Nominex.app/Contents/Resources/translations"));
+}
+
+void TestBundle::writeScript(const QString& name, const QString& source)
+{
+    QFile file(path() + QStringLiteral("/Contents/Resources/Scripts/") + name + QStringLiteral(".scpt"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(source.toUtf8()) < 0)
+        throw std::runtime_error("cannot write a test script");
+}
+
+void TestBundle::copyProjectScript(const QString& name)
+{
+    const QString source = QStringLiteral(NOMINEX_SOURCE_DIR "/bundle/Scripts/") + name + QStringLiteral(".scpt");
+    const QString target = path() + QStringLiteral("/Contents/Resources/Scripts/") + name + QStringLiteral(".scpt");
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        throw std::runtime_error("cannot copy a project script");
+}
+
+void TestBundle::addStringsTable(const QString& qmPath, const QString& table)
+{
+    const QString target = path() + QStringLiteral("/Contents/Resources/translations/") + table + QStringLiteral("_en.qm");
+    if (!QFile::copy(qmPath, target))
+        throw std::runtime_error("cannot copy a strings table");
+}
+
+std::unique_ptr<TestBundle> TestBundle::standard()
+{
+    auto bundle = std::make_unique<TestBundle>();
+    bundle->copyProjectScript(QStringLiteral("perl"));
+    bundle->writeScript(QStringLiteral("exif_info"), QStringLiteral("sub init { return 1; }\n1;\n"));
+    return bundle;
+}
+
+const Bundle& TestBundle::bundle()
+{
+    // Made on first use, after the test has put its resources in place.
+    if (!bundle_)
+        bundle_ = std::make_unique<Bundle>(path());
+    return *bundle_;
+}
+
+QString shippedUiTable()
+{
+    return QStringLiteral(TEST_TRANSLATIONS_DIR "/ui_en.qm");
+}
+
+QString translatedUiTable()
+{
+    return QStringLiteral(TEST_TRANSLATIONS_DIR "/ui_translated.qm");
+}

@@ -1,0 +1,139 @@
+#include "tests/QtPrinters.h"
+#include "tests/engine/EngineWindow.h"
+#include "platform/Exception.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Pair {
+    QString in;
+    QString out;
+};
+
+TEST(EscapeTest, SlashesAndQuotesGetABackslash)
+{
+    const Pair escape[] = {{u"a/b"_s, u"a\\/b"_s}, {u"say \"hi\""_s, u"say \\\"hi\\\""_s}, {u"a\\b"_s, u"a\\b"_s}};
+    for (const auto& [in, out] : escape)
+        EXPECT_EQ(VOKApplication::escapeString(in), out) << in.toStdString();
+    const Pair quoted[] = {{u"a\\b"_s, u"a\\\\b"_s}, {u"a/b"_s, u"a\\/b"_s}, {u"\\\""_s, u"\\\\\\\""_s}};
+    for (const auto& [in, out] : quoted)
+        EXPECT_EQ(VOKApplication::escapeString_t(in), out) << in.toStdString();
+}
+
+TEST(LeadingZerosTest, PadsToTheReferenceWidthThenTheMinimum)
+{
+    struct Case {
+        qint32 value, reference, minimum;
+        const char* expected;
+    };
+    const Case cases[] = {{7, 150, 0, "007"}, {7, 9, 3, "007"},   {1234, 20, 2, "1234"}, {-5, 100, 0, "0-5"},
+                          {7, 5, -4, "7"},    {0, 10, 0, "00"},  {12, 1000, 6, "000012"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VOKApplication::addLeadingZeros(LeadingZerosArgs{c.value, c.reference, c.minimum}),
+                  QString::fromUtf8(c.expected))
+            << c.value << " " << c.reference << " " << c.minimum;
+}
+
+TEST(LeadingZerosTest, ReadsAListOfThreeAndRefusesAShorterOne)
+{
+    EXPECT_EQ(VOKApplication::addLeadingZeros(ValueList{Value::fromInt(3), Value(u"12abc"_s), Value::fromInt(0)}),
+              u"03"_s);
+    EXPECT_THROW(VOKApplication::addLeadingZeros(ValueList{Value::fromInt(3)}), Exception);
+}
+
+TEST(PrefixSuffixTest, RemovesOneLiteralAffix)
+{
+    EXPECT_EQ(VOKApplication::deprefix_string(u"IMG_0001"_s, u"IMG_"_s), u"0001"_s);
+    EXPECT_EQ(VOKApplication::deprefix_string(u"img_0001"_s, u"IMG_"_s), u"img_0001"_s);
+    EXPECT_EQ(VOKApplication::deprefix_string(u"IMG_IMG_1"_s, u"IMG_"_s), u"IMG_1"_s);
+    EXPECT_EQ(VOKApplication::deprefix_string(u"abc"_s, QString()), u"abc"_s);
+    EXPECT_EQ(VOKApplication::desuffix_string(u"/Photos/a.jpg"_s, u"a.jpg"_s), u"/Photos/"_s);
+    EXPECT_EQ(VOKApplication::desuffix_string(u"abc"_s, QString()), u"abc"_s);
+    EXPECT_EQ(VOKApplication::desuffix_string(QString(), u"x"_s), QString());
+}
+
+TEST(StringContainsTest, CanonicalAndCaseSensitive)
+{
+    EXPECT_TRUE(VOKApplication::stringContains(u"caf\u00e9"_s, u"e\u0301"_s));
+    EXPECT_FALSE(VOKApplication::stringContains(u"ABC"_s, u"b"_s));
+    EXPECT_FALSE(VOKApplication::stringContains(u"abc"_s, QString()));
+}
+
+class ChangeCaseTest : public EngineTest {};
+
+TEST_F(ChangeCaseTest, AppliesTheNamedTransformation)
+{
+    struct Case {
+        QString theCase, in, out;
+    };
+    const Case cases[] = {
+        {u"UPPERCASE"_s, u"stra\u00dfe"_s, u"STRASSE"_s},
+        {u"lowercase"_s, u"MiXeD"_s, u"mixed"_s},
+        {u"Title Case"_s, u"the BIG dog"_s, u"The Big Dog"_s},
+        {u"Title Case"_s, u"tab\tand\nline"_s, u"Tab\tAnd\nLine"_s},
+        {u"Sentence case"_s, u"HELLO world. this is. it"_s, u"Hello world. This is. It"_s},
+        {u"Sentence case"_s, u"end.  next"_s, u"End.  next"_s},
+        {u"Sentence case"_s, u"what? yes! ok"_s, u"What? Yes! Ok"_s},
+        {u"Sentence case"_s, QString(), QString()},
+        {u"Sentence case"_s, u"x"_s, u"X"_s},
+        {u"Upper"_s, u"unchanged Text"_s, u"unchanged Text"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app.changeCase(c.in, c.theCase), c.out) << c.theCase.toStdString() << ": " << c.in.toStdString();
+}
+
+TEST_F(ChangeCaseTest, TheShippedTableGivesTheSentenceEndings)
+{
+    EXPECT_EQ(app.sentenceEndings, QStringList{u"sentenceEndings"_s}); // the standard bundle has no table
+    TestBundle withTable;
+    withTable.copyProjectScript(u"perl"_s);
+    withTable.writeScript(u"exif_info"_s, u"sub init { 1 }\n1;\n"_s);
+    withTable.addStringsTable(shippedUiTable(), u"ui"_s);
+    const VOKApplication shipped(withTable.bundle());
+    EXPECT_EQ(shipped.sentenceEndings, (QStringList{u"."_s, u"!"_s, u"?"_s}));
+}
+
+class PerlTransformsTest : public EngineTest {};
+
+TEST_F(PerlTransformsTest, PatternSearchIsAGlobalPerlSubstitution)
+{
+    struct Case {
+        QString subject, pattern, replacement;
+        bool consideringCase;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"x12y3"_s, u"(\\d+)"_s, u"[$1]"_s, false, u"x[12]y[3]"_s},
+        {u"Aa"_s, u"a"_s, u"b"_s, false, u"bb"_s},
+        {u"Aa"_s, u"a"_s, u"b"_s, true, u"Ab"_s},
+        {u"a/b"_s, u"/"_s, u"\""_s, true, u"a\"b"_s},
+        {u"img12"_s, u"(\\d+)"_s, u"n$1"_s, true, u"imgn12"_s},
+        {u"caf\u00e9 \u00e9t\u00e9"_s, u"\u00e9"_s, u"e"_s, true, u"cafe ete"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app.snrGrep(c.subject, c.pattern, c.replacement, c.consideringCase), Value(c.expected))
+            << c.subject.toStdString() << " s/" << c.pattern.toStdString() << "/";
+}
+
+TEST_F(PerlTransformsTest, TheSubjectIsDataNeverProgramText)
+{
+    const QString subjects[] = {u"$HOME"_s, u"@x @{[ 1+1 ]}"_s, u"say \"hi\""_s, u"back\\slash\\"_s,
+                                u"it's 'quoted'"_s, u"a/b/c"_s, u"%1 %2 ${\\ 'x'}"_s, u"';print 666;'"_s};
+    for (const QString& subject : subjects)
+        EXPECT_EQ(app.snrGrep(subject, u"NO MATCH HERE"_s, u"x"_s, true), Value(subject)) << subject.toStdString();
+}
+
+TEST_F(PerlTransformsTest, DiacriticsAreTakenOffTheLetters)
+{
+    EXPECT_EQ(app.stripDiacitics(u"Cr\u00e8me br\u00fbl\u00e9e \u00c5ngstr\u00f6m"_s), Value(u"Creme brulee Angstrom"_s));
+}
+
+TEST_F(PerlTransformsTest, ABrokenPatternGivesTheErrorPair)
+{
+    const Value result = app.snrGrep(u"abc"_s, u"(unclosed"_s, u"x"_s, true);
+    ASSERT_EQ(result.kind(), Value::Kind::Array);
+    EXPECT_EQ(result.array().size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "tests/QtPrinters.h"
+#include "platform/ItemRecord.h"
+#include "platform/MemoryControls.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ItemRecord fileRow()
+{
+    ItemRecord r;
+    r.include = true;
+    r.original = u"a.jpg"_s;
+    r.location = u"/p/"_s;
+    r.creation = Date{10};
+    r.modification = Date{20};
+    r.size = 4000000000u;
+    r.newName = u"b.jpg"_s;
+    return r;
+}
+
+TEST(ItemRecordTest, RoundTripsThroughTheDictionaryForm)
+{
+    const ItemRecord file = fileRow();
+    const ValueMap dictionary = file.toDictionary();
+    EXPECT_EQ(dictionary.size(), 7);
+    EXPECT_EQ(dictionary[u"size"_s].number()->objCType(), 'I');
+    EXPECT_EQ(dictionary[u"size"_s].unsignedIntValue(), 4000000000u);
+    EXPECT_EQ(ItemRecord::fromDictionary(dictionary), file);
+
+    ItemRecord folder = file;
+    folder.size.reset();
+    EXPECT_EQ(folder.value(u"size"_s), Value(u"-"_s));
+    EXPECT_EQ(ItemRecord::fromDictionary(folder.toDictionary()), folder);
+}
+
+TEST(ItemRecordTest, MissingOrOddValuesReadAsAbsent)
+{
+    const ItemRecord empty = ItemRecord::fromDictionary({{u"include"_s, Value(u"YES"_s)}, {u"creation"_s, Value(u"x"_s)}});
+    EXPECT_TRUE(empty.include);
+    EXPECT_EQ(empty.creation, std::nullopt);
+    EXPECT_EQ(empty.original, QString());
+    ItemRecord r;
+    EXPECT_FALSE(r.setValue(u"colour"_s, Value(u"red"_s)));
+    EXPECT_EQ(r.value(u"colour"_s), Value());
+}
+
+TEST(ItemRecordTest, TheDefaultDataSourceAssemblesARecordFromItsColumns)
+{
+    // A source that only answers by column, like a window's table.
+    class ByColumn : public TableDataSource {
+    public:
+        qsizetype numberOfRows() const override { return 1; }
+        Value objectValue(const QString& column, qsizetype row) const override { return row == 0 ? fileRow().value(column) : Value(); }
+        void setObjectValue(const Value&, const QString&, qsizetype) override {}
+    } source;
+    EXPECT_EQ(source.itemRecord(0), fileRow());
+    EXPECT_FALSE(source.itemRecord(1).include);
+    MemoryTableDataSource memory({fileRow()});
+    memory.setObjectValue(Value(u"c.jpg"_s), u"new"_s, 0);
+    memory.setObjectValue(Value(u"ignored"_s), u"new"_s, 3);
+    EXPECT_EQ(memory.objectValue(u"new"_s, 0), Value(u"c.jpg"_s));
+    EXPECT_EQ(memory.objectValue(u"new"_s, 1), Value());
+}
+
+} // namespace
