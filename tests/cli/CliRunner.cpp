@@ -1,0 +1,43 @@
+#include "tests/cli/CliRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+CliFixture::CliFixture() = default;
+
+QString CliFixture::path(const QString& name) const
+{
+    return dir_.filePath(name);
+}
+
+void CliFixture::makeFile(const QString& name, const QByteArray& content)
+{
+    const QString file = path(name);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+}
+
+QStringList CliFixture::names(const QString& sub) const
+{
+    QStringList entries = QDir(path(sub)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    entries.sort();
+    return entries;
+}
+
+CliRun CliFixture::run(const QStringList& arguments) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state_.path());
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Stockholm"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir_.path());
+    process.start(QStringLiteral(NOMINEX_CLI), arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}

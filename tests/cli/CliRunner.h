@@ -1,0 +1,35 @@
+// Runs the built nominex-cli on temporary folders, with its own journal folder.
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+/// What one run of the program gave.
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+/// A temporary folder of files to rename, a private state folder for the journals, and a way
+/// to run nominex-cli on them.
+class CliFixture {
+public:
+    CliFixture();
+
+    /// The path of `name` in the temporary folder.
+    QString path(const QString& name) const;
+    /// Creates the file `name` (folders on the way included) holding `content`.
+    void makeFile(const QString& name, const QByteArray& content = "x");
+    /// The names in folder `sub` of the temporary folder, sorted.
+    QStringList names(const QString& sub = QString()) const;
+    /// Runs nominex-cli with `arguments` in the temporary folder.
+    CliRun run(const QStringList& arguments) const;
+
+private:
+    QTemporaryDir dir_;
+    QTemporaryDir state_;
+};
