@@ -6,7 +6,9 @@
 #include <QDir>
 
 #include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +18,15 @@
 // UTF-8 into U+FFFD.
 BatchFolder::BatchFolder()
 {
+    m_dir.setAutoRemove(false);
     m_location = m_dir.path() + QStringLiteral("/items/");
     mkdir(textToFileName(m_location).constData(), 0755);
+}
+
+BatchFolder::~BatchFolder()
+{
+    nftw(textToFileName(m_dir.path()).constData(),
+         [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 JournalStore BatchFolder::store() const

@@ -15,6 +15,9 @@
 class BatchFolder {
 public:
     BatchFolder();
+    ~BatchFolder();
+    BatchFolder(const BatchFolder&) = delete;
+    BatchFolder& operator=(const BatchFolder&) = delete;
 
     /// The folder's path, ending with "/".
     QString path() const { return m_location; }

@@ -75,6 +75,7 @@ TEST(FileSystem, NamesThatAreNotUtf8SurviveAMove)
     ASSERT_TRUE(moveWithoutReplacing(from, to).moved);
     EXPECT_EQ(fileIdentity(to), before);
     EXPECT_FALSE(fileIdentity(from));
+    unlink(textToFileName(to).constData()); // QTemporaryDir cannot remove a name that is not UTF-8
 }
 
 TEST(FileSystem, ErrorTextIsTheSystemsOwn)

@@ -1,0 +1,160 @@
+#include "batch/BatchApply.h"
+
+#include "BatchFixture.h"
+#include "batch/Journal.h"
+#include "platform/FileNames.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<Outcome> outcomesOf(const BatchResult& result)
+{
+    QList<Outcome> outcomes;
+    for (const RowOutcome& row : result.rows)
+        outcomes.append(row.outcome);
+    return outcomes;
+}
+
+} // namespace
+
+TEST(BatchApply, RenamesChainsCyclesAndCaseChangesKeepingEveryContent)
+{
+    BatchFolder folder;
+    folder.addFiles({u"1"_s, u"2"_s, u"3"_s, u"a"_s, u"b"_s, u"c"_s, u"Photo.JPG"_s, fileNameToText("\xe9t\xe9")});
+    const BatchPlan plan = planBatch(folder.rows({{u"1"_s, u"2"_s}, {u"2"_s, u"3"_s}, {u"3"_s, u"4"_s},
+                                                 {u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"c"_s, u"a"_s},
+                                                 {u"Photo.JPG"_s, u"Photo.jpg"_s},
+                                                 {fileNameToText("\xe9t\xe9"), fileNameToText("summer \xe9t\xe9")}}));
+    const BatchResult result = applyBatch(plan, directMove(), folder.store());
+
+    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_EQ(outcomesOf(result), QList<Outcome>(8, Outcome::Renamed));
+    EXPECT_EQ(namesWithContents(folder),
+              QStringList({u"2=1"_s, u"3=2"_s, u"4=3"_s, u"Photo.jpg=Photo.JPG"_s, u"a=c"_s, u"b=a"_s, u"c=b"_s,
+                           fileNameToText("summer \xe9t\xe9=\xe9t\xe9")}));
+    EXPECT_TRUE(QFile::exists(result.journal));
+}
+
+TEST(BatchApply, RefusedRowsFailWithTheirReasonAndTheOthersGoOn)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s, u"taken"_s});
+    const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"taken"_s}, {u"b"_s, u"free"_s}, {u"b"_s, u"b"_s}}));
+    const BatchResult result = applyBatch(plan, directMove(), folder.store());
+
+    EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Failed, Outcome::Renamed, Outcome::Unchanged}));
+    EXPECT_EQ(result.rows[0].reason, plan.rows[0].reason);
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"free=b"_s, u"taken=taken"_s}));
+}
+
+TEST(BatchApply, ChangesAfterPlanningFailTheirRowAndReplaceNothing)
+{
+    BatchFolder folder;
+    folder.addFiles({u"gone"_s, u"swapped"_s, u"to-taken"_s, u"fine"_s});
+    const BatchPlan plan = planBatch(folder.rows(
+        {{u"gone"_s, u"x"_s}, {u"swapped"_s, u"y"_s}, {u"to-taken"_s, u"taken"_s}, {u"fine"_s, u"done"_s}}));
+    ASSERT_EQ(plan.count(RowStatus::Planned), 4);
+
+    QFile::remove(folder.path() + u"gone"_s);
+    QFile::remove(folder.path() + u"swapped"_s);
+    folder.addFile(u"swapped"_s); // another item under the same name
+    folder.addFile(u"taken"_s);
+    const BatchResult result = applyBatch(plan, directMove(), folder.store());
+
+    EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Failed, Outcome::Failed, Outcome::Failed, Outcome::Renamed}));
+    EXPECT_EQ(result.rows[0].reason, u"No such file or directory"_s);
+    EXPECT_EQ(result.rows[1].reason, u"The item was replaced by another one after the plan was made."_s);
+    EXPECT_EQ(result.rows[2].reason, u"File exists"_s);
+    EXPECT_EQ(namesWithContents(folder),
+              QStringList({u"done=fine"_s, u"swapped=swapped"_s, u"taken=taken"_s, u"to-taken=to-taken"_s}));
+}
+
+TEST(BatchApply, AMoveRefusedInsideACycleLeavesTheWholeCycleAsItWas)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"free"_s});
+    const BatchPlan plan = planBatch(
+        folder.rows({{u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"c"_s, u"d"_s}, {u"d"_s, u"a"_s}, {u"free"_s, u"freed"_s}}));
+    const QString refusedFrom = folder.path() + u"c"_s;
+    const MoveOperation move = [&](const QString& from, const QString& to) {
+        if (from == refusedFrom) {
+            errno = EPERM;
+            return false;
+        }
+        return directMove()(from, to);
+    };
+    const BatchResult result = applyBatch(plan, move, folder.store());
+
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(result.rows[row].outcome, Outcome::Failed) << row;
+    EXPECT_EQ(result.rows[2].reason, u"Operation not permitted"_s);
+    EXPECT_EQ(result.rows[4].outcome, Outcome::Renamed);
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s, u"c=c"_s, u"d=d"_s, u"freed=free"_s}));
+}
+
+TEST(BatchApply, TheJournalHoldsTheWholePlanBeforeTheFirstMove)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s});
+    const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"b"_s}, {u"b"_s, u"a"_s}}));
+    int moves = 0;
+    const MoveOperation move = [&](const QString& from, const QString& to) {
+        if (moves++ == 0) {
+            const QStringList journals = folder.store().journals();
+            EXPECT_EQ(journals.size(), 1);
+            const JournalReading reading = readJournal(journals.value(0));
+            EXPECT_TRUE(reading.journal) << qPrintable(reading.error);
+            EXPECT_EQ(reading.journal ? reading.journal->plan.steps.size() : 0, 3);
+        }
+        return directMove()(from, to);
+    };
+    applyBatch(plan, move, folder.store());
+    EXPECT_EQ(moves, 3);
+}
+
+TEST(BatchApply, WithoutAJournalNothingMoves)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s, u"state"_s});
+    const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"x"_s}, {u"b"_s, u"b"_s}}));
+    const BatchResult result = applyBatch(plan, directMove(), JournalStore(folder.path() + u"state/nominex"_s));
+
+    EXPECT_TRUE(result.error.startsWith(u"The journal could not be written"_s)) << qPrintable(result.error);
+    EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Failed, Outcome::Unchanged}));
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s, u"state=state"_s}));
+}
+
+TEST(BatchApply, AFolderAndTheItemsInsideItAreRenamedInOneBatch)
+{
+    BatchFolder folder;
+    folder.addFolder(u"album"_s);
+    folder.addFiles({u"album/1"_s, u"album/2"_s});
+    const QString album = folder.path() + u"album/"_s;
+    const QList<BatchRow> rows = {
+        {true, u"album"_s, u"summer"_s, folder.path()},
+        {true, u"1"_s, u"2"_s, album},
+        {true, u"2"_s, u"3"_s, album},
+    };
+    const BatchResult result = applyBatch(planBatch(rows), directMove(), folder.store());
+
+    EXPECT_EQ(outcomesOf(result), QList<Outcome>(3, Outcome::Renamed));
+    EXPECT_EQ(folder.names(), QStringList({u"summer"_s}));
+    EXPECT_EQ(folder.content(u"summer/2"_s), "album/1");
+    EXPECT_EQ(folder.content(u"summer/3"_s), "album/2");
+}
+
+TEST(BatchApply, NothingToMoveWritesNoJournal)
+{
+    BatchFolder folder;
+    folder.addFile(u"a"_s);
+    const BatchResult result = applyBatch(planBatch(folder.rows({{u"a"_s, u"a"_s}})), directMove(), folder.store());
+    EXPECT_TRUE(result.journal.isEmpty());
+    EXPECT_TRUE(folder.store().journals().isEmpty());
+}
