@@ -168,6 +168,8 @@ constexpr NumericType numericTypes[] = {
 };
 
 static_assert(sizeof(Real) == 16, "'ldbl' data is the 16 bytes of a long double");
+// The bytes that hold a long double's value: 10 for the x87 format, all 16 for a quad.
+constexpr std::size_t realValueBytes = std::numeric_limits<Real>::digits == 64 ? 10 : sizeof(Real);
 
 const NumericType* numericType(FourCharCode type)
 {
@@ -237,7 +239,7 @@ std::optional<QByteArray> numberBytes(const NumericType& t, Real value)
         if (t.width == 8)
             return bytesOf(static_cast<double>(value));
         QByteArray bytes(16, '\0'); // the padding of an x87 long double stays zero
-        std::memcpy(bytes.data(), &value, sizeof value);
+        std::memcpy(bytes.data(), &value, realValueBytes);
         return bytes;
     }
     }

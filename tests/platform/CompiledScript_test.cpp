@@ -16,6 +16,7 @@ namespace {
 
 const char handlers[] = R"PERL(
 use strict;
+use utf8;
 my $calls = 0;
 my $prefix = 'set up';
 sub echo { return $_[0] }
@@ -24,7 +25,7 @@ sub add { return $_[0] + $_[1] }
 sub half { return $_[0] / 2 }
 sub big { return 1 << 40 }
 sub texts { return ['a', 'b'] }
-sub fields { return { name => 'x', '«keyword 1885431653»' => 7 } }
+sub fields { return { name => 'x', '«keyword 1886282093»' => 7 } }
 sub date { return Nominex::Date->new(86400) }
 sub year_of { return (gmtime $_[0]->epoch)[5] + 1900 }
 sub kind_of { my $v = shift; return ref $v || (defined $v ? 'scalar' : 'undef') }
@@ -126,6 +127,7 @@ TEST_F(CompiledScriptTest, ListsRecordsAndDates)
 
     const DescriptorRef record = call(*script, "fields");
     ASSERT_TRUE(record && record->isRecord());
+    ASSERT_TRUE(record->descriptorForKeyword(fourCharCode("pnam")));
     EXPECT_EQ(*record->descriptorForKeyword(fourCharCode("pnam")), Descriptor::withInt32(7));
     const DescriptorRef user = record->descriptorForKeyword(DescKeyword::userFields);
     ASSERT_TRUE(user && user->numberOfItems() == 2);

@@ -21,7 +21,7 @@ Descriptor scalar(FourCharCode type, T value)
 Descriptor ldbl(long double value)
 {
     QByteArray bytes(16, '\0');
-    std::memcpy(bytes.data(), &value, sizeof value);
+    std::memcpy(bytes.data(), &value, std::numeric_limits<long double>::digits == 64 ? 10 : 16);
     return Descriptor::withData(DescType::float128, bytes);
 }
 
