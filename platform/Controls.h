@@ -5,6 +5,7 @@
 #include "platform/Value.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -83,6 +84,12 @@ class TableView : public Control {
 public:
     /// The data source, not owned; none when the table has none.
     virtual TableDataSource* dataSource() const = 0;
+    /// Accepts drags that carry one of `types`; a table that takes no drags ignores it.
+    virtual void registerForDraggedTypes(const QStringList& types) { Q_UNUSED(types); }
+    /// Clears the selection; a table without one has nothing to clear.
+    virtual void deselectAll() {}
+    /// Marks the table for redrawing; a table that is not drawn ignores it.
+    virtual void setNeedsDisplay(bool needed) { Q_UNUSED(needed); }
 };
 
 /// One item of a menu; a separator has no title.

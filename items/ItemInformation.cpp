@@ -1,0 +1,95 @@
+// The per-item questions of the listing: folder test, name and container, file and folder information.
+#include "engine/VOKApplication.h"
+
+#include "items/file_attribute_additions.h"
+#include "platform/CompiledScript.h"
+#include "platform/FileAttributes.h"
+#include "platform/Packages.h"
+#include "platform/PathNames.h"
+#include "scriptbridge/VOK_ScriptSubroutines.h"
+
+namespace attrs = file_attribute_additions;
+
+namespace {
+
+// The part of the last component after its last dot; "" when the component has no dot.
+QString pathExtension(const QString& path)
+{
+    const QString name = lastPathComponent(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.sliced(dot + 1);
+}
+
+} // namespace
+
+ValueMap FileInformation::toDictionary() const
+{
+    return {
+        {QStringLiteral("the_extension"), the_extension},
+        {QStringLiteral("type_code"), Number::fromInt(type_code)},
+        {QStringLiteral("creation"), creation},
+        {QStringLiteral("modification"), modification},
+        {QStringLiteral("file_size"), Number::fromInt(file_size)},
+    };
+}
+
+ValueMap FolderInformation::toDictionary() const
+{
+    return {{QStringLiteral("creation"), creation}, {QStringLiteral("modification"), modification}};
+}
+
+bool VOKApplication::isFolder(const QString& path) const
+{
+    // Only a folder can be a package, so the cheaper test goes first.
+    return attrs::isDirectory(fileAttributesAtPath(path, false)) && !isFilePackageAtPath(path);
+}
+
+ItemNameAndContainer VOKApplication::containerAndItemName(const QString& path)
+{
+    const QString name = lastPathComponent(path);
+    return {name, desuffix_string(path, name)};
+}
+
+QString VOKApplication::itemName(const QString& path)
+{
+    return lastPathComponent(path);
+}
+
+Date VOKApplication::clampedDate(std::optional<Date> date) const
+{
+    if (!date || *date < date1904)
+        return date1904;
+    if (*date == date1970GMT)
+        return date1970;
+    return *date > date2040 ? date2040 : *date;
+}
+
+std::optional<Date> VOKApplication::exifScriptDate(const QString& path) const
+{
+    if (!use_exif_date || !exif_info)
+        return std::nullopt;
+    // An error pair, a text or no result all mean that the image gives no date.
+    return VOK_ScriptSubroutines::VOK_runScriptSubroutine(*exif_info, QStringLiteral("get_exif_image_created_date"),
+                                                          Value(path))
+        .date();
+}
+
+FileInformation VOKApplication::getFileInfo(const QString& path) const
+{
+    const auto attributes = fileAttributesAtPath(path, false);
+    const std::optional<Date> exifDate = exifScriptDate(path);
+    return {
+        pathExtension(path),
+        qint32(attrs::hfsTypeCode(attributes)),
+        clampedDate(exifDate ? exifDate : attrs::creationDate(attributes)),
+        clampedDate(attrs::modificationDate(attributes)),
+        qint32(attrs::size(attributes)),
+    };
+}
+
+FolderInformation VOKApplication::getFolderInfo(const QString& path) const
+{
+    const auto attributes = fileAttributesAtPath(path, false);
+    return {attrs::creationDate(attributes).value_or(date1904),
+            attrs::modificationDate(attributes).value_or(date1904)};
+}

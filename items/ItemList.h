@@ -1,0 +1,25 @@
+// Item list: the nine values that say what a listing gathers and how.
+#pragma once
+
+#include "platform/Value.h"
+
+#include <QString>
+#include <QStringList>
+
+/// What `parseItems` lists, in the list's order of positions.
+struct ItemList {
+    QStringList items;           ///< 0: paths of files and folders to turn into rows
+    QStringList typeCodes;       ///< 1: four-character type codes; files of these types match
+    QStringList extensions;      ///< 2: extensions without the dot; files with these match
+    bool long_names_only = false; ///< 3: files match by a name of 32 or more code units alone
+    bool descend_all = false;    ///< 4: descend into every folder met
+    bool folder_rows = false;    ///< 5: folders become rows; files match only through a filter
+    bool show_unmatched = false; ///< 6: files that do not match become rows that are not included
+    bool honour_stop = false;    ///< 7: test the stop flag before each item
+    QString chosen_folder;       ///< 8: never a row, always descended into
+
+    /// The nine entries with the list, boolean and text readings. Throws std::out_of_range for
+    /// a shorter list and Exception (NSInvalidArgumentException) when one of the first three is
+    /// not a list or the ninth is not a text.
+    static ItemList fromList(const ValueList& list);
+};

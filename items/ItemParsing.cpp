@@ -1,0 +1,112 @@
+// Item parsing: the rows of the file table from the chosen files and folders.
+#include "engine/VOKApplication.h"
+
+#include "items/file_attribute_additions.h"
+#include "platform/Exception.h"
+
+#include <algorithm>
+
+namespace {
+
+QStringList textList(const Value& value, int position)
+{
+    if (value.kind() != Value::Kind::Array)
+        throw Exception(Exception::invalidArgument,
+                        QStringLiteral("item list position %1 is not a list").arg(position));
+    QStringList texts;
+    for (const Value& entry : value.array())
+        texts.append(entry.toString());
+    return texts;
+}
+
+// A filter list of exactly one empty entry is the window's way of saying "no filter".
+bool isNoFilter(const QStringList& list)
+{
+    return list.size() == 1 && list.front().isEmpty();
+}
+
+// Names of this many code units or more pass the name-length test.
+constexpr qsizetype longNameLength = 32;
+
+bool fileMatches(const ItemList& list, const QString& name, const FileInformation& info)
+{
+    if (list.long_names_only)
+        return name.size() >= longNameLength && list.folder_rows;
+    const bool typeFilter = !isNoFilter(list.typeCodes);
+    const bool extensionFilter = !isNoFilter(list.extensions);
+    const bool noFilters = list.typeCodes.isEmpty() && list.extensions.isEmpty();
+    if (((!typeFilter && !extensionFilter) || noFilters) && !list.folder_rows)
+        return true;
+    if (typeFilter && VOKApplication::fileTypeCode(quint32(info.type_code), list.typeCodes))
+        return true;
+    return extensionFilter && list.extensions.contains(info.the_extension);
+}
+
+} // namespace
+
+ItemList ItemList::fromList(const ValueList& list)
+{
+    if (list.size() < 9)
+        throw std::out_of_range("the item list holds fewer than nine values");
+    if (!list[8].isText())
+        throw Exception(Exception::invalidArgument, QStringLiteral("item list position 8 is not a text"));
+    return {textList(list[0], 0), textList(list[1], 1), textList(list[2], 2),
+            list[3].boolValue(),  list[4].boolValue(),  list[5].boolValue(),
+            list[6].boolValue(),  list[7].boolValue(),  list[8].toString()};
+}
+
+std::optional<quint32> VOKApplication::typeCodeOfText(const QString& text)
+{
+    const bool fourBytes = text.size() == 4
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    return fourBytes ? std::optional(file_attribute_additions::osType(text)) : std::nullopt;
+}
+
+bool VOKApplication::fileTypeCode(quint32 code, const QStringList& set)
+{
+    return std::any_of(set.begin(), set.end(),
+                       [code](const QString& text) { return typeCodeOfText(text).value_or(0) == code; });
+}
+
+std::optional<ItemRecords> VOKApplication::parseItems(const ItemList& list)
+{
+    ItemRecords rows;
+    if (!parseInto(list, list.items, rows))
+        return std::nullopt;
+    return rows;
+}
+
+bool VOKApplication::parseInto(const ItemList& list, const QStringList& paths, ItemRecords& rows)
+{
+    for (const QString& path : paths) {
+        if (list.honour_stop && !stopProgressBool) {
+            stopProgressBool = true;
+            return false;
+        }
+        if (!isFolder(path))
+            parseFile(list, path, rows);
+        else if (!parseFolder(list, path, rows))
+            return false;
+    }
+    return true;
+}
+
+bool VOKApplication::parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows)
+{
+    const bool chosen = folder == list.chosen_folder;
+    if (list.folder_rows && !chosen) {
+        const FolderInformation info = getFolderInfo(folder);
+        const auto [name, container] = containerAndItemName(folder);
+        rows.append({name, container, QString(), info.creation, info.modification, std::nullopt, true});
+    }
+    return !(list.descend_all || chosen) || parseInto(list, listFolder(folder), rows);
+}
+
+void VOKApplication::parseFile(const ItemList& list, const QString& file, ItemRecords& rows) const
+{
+    const FileInformation info = getFileInfo(file);
+    const auto [name, container] = containerAndItemName(file);
+    const bool matches = fileMatches(list, name, info);
+    if (matches || (list.show_unmatched && !list.folder_rows))
+        rows.append({name, container, QString(), info.creation, info.modification, quint32(info.file_size), matches});
+}

@@ -1,0 +1,82 @@
+#include "platform/DirectoryListing.h"
+
+#include "platform/FileNames.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The digit run starting at `i`, without its leading zeros; `i` moves past the run.
+QStringView digitRun(QStringView text, qsizetype& i)
+{
+    while (i < text.size() && text[i] == u'0' && i + 1 < text.size() && isAsciiDigit(text[i + 1]))
+        ++i;
+    const qsizetype start = i;
+    while (i < text.size() && isAsciiDigit(text[i]))
+        ++i;
+    return text.sliced(start, i - start);
+}
+
+// Compares two digit runs by value: the longer run (without leading zeros) is larger, runs of
+// one length compare digit by digit.
+int compareNumbers(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+// The natural comparison without the final tie-break.
+int naturalCompare(QStringView a, QStringView b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
+            if (const int c = compareNumbers(digitRun(a, i), digitRun(b, j)))
+                return c;
+            continue;
+        }
+        const char16_t x = a[i++].toCaseFolded().unicode();
+        const char16_t y = b[j++].toCaseFolded().unicode();
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return (i < a.size()) - (j < b.size());
+}
+
+struct DirectoryCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+
+} // namespace
+
+bool naturalNameLess(const QString& a, const QString& b)
+{
+    if (const int c = naturalCompare(a, b))
+        return c < 0;
+    return a < b;
+}
+
+std::optional<QStringList> directoryEntries(const QString& path)
+{
+    const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(textToFileName(path).constData()));
+    if (!directory)
+        return std::nullopt;
+    QStringList names;
+    while (const dirent* entry = readdir(directory.get())) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(fileNameToText(QByteArray(entry->d_name)));
+    }
+    std::sort(names.begin(), names.end(), naturalNameLess);
+    return names;
+}

@@ -1,0 +1,86 @@
+#include "platform/DirectoryListing.h"
+
+#include "platform/FileNames.h"
+#include "tests/QtPrinters.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void touch(const QString& path)
+{
+    const int fd = open(textToFileName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+}
+
+} // namespace
+
+TEST(NaturalNameOrder, SortsAsAPersonReads)
+{
+    // Each list is in natural order already; sorting a reversed copy must restore it.
+    const QList<QStringList> orders = {
+        {u"img2.jpg"_qs, u"img10.jpg"_qs, u"img100.jpg"_qs},
+        {u"a"_qs, u"B"_qs, u"c"_qs},
+        {u"B"_qs, u"b"_qs},                             // equal but for case: code units decide
+        {u"x007"_qs, u"x7"_qs, u"x08"_qs},              // 7 == 007 < 8
+        {u"1"_qs, u"9"_qs, u"a"_qs},                    // digits before letters
+        {u" 5"_qs, u"5"_qs},                            // a space before digits
+        {u"file"_qs, u"file 2"_qs, u"file10"_qs},        // a prefix first
+        {u"99999999999999999999"_qs, u"100000000000000000000"_qs}, // beyond 64 bits
+        {u"Émile"_qs, u"éz"_qs},
+    };
+    for (const QStringList& order : orders) {
+        QStringList shuffled(order.rbegin(), order.rend());
+        std::sort(shuffled.begin(), shuffled.end(), naturalNameLess);
+        EXPECT_EQ(shuffled, order);
+    }
+}
+
+TEST(NaturalNameOrder, IsAStrictOrder)
+{
+    const QStringList names = {u"a1"_qs, u"A1"_qs, u"a01"_qs, u"a"_qs, u"a1b"_qs, u"a10"_qs, u""_qs};
+    for (const QString& a : names) {
+        EXPECT_FALSE(naturalNameLess(a, a));
+        for (const QString& b : names)
+            if (a != b)
+                EXPECT_NE(naturalNameLess(a, b), naturalNameLess(b, a)) << a.toStdString() << " " << b.toStdString();
+    }
+}
+
+TEST(DirectoryEntries, ListsEveryNameOnceInNaturalOrder)
+{
+    QTemporaryDir dir;
+    const QString notUtf8 = fileNameToText(QByteArray("caf\xe9"));
+    const QString withNewline = u"two\nlines"_qs;
+    for (const QString& name : {u"f10"_qs, u"f9"_qs, u".hidden"_qs, notUtf8, withNewline})
+        touch(dir.filePath(name));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"F1"_qs));
+
+    const auto names = directoryEntries(dir.path());
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (QStringList{u".hidden"_qs, notUtf8, u"F1"_qs, u"f9"_qs, u"f10"_qs, withNewline}));
+    EXPECT_EQ(textToFileName(names->at(1)), QByteArray("caf\xe9"));
+}
+
+TEST(DirectoryEntries, NothingForAFolderThatCannotBeRead)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(u"file"_qs));
+    EXPECT_FALSE(directoryEntries(dir.filePath(u"missing"_qs)));
+    EXPECT_FALSE(directoryEntries(dir.filePath(u"file"_qs)));
+    const QString locked = dir.filePath(u"locked"_qs);
+    ASSERT_TRUE(QDir().mkdir(locked));
+    chmod(textToFileName(locked).constData(), 0);
+    if (access(textToFileName(locked).constData(), R_OK) != 0) // root reads it anyway
+        EXPECT_FALSE(directoryEntries(locked));
+    chmod(textToFileName(locked).constData(), 0755);
+}
