@@ -220,13 +220,13 @@ TEST(Cli, RenamesNamesThatAreNotUtf8)
     CliFixture fixture;
     fixture.makeFile(u("p/keep"));
     const QByteArray folder = fixture.path(u("p")).toUtf8();
-    const int fd = open((folder + "/caf\xe9\nline.txt").constData(), O_CREAT | O_WRONLY, 0644);
+    const int fd = open(QByteArray(folder + "/caf\xe9\nline.txt").constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     close(fd);
     const CliRun run = fixture.run(list({"--apply", "--prefix", "new_", "p"}));
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     struct stat st;
-    EXPECT_EQ(stat((folder + "/new_caf\xe9\nline.txt").constData(), &st), 0);
+    EXPECT_EQ(stat(QByteArray(folder + "/new_caf\xe9\nline.txt").constData(), &st), 0);
     EXPECT_TRUE(run.out.contains(u("caf\\xe9\\nline.txt"))) << run.out.toStdString();
 }
 
