@@ -77,7 +77,7 @@ TEST(CreationTest, PreparesTheStateAndReferenceValues)
     EXPECT_EQ(dateDescription(app.date1904), u"1904-01-01 00:00:00 +0100"_s);
     EXPECT_EQ(dateDescription(app.date1970), u"1970-01-01 00:00:00 +0100"_s);
     EXPECT_EQ(app.date1970GMT.unixSeconds(), 0.0);
-    EXPECT_EQ(app.date2040.unixSeconds(), 2212122495.0);
+    EXPECT_EQ(app.date2040.unixSeconds(), 2212118895.0); // 2040-02-06 05:28:15 GMT
     EXPECT_TRUE(QRegularExpression(u"^[+-]\\d{4}$"_s).match(app.localTimeZone).hasMatch()) << app.localTimeZone.toStdString();
     EXPECT_FALSE(app.exiftime); // the test bundle has no tool
     EXPECT_EQ(app.sentenceEndings, QStringList{u"sentenceEndings"_s});

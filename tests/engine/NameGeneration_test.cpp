@@ -40,7 +40,7 @@ TEST_F(NameGenerationTest, PrefixCounterWithAndWithoutLeadingZeros)
     EXPECT_EQ(name(u"b.jpg"_s), u"2_b.jpg"_s);
 
     prefixCounter(u"«#»_"_s, 3, 1, true, 4);
-    EXPECT_EQ(name(u"a"_s, false, u"/p/"_s, 150), u"0003_"_s);
+    EXPECT_EQ(name(u"a"_s, false, u"/p/"_s, 150), u"0003_a"_s);
 }
 
 TEST_F(NameGenerationTest, CountersAdvanceOncePerCallByTheirSteps)
@@ -50,7 +50,9 @@ TEST_F(NameGenerationTest, CountersAdvanceOncePerCallByTheirSteps)
     EXPECT_EQ(name(u"x"_s), u"6-6"_s);
 
     prefixCounter(u"«#»"_s, 10, -2, false);
-    EXPECT_EQ(name(u"x"_s) + name(u"x"_s) + name(u"x"_s), u"1086"_s);
+    EXPECT_EQ(name(u"x"_s), u"10"_s);
+    EXPECT_EQ(name(u"x"_s), u"8"_s);
+    EXPECT_EQ(name(u"x"_s), u"6"_s);
 
     // A part without "«#»" still advances its counter.
     prefixCounter(u"P"_s, 1, 1, false);

@@ -64,6 +64,7 @@ class ChangeCaseTest : public EngineTest {};
 
 TEST_F(ChangeCaseTest, AppliesTheNamedTransformation)
 {
+    app.sentenceEndings = {u"."_s, u"!"_s, u"?"_s};
     struct Case {
         QString theCase, in, out;
     };
