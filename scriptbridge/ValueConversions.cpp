@@ -102,7 +102,7 @@ constexpr KindConversion kindConversions[] = {
     [](const Value& v) { return recordOf(v.dictionary()); },
     [](const Value& v) { return listOf(v.array()); },
     [](const Value& v) { return boxedOf(*v.boxed()); },
-    [](const Value& v) { return descriptionOf(v.url()->toString()); },
+    [](const Value& v) { return descriptionOf(v.url()->toString(QUrl::FullyEncoded)); },
     [](const Value& v) { return v.descriptor()->shared(); },
 };
 
