@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a layer includes a header of a layer it must not depend on, or when code below
-# the front ends includes QtWidgets (only the borderless window may).
+# the front ends includes QtWidgets (only the borderless window and the launcher's alert may).
 # Run as: cmake -DSOURCE_DIR=<root> -P CheckLayering.cmake
 set(all_layers platform support scriptbridge engine items batch launcher app cli)
 set(allowed_platform     platform)
@@ -24,7 +24,7 @@ foreach(layer platform support scriptbridge engine items batch launcher)
         list(APPEND failures "${source}: ${layer} must not include ${header}")
       endif()
       if(header MATCHES "^QtWidgets/|^Q(Widget|MainWindow|Dialog|MessageBox|Application)$"
-         AND NOT source MATCHES "/support/CustomWindow\\.")
+         AND NOT source MATCHES "/support/CustomWindow\\.|/launcher/AlertPanel\\.")
         list(APPEND failures "${source}: only the front ends use QtWidgets (${header})")
       endif()
     endforeach()
