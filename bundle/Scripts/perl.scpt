@@ -6,15 +6,24 @@
 #   remove_diacrticals(text)  the text without the diacritical marks of its letters
 use strict;
 use warnings;
+use Opcode ();
 use Safe;
 use Unicode::Normalize ();
+
+# A sub, made in the compartment's package, that evaluates $Nominex::Compartment::program
+# there. The program is compiled when it runs, under the compartment's operator mask. This sub
+# comes before every lexical of this file, and the program starts without strictures, so it sees
+# nothing of this script.
+sub compartment_evaluator {
+    return eval sprintf 'package %s; no strict; no warnings; sub { @_ = (); eval q[local *SIG;] . $Nominex::Compartment::program }',
+        $_[0];
+}
 
 # What a program prints is gathered here, as characters, instead of going to the output.
 package Nominex::Capture {
     sub TIEHANDLE { my ($class, $buffer) = @_; return bless { buffer => $buffer }, $class }
     sub PRINT { my $self = shift; ${ $self->{buffer} } .= join '', @_; return 1 }
     sub PRINTF { my ($self, $format, @values) = @_; ${ $self->{buffer} } .= sprintf $format, @values; return 1 }
-    sub WRITE { my ($self, $data, $length, $offset) = @_; ${ $self->{buffer} } .= substr $data, $offset // 0, $length; return $length }
 }
 
 # Programs may compute, match, substitute, sort and print; every operation that touches files,
@@ -22,24 +31,25 @@ package Nominex::Capture {
 my $compartment = Safe->new;
 $compartment->permit(qw(print sort));
 ${ $compartment->varglob('"') } = ' ';
+$Nominex::Compartment::program = '';
+my $evaluator = compartment_evaluator($compartment->root) or die $@;
+
+my $output = '';
+my $capture = \do { no warnings 'once'; local *CAPTURE };
+tie *$capture, 'Nominex::Capture', \$output;
+tie *{ $compartment->varglob('STDOUT') }, 'Nominex::Capture', \$output;
 
 sub execute_perl {
-    my ($program) = @_;
-    my $output = '';
-    my $capture = \do { no warnings 'once'; local *CAPTURE };
-    tie *$capture, 'Nominex::Capture', \$output;
-    my $inner = $compartment->varglob('STDOUT');
-    tie *$inner, 'Nominex::Capture', \$output;
+    ($Nominex::Compartment::program) = @_;
+    $output = '';
     my $previous = select $capture;
     {
         local $_;
-        $compartment->reval($program);
+        # What Safe's reval does, without compiling a new wrapper for every program.
+        Opcode::_safe_call_sv($compartment->root, $compartment->mask, $evaluator);
     }
-    my $error = $@;
     select $previous;
-    untie *$inner;
-    untie *$capture;
-    die $error if $error;
+    die $@ if $@;
     return $output;
 }
 

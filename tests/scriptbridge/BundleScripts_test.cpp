@@ -51,6 +51,8 @@ TEST_F(PerlScript, ReturnsExactlyWhatTheProgramPrinted)
         {"my @w = sort qw(b a); print \"@w\"", u"a b"},
         {"print uc \"\\x{e9}t\\x{e9} \\x{263a}\"", u"ÉTÉ ☺"},
         {"my $quiet = 1", u""},
+        {"$x = 5; print $x", u"5"},
+        {"print defined $output ? 'seen' : 'hidden'", u"hidden"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(execute(QString::fromUtf8(c.program)), Value(QString::fromUtf16(c.printed))) << c.program;
@@ -77,6 +79,7 @@ TEST_F(PerlScript, TheCompartmentRefusesFilesProcessesAndTheNetwork)
         u"require POSIX"_s,
         u"print $ENV{HOME}"_s,
         u"exit 0"_s,
+        u"$compartment->permit(':all')"_s,
     };
     for (const QString& program : programs) {
         const Value result = execute(program);
