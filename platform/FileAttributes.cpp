@@ -3,6 +3,8 @@
 #include "platform/FileNames.h"
 #include "platform/FinderInfo.h"
 
+#include <QHash>
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -29,7 +31,7 @@ const QString& typeText(mode_t mode)
     }
 }
 
-std::optional<QString> accountName(uid_t uid)
+std::optional<QString> lookUpAccountName(uid_t uid)
 {
     std::vector<char> buffer(4096);
     struct passwd entry;
@@ -37,6 +39,15 @@ std::optional<QString> accountName(uid_t uid)
     if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return std::nullopt;
     return QString::fromLocal8Bit(found->pw_name);
+}
+
+// Account names are looked up once per owner: a listing of a large folder would otherwise read
+// the user database once for every file. Main thread only, like every file-system call here.
+std::optional<QString> accountName(uid_t uid)
+{
+    static QHash<uid_t, std::optional<QString>> known;
+    const auto it = known.constFind(uid);
+    return it != known.constEnd() ? *it : *known.insert(uid, lookUpAccountName(uid));
 }
 
 } // namespace

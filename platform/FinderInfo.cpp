@@ -5,7 +5,6 @@
 #include <QtEndian>
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -22,10 +21,9 @@ std::optional<FinderInfo> FinderInfo::read(const QString& path, bool followLink)
     const ssize_t n = followLink ? getxattr(file.constData(), attributeName, info.raw.data(), blockSize)
                                  : lgetxattr(file.constData(), attributeName, info.raw.data(), blockSize);
     if (n < 0) {
-        // No attribute (or no attribute support) is an item without Finder information.
-        struct stat st;
-        const bool exists = (followLink ? stat(file.constData(), &st) : lstat(file.constData(), &st)) == 0;
-        if (!exists)
+        // No attribute, or a file system without user attributes: an item without Finder
+        // information. Only a path that names nothing has no answer.
+        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG)
             return std::nullopt;
         info.raw.fill('\0');
         return info;
