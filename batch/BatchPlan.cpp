@@ -76,18 +76,18 @@ void refuseSecondClaims(QList<PlannedRow>& rows)
     }
 }
 
-// A new path is free when nothing is there, when the item found is the row's own (a file
-// system that ignores case finds "photo.JPG" under "photo.jpg"), or when another row moves
-// that item away. Refusing a row keeps its item in place, so the row that counted on that
-// place becomes refused in turn, and so on along the chain.
+// A new path is free when another row moves its item away (then the disk need not be asked),
+// when nothing is there, or when the item found is the row's own (a file system that ignores
+// case finds "photo.JPG" under "photo.jpg"). Refusing a row keeps its item in place, so the
+// row that counted on that place becomes refused in turn, and so on along the chain.
 void refuseTakenTargets(QList<PlannedRow>& rows)
 {
-    QHash<QString, qsizetype> bySource;
+    QSet<QString> sources;
     QHash<QString, qsizetype> byTarget;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (rows[i].status != RowStatus::Planned)
             continue;
-        bySource.insert(rows[i].originalPath(), i);
+        sources.insert(rows[i].originalPath());
         byTarget.insert(rows[i].newPath(), i);
     }
     QList<qsizetype> staying;
@@ -95,8 +95,10 @@ void refuseTakenTargets(QList<PlannedRow>& rows)
         PlannedRow& row = rows[i];
         if (row.status != RowStatus::Planned)
             continue;
+        if (sources.contains(row.newPath()))
+            continue;
         const auto found = fileIdentity(row.newPath());
-        if (!found || (*found == row.identity && row.changesCaseOnly()) || bySource.contains(row.newPath()))
+        if (!found || (*found == row.identity && row.changesCaseOnly()))
             continue;
         refuse(row, takenReason(row));
         staying.append(i);
