@@ -114,8 +114,7 @@ Number VOK_NumberWithUnsignedIntP(const void* bytes, std::int32_t byteCount)
     }
 }
 
-// Even a 64-bit float comes back single precision: the number a script date or real makes
-// is a float ("f"), and travels back as 'sing'.
+// Even a 64-bit float comes back single precision ("f"), and so goes out again as 'sing'.
 Number VOK_NumberWithFloatP(const void* bytes, std::int32_t byteCount)
 {
     switch (byteCount) {

@@ -1,6 +1,6 @@
 #include "platform/CompiledScript.h"
 
-#include "tests/DescriptorPrinter.h"
+#include "tests/Descriptors.h"
 #include "tests/QtPrinters.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/Descriptor.h"
 
-#include "tests/DescriptorPrinter.h"
+#include "tests/Descriptors.h"
 #include "tests/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T>
-Descriptor scalar(FourCharCode type, T value)
-{
-    return Descriptor::withBytes(type, &value, sizeof value);
-}
 
 Descriptor ldbl(long double value)
 {

@@ -1,7 +1,7 @@
 #include "scriptbridge/VOK_ScriptSubroutines.h"
 
 #include "platform/Exception.h"
-#include "tests/DescriptorPrinter.h"
+#include "tests/Descriptors.h"
 #include "tests/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "scriptbridge/VOK_ScriptSubroutines.h"
 
 #include "platform/Exception.h"
-#include "tests/DescriptorPrinter.h"
+#include "tests/Descriptors.h"
 #include "tests/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,6 @@ using namespace Qt::StringLiterals;
 using namespace VOK_ScriptSubroutines;
 
 namespace {
-
-template <typename T>
-Descriptor scalar(FourCharCode type, T value)
-{
-    return Descriptor::withBytes(type, &value, sizeof value);
-}
 
 void expectRaises(const std::function<void()>& action, const QString& name, const QString& reason)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/CompiledScript.h"
-#include "tests/DescriptorPrinter.h"
+#include "tests/Descriptors.h"
 #include "tests/QtPrinters.h"
 #include "tests/scriptbridge/ScriptFixture.h"
 

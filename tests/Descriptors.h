@@ -1,10 +1,17 @@
-// GoogleTest printer for descriptors: type, data and members, so failures are readable.
+// Descriptors in tests: a GoogleTest printer (type, data, members) and scalar construction.
 #pragma once
 
 #include "platform/Descriptor.h"
 
 #include <optional>
 #include <ostream>
+
+/// A scalar descriptor of `type` holding the bytes of `value`.
+template <typename T>
+Descriptor scalar(FourCharCode type, T value)
+{
+    return Descriptor::withBytes(type, &value, sizeof value);
+}
 
 inline void PrintTo(const Descriptor& d, std::ostream* os)
 {
