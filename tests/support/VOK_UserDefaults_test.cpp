@@ -1,6 +1,7 @@
 #include "support/VOK_UserDefaults.h"
 
 #include "platform/PropertyList.h"
+#include "platform/SystemLog.h"
 #include "tests/QtPrinters.h"
 
 #include <QDir>
@@ -133,8 +134,19 @@ TEST_F(UserDefaults, PlistValuesOfDictionariesOnly)
     EXPECT_EQ(VOK_UserDefaults::getPlistValue(dictionary, u"CFBundleName"_s), Value(u"Nominex"_s));
     EXPECT_TRUE(VOK_UserDefaults::getPlistValue(dictionary, u"Missing"_s).isAbsent());
     EXPECT_TRUE(VOK_UserDefaults::getPlistValue(array, u"CFBundleName"_s).isAbsent());
-    EXPECT_TRUE(VOK_UserDefaults::getPlistValue(dir.filePath(u"none.plist"_s), u"CFBundleName"_s).isAbsent());
+}
+
+TEST_F(UserDefaults, UnreadablePlistsAreLoggedOnceEach)
+{
+    QStringList lines;
+    const SystemLogWriter previous = setSystemLogWriter([&lines](const QString& text) { lines.append(text); });
+    EXPECT_TRUE(VOK_UserDefaults::getPlistValue(dir.filePath(u"none.plist"_s), u"a"_s).isAbsent());
     EXPECT_TRUE(VOK_UserDefaults::getPlistValue(writeFile(u"b.plist"_s, "<plist><dict>"), u"a"_s).isAbsent());
+    EXPECT_TRUE(VOK_UserDefaults::getPlistValue(writeFile(u"c.plist"_s, "<plist><dict/></plist>"), u"a"_s).isAbsent());
+    setSystemLogWriter(previous);
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith(u"getPlistValue error: "_s) && line.size() > 21) << line.toStdString();
 }
 
 TEST_F(UserDefaults, TouchingTheBundleSetsOnlyItsModificationDate)
