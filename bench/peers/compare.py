@@ -100,6 +100,7 @@ class Outcome:
 
     seconds: list = field(default_factory=list)
     peak_kib: list = field(default_factory=list)
+    cpu_seconds: list = field(default_factory=list)
     note: str = ""
 
 
@@ -151,13 +152,13 @@ def check_fixture(folder, expected):
 
 
 def run_timed(argv, cwd, env, timeout, work):
-    """Runs argv to its end; gives (seconds, exit status, peak RSS in KiB, last line of its errors)."""
-    # GNU time forks the program from its own small process and reports the program's peak (with
-    # its children's). Our own wait4 would not do: a child forked from this Python process starts
+    """Runs argv to its end; gives (seconds, exit status, (peak RSS in KiB, CPU seconds), last error line)."""
+    # GNU time forks the program from its own small process and reports the program's peak and CPU
+    # time (with its children's). Our own wait4 would not do: a child forked from this Python process starts
     # with Python's resident size as its peak, which would floor every figure at ours.
     peak_file = os.path.join(work, "peak")
     start = time.perf_counter()
-    process = subprocess.Popen([TIME, "-f", "%M", "-o", peak_file, *argv], cwd=cwd, env=env,
+    process = subprocess.Popen([TIME, "-f", "%M %U %S", "-o", peak_file, *argv], cwd=cwd, env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, start_new_session=True)
     timer = threading.Timer(timeout, lambda: os.killpg(process.pid, signal.SIGKILL))
@@ -174,11 +175,12 @@ def run_timed(argv, cwd, env, timeout, work):
             process.wait()
     seconds = time.perf_counter() - start
     process.stderr.close()
-    peak = 0
+    usage = (0, 0.0)
     if process.returncode >= 0:
         with open(peak_file) as lines:
-            peak = int(lines.read().split()[-1])
-    return seconds, process.returncode, peak, (errors[-1] if errors else "")
+            peak, user, system = lines.read().split()[-3:]
+            usage = (int(peak), float(user) + float(system))
+    return seconds, process.returncode, usage, (errors[-1] if errors else "")
 
 
 class RunFailed(Exception):
@@ -186,20 +188,20 @@ class RunFailed(Exception):
 
 
 def run_once(program, paths, job, names, work, env, timeout):
-    """One fresh fixture, one timed run, one check; gives (seconds, peak KiB) or raises RunFailed."""
+    """One fresh fixture, one timed run, one check; gives (seconds, (peak KiB, CPU s)) or raises RunFailed."""
     folder = tempfile.mkdtemp(dir=work, prefix="fixture-")
     os.rmdir(folder)
     make_fixture(folder, names)
     try:
         argv, cwd = program.command(paths, job, folder)
-        seconds, status, peak, last_error = run_timed(argv, cwd, env, timeout, work)
+        seconds, status, usage, last_error = run_timed(argv, cwd, env, timeout, work)
         if status != 0:
             raise RunFailed(f"exit {status}: {last_error}" if status > 0 else f"killed after {timeout:.0f} s")
         expected = {job.expected(n) for n in names} if program.renames else set(names)
         wrong = check_fixture(folder, expected)
         if wrong:
             raise RunFailed(f"wrong result: {wrong}")
-        return seconds, peak
+        return seconds, usage
     finally:
         remove_fixture(folder)
 
@@ -279,9 +281,10 @@ def measure(args, paths, work, env):
                     if outcome.note or (outcome.seconds and max(outcome.seconds) > args.long):
                         continue
                     try:
-                        seconds, peak = run_once(program, paths, job, names, work, env, args.timeout)
+                        seconds, (peak, cpu) = run_once(program, paths, job, names, work, env, args.timeout)
                         outcome.seconds.append(seconds)
                         outcome.peak_kib.append(peak)
+                        outcome.cpu_seconds.append(cpu)
                     except RunFailed as failure:
                         outcome.note = str(failure)
                     print(f"  {job.name:7} {size:>7} {program.label:28} "
@@ -298,8 +301,8 @@ def median(values):
 
 
 def results_table(args, outcomes):
-    lines = ["| job | files | program | median s | min s | max s | x C loop | peak MiB | runs |",
-             "|---|---:|---|---:|---:|---:|---:|---:|---:|"]
+    lines = ["| job | files | program | median s | min s | max s | x C loop | CPU s | peak MiB | runs |",
+             "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|"]
     for size in args.sizes:
         for job in args.jobs:
             base = median(outcomes[(job, size, PROGRAMS[0].label)].seconds)
@@ -310,12 +313,13 @@ def results_table(args, outcomes):
 
 def table_row(job, size, label, outcome, base):
     if not outcome.seconds:
-        return f"| {job} | {size:,} | {label} | {outcome.note} | | | | | 0 |"
+        return f"| {job} | {size:,} | {label} | {outcome.note} | | | | | | 0 |"
     middle = median(outcome.seconds)
     ratio = f"{middle / base:.2f}" if base else "-"
     note = f" ({outcome.note})" if outcome.note else ""
     return (f"| {job} | {size:,} | {label}{note} | {middle:.3f} | {min(outcome.seconds):.3f} | "
-            f"{max(outcome.seconds):.3f} | {ratio} | {median(outcome.peak_kib) / 1024:.1f} | "
+            f"{max(outcome.seconds):.3f} | {ratio} | {median(outcome.cpu_seconds):.2f} | "
+            f"{median(outcome.peak_kib) / 1024:.1f} | "
             f"{len(outcome.seconds)} |")
 
 
@@ -375,11 +379,14 @@ def filesystem_of(path):
     return max(above, key=lambda entry: len(entry[0]))[1] if above else "?"
 
 
-def report(args, paths, outcomes):
+def report(args, paths, outcomes, load_before):
     where = f"{filesystem_of(args.root)} ({args.root})"
     lines = [f"Wall-clock seconds per whole run on {where}: median, min and max of the runs counted, "
-             f"fresh fixture each run; ratio to the C loop (renameat2) of the same job and size.",
-             "", *machine_lines(paths), "", *results_table(args, outcomes), "",
+             f"fresh fixture each run; ratio to the C loop (renameat2) of the same job and size. "
+             f"CPU s is the median user + system time, which other load on the machine moves less.",
+             "", *machine_lines(paths),
+             f"- Load average (1 min) before and after: {load_before:.2f}, {os.getloadavg()[0]:.2f}",
+             "", *results_table(args, outcomes), "",
              "Targets:", "", *target_lines(args, outcomes)]
     return "\n".join(lines) + "\n"
 
@@ -425,6 +432,7 @@ def main():
     for number in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, lambda received, _frame: sys.exit(128 + received))
     paths = locate_programs(args.build)
+    load_before = os.getloadavg()[0]
     work = os.path.abspath(tempfile.mkdtemp(dir=args.root, prefix="nominex-peers-"))
     try:
         # Journals, settings and caches of the programs land in the work folder and go with it.
@@ -436,7 +444,7 @@ def main():
         outcomes = measure(args, paths, work, env)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    text = report(args, paths, outcomes)
+    text = report(args, paths, outcomes, load_before)
     print(text)
     if args.update:
         update_document(args.update, text)
