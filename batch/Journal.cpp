@@ -60,7 +60,8 @@ QByteArray planText(const BatchPlan& plan)
 {
     QByteArray text = header + "batch " + plan.id.toLatin1() + '\n';
     QHash<QString, qsizetype> folderNumbers;
-    QHash<qsizetype, qsizetype> rowNumbers;
+    QList<qsizetype> rowNumbers(plan.rows.size(), -1); // a plan row's number among the rows written
+    qsizetype written = 0;
     for (qsizetype i = 0; i < plan.rows.size(); ++i) {
         const PlannedRow& row = plan.rows[i];
         if (row.status != RowStatus::Planned)
@@ -69,14 +70,14 @@ QByteArray planText(const BatchPlan& plan)
             folderNumbers.insert(row.folder, folderNumbers.size());
             text += "folder " + encoded(row.folder) + '\n';
         }
-        rowNumbers.insert(i, rowNumbers.size());
+        rowNumbers[i] = written++;
         text += "row " + QByteArray::number(folderNumbers.value(row.folder)) + ' '
             + QByteArray::number(quint64(row.identity.device)) + ' ' + QByteArray::number(quint64(row.identity.inode))
             + ' ' + encoded(row.original) + ' ' + encoded(row.newName) + ' ' + encodedTemporary(row.temporary) + '\n';
     }
     for (const BatchStep& step : plan.steps)
-        text += "step " + QByteArray::number(rowNumbers.value(step.row)) + ' ' + kindLetters[int(step.kind)] + '\n';
-    return text + "plan " + QByteArray::number(rowNumbers.size()) + ' ' + QByteArray::number(plan.steps.size()) + ' '
+        text += "step " + QByteArray::number(rowNumbers[step.row]) + ' ' + kindLetters[int(step.kind)] + '\n';
+    return text + "plan " + QByteArray::number(written) + ' ' + QByteArray::number(plan.steps.size()) + ' '
         + checksum(text) + '\n';
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -157,4 +158,21 @@ TEST(BatchApply, NothingToMoveWritesNoJournal)
     const BatchResult result = applyBatch(planBatch(folder.rows({{u"a"_s, u"a"_s}})), directMove(), folder.store());
     EXPECT_TRUE(result.journal.isEmpty());
     EXPECT_TRUE(folder.store().journals().isEmpty());
+}
+
+// A hard link under the new name looks, to the plan, like a file system that ignores case:
+// the new name finds the item itself. The move onto it then fails, and the item comes back.
+TEST(BatchApply, AnItemThatCannotLeaveItsTemporaryNameGoesBack)
+{
+    BatchFolder folder;
+    folder.addFile(u"photo.JPG"_s);
+    ASSERT_EQ(link(textToFileName(folder.path() + u"photo.JPG"_s).constData(),
+                   textToFileName(folder.path() + u"photo.jpg"_s).constData()), 0);
+    const BatchPlan plan = planBatch(folder.rows({{u"photo.JPG"_s, u"photo.jpg"_s}}));
+    ASSERT_EQ(plan.steps.size(), 2);
+    const BatchResult result = applyBatch(plan, directMove(), folder.store());
+
+    EXPECT_EQ(result.rows[0].outcome, Outcome::Failed);
+    EXPECT_EQ(result.rows[0].reason, u"File exists"_s);
+    EXPECT_EQ(folder.names(), QStringList({u"photo.JPG"_s, u"photo.jpg"_s}));
 }
