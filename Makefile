@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build test demo bench bench-programs bench-peers clean
+.PHONY: setup configure build test demo gui bench bench-programs bench-peers clean
 
 setup:
 	@scripts/setup
@@ -17,7 +17,12 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 demo: build
-	@echo "Built: $$(cd $(BUILD) && find . -maxdepth 3 -type f -executable -name '*_tests' | sort | tr '\n' ' ')"
+	@scripts/demo $(BUILD)/Nominex.app/Contents/MacOS/nominex-cli
+
+# The window, run from the build tree through the bundle's launcher as an installed one runs.
+gui: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target nominex_bundle
+	@$(BUILD)/Nominex.app/Contents/MacOS/nominex
 
 # Speed: every Google Benchmark program, then Nominex against the bare C loop and the peer renamers
 # (BENCHMARKS.md). BENCH_ARGS go to each benchmark program, PEERS_ARGS to bench/peers/compare.py.
