@@ -4,9 +4,12 @@
 #include "items/file_attribute_additions.h"
 #include "platform/CompiledScript.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileNames.h"
 #include "platform/Packages.h"
 #include "platform/PathNames.h"
 #include "scriptbridge/VOK_ScriptSubroutines.h"
+
+#include <sys/stat.h>
 
 namespace attrs = file_attribute_additions;
 
@@ -40,8 +43,11 @@ ValueMap FolderInformation::toDictionary() const
 
 bool VOKApplication::isFolder(const QString& path) const
 {
-    // Only a folder can be a package, so the cheaper test goes first.
-    return attrs::isDirectory(fileAttributesAtPath(path, false)) && !isFilePackageAtPath(path);
+    // The listing asks this of every entry, so it reads only the item's kind, and only a
+    // folder can be a package.
+    struct stat status {};
+    return lstat(textToFileName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && !isFilePackageAtPath(path);
 }
 
 ItemNameAndContainer VOKApplication::containerAndItemName(const QString& path)
