@@ -213,7 +213,7 @@ public:
     // File operations (items/FileOperations.cpp, items/DateCompletion.cpp).
 
     /// Moves the item at `from` to `to` on one file system; never replaces an existing item.
-    /// True when the item was moved.
+    /// True when the item was moved; otherwise false, with errno telling why.
     bool renameFile(const QString& from, const QString& to) const;
     /// Sets the type code of the item at `path` (a final link is followed) to `code`, a text of
     /// four characters of at most 8 bits each, or "" to clear it, keeping everything else of the

@@ -9,10 +9,13 @@
 #include "tests/QtPrinters.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <tuple>
 
 namespace {
 
@@ -203,6 +206,23 @@ TEST(ExifDate, ReadsTheCaptureDateWithTheBundledTool)
     for (const QString& noDate : {dir.file(u"blank.jpg"_qs, tinyJpeg("    :  :     :  :  ")),
                                   dir.file(u"plain.jpg"_qs, "\xff\xd8\xff\xd9"), dir.at(u"missing.jpg"_qs)})
         EXPECT_FALSE(app->getEXIFDate(noDate)) << noDate.toStdString();
+}
+
+TEST(ExiftimeTool, PrintsTheDateLineOrNothingAndSaysWhy)
+{
+    TempFolder dir;
+    const auto run = [](const QStringList& arguments) {
+        QProcess tool;
+        tool.start(QStringLiteral(EXIFTIME_PATH), arguments);
+        tool.waitForFinished();
+        return std::tuple(tool.readAllStandardOutput(), tool.readAllStandardError().isEmpty(), tool.exitCode());
+    };
+    const QString photo = dir.file(u"photo.jpg"_qs, tinyJpeg("2005:06:01 12:34:56"));
+    EXPECT_EQ(run({u"-tc"_qs, photo}), std::tuple(QByteArray("Image Created: 2005-06-01 12:34:56\n"), true, 0));
+    for (const QString& noDate : {dir.file(u"blank.jpg"_qs, tinyJpeg("0000:00:00 00:00:00")),
+                                  dir.file(u"text.jpg"_qs, "not an image"), dir.at(u"missing.jpg"_qs)})
+        EXPECT_EQ(run({u"-tc"_qs, noDate}), std::tuple(QByteArray(), false, 1)) << noDate.toStdString();
+    EXPECT_EQ(run({u"-x"_qs, photo}), std::tuple(QByteArray(), false, 2));
 }
 
 TEST(ExifDate, OutputOfAnotherFormGivesNoDate)
