@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
