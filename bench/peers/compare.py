@@ -263,33 +263,47 @@ def install_renamer(prefix):
 
 
 def measure(args, paths, work, env):
-    """Runs every program on every job and size; gives {(job, size, label): Outcome}."""
-    outcomes = {}
-    for size in args.sizes:
-        names = fixture_names(size)
-        for job in (JOBS[j] for j in args.jobs):
-            programs = [p for p in PROGRAMS if p.needs in paths]
-            for p in PROGRAMS:
-                if p.needs not in paths:
-                    outcomes[(job.name, size, p.label)] = Outcome(note="not available")
-            # Rounds go through every program in a rotating order, so slow drift of the machine
-            # spreads over all of them instead of landing on one.
-            for round_index in range(args.runs[size]):
-                shift = round_index % len(programs)
-                for program in programs[shift:] + programs[:shift]:
-                    outcome = outcomes.setdefault((job.name, size, program.label), Outcome())
-                    if outcome.note or (outcome.seconds and max(outcome.seconds) > args.long):
-                        continue
-                    try:
-                        seconds, (peak, cpu) = run_once(program, paths, job, names, work, env, args.timeout)
-                        outcome.seconds.append(seconds)
-                        outcome.peak_kib.append(peak)
-                        outcome.cpu_seconds.append(cpu)
-                    except RunFailed as failure:
-                        outcome.note = str(failure)
-                    print(f"  {job.name:7} {size:>7} {program.label:28} "
-                          f"{outcome.note or f'{outcome.seconds[-1]:.3f} s'}", file=sys.stderr)
+    """Runs every program on every job and size; gives {(job, size, label): Outcome}.
+
+    Every block (a job at a size) gets its first round before any block gets a second, and a later
+    round starts only when its first round's length still fits in the time budget: on a slow or busy
+    machine the blocks end with fewer runs each, never with none.
+    """
+    available = [p for p in PROGRAMS if p.needs in paths]
+    outcomes = {(job, size, p.label): Outcome(note="" if p in available else "not available")
+                for size in args.sizes for job in args.jobs for p in PROGRAMS}
+    names = {size: fixture_names(size) for size in args.sizes}
+    first_round = {}
+    start = time.monotonic()
+    for round_index in range(max(args.runs.values())):
+        for size in args.sizes:
+            for job in (JOBS[j] for j in args.jobs):
+                used = time.monotonic() - start
+                if round_index >= args.runs[size] or (
+                        round_index > 0 and used + first_round[(job.name, size)] > args.budget):
+                    continue
+                run_round(args, round_index, available, outcomes, paths, job, names[size], work, env)
+                first_round.setdefault((job.name, size), time.monotonic() - start - used)
     return outcomes
+
+
+def run_round(args, round_index, programs, outcomes, paths, job, names, work, env):
+    # The order rotates from round to round, so slow drift of the machine spreads over all
+    # programs instead of landing on one.
+    shift = round_index % len(programs)
+    for program in programs[shift:] + programs[:shift]:
+        outcome = outcomes[(job.name, len(names), program.label)]
+        if outcome.note or (outcome.seconds and max(outcome.seconds) > args.long):
+            continue
+        try:
+            seconds, (peak, cpu) = run_once(program, paths, job, names, work, env, args.timeout)
+            outcome.seconds.append(seconds)
+            outcome.peak_kib.append(peak)
+            outcome.cpu_seconds.append(cpu)
+        except RunFailed as failure:
+            outcome.note = str(failure)
+        print(f"  {job.name:7} {len(names):>7} {program.label:28} "
+              f"{outcome.note or f'{outcome.seconds[-1]:.3f} s'}", file=sys.stderr)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -409,9 +423,12 @@ def parse_arguments():
                                                             "noise out (default: /dev/shm)")
     parser.add_argument("--sizes", default="10000,100000", type=lambda s: [int(n) for n in s.split(",")])
     parser.add_argument("--jobs", default="prefix,pattern", type=lambda s: s.split(","))
-    parser.add_argument("--runs", default="5,3", type=lambda s: [int(n) for n in s.split(",")],
-                        help="timed runs of each program at each size, the last number serving the "
-                             "sizes beyond the list (default: 5,3)")
+    parser.add_argument("--runs", default="5", type=lambda s: [int(n) for n in s.split(",")],
+                        help="at most this many timed runs of each program, one number for every "
+                             "size or one for each in turn (default: 5)")
+    parser.add_argument("--budget", default=360.0, type=float,
+                        help="seconds after which no further rounds start; every job and size gets "
+                             "its first round regardless (default: 360)")
     parser.add_argument("--long", default=10.0, type=float,
                         help="a program whose run took longer than this many seconds runs no more "
                              "at that size (default: 10)")
