@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace {
