@@ -63,11 +63,6 @@ const ColumnSpec& spec(int column)
     return columnSpecs().at(column);
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ItemTableModel", text);
-}
-
 QString shownDate(const std::optional<Date>& date)
 {
     return date ? formatCalendarDate(*date, QStringLiteral("%Y-%m-%d %H:%M")) : QString();
@@ -346,6 +341,7 @@ void ItemTableModel::sort(int column, Qt::SortOrder order)
     else
         std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) { return ascending(b, a); });
     reorder(positions);
+    Q_EMIT rowsReordered();
     Q_EMIT rowsEdited();
 }
 
@@ -397,6 +393,7 @@ bool ItemTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, 
     }
     marks_.clear();
     emitWholeTableChanged();
+    Q_EMIT rowsReordered();
     Q_EMIT rowsEdited();
     return true;
 }

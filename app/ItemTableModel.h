@@ -80,6 +80,8 @@ public:
 Q_SIGNALS:
     /// The user changed which rows take part, or their order: the computed names are stale.
     void rowsEdited();
+    /// The rows were put into another order by a drag or a sort.
+    void rowsReordered();
     /// Files or folders from another program were dropped before row `row`.
     void pathsDropped(const QStringList& paths, int row);
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -45,6 +46,19 @@ void QtTextField::insertAtCursor(const QString& text)
 void QtTextField::postTextDidChange()
 {
     NotificationCenter::defaultCenter().postNotification({controlTextDidChangeNotification, this});
+}
+
+QtLabel::QtLabel(QLabel* label) : label_(label) {}
+
+QString QtLabel::stringValue() const
+{
+    return label_ ? label_->text() : QString();
+}
+
+void QtLabel::setStringValue(const QString& text)
+{
+    if (label_)
+        label_->setText(text);
 }
 
 QtButton::QtButton(QAbstractButton* button) : button_(button) {}
@@ -160,6 +174,8 @@ void QtProgressIndicator::displayWindowNow()
     if (bar_)
         bar_->window()->repaint();
     QCoreApplication::processEvents();
+    if (afterEvents_)
+        afterEvents_();
 }
 
 QtMenu::QtMenu(QMenu* menu) : menu_(menu) {}
@@ -173,6 +189,8 @@ void QtMenu::addItem(const MenuItem& item)
     else
         menu_->addAction(item.title);
 }
+
+QtTableView::QtTableView(QTableView* view, TableDataSource* source) : view_(view), source_(source) {}
 
 void QtTableView::registerForDraggedTypes(const QStringList&)
 {

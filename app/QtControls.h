@@ -7,8 +7,11 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 class QAbstractButton;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -24,11 +27,21 @@ public:
     /// Inserts `text` at the cursor (replacing a selection) and posts the text-change
     /// notification, as if the user had typed it.
     void insertAtCursor(const QString& text);
-    QLineEdit* widget() const { return edit_; }
 
 private:
     void postTextDidChange();
     QPointer<QLineEdit> edit_;
+};
+
+/// A label as a text field the program writes: the progress lines.
+class QtLabel final : public TextField {
+public:
+    explicit QtLabel(QLabel* label);
+    QString stringValue() const override;
+    void setStringValue(const QString& text) override;
+
+private:
+    QPointer<QLabel> label_;
 };
 
 /// A push button or a check box as a button; a tristate check box's partial state is mixed.
@@ -91,9 +104,15 @@ public:
     void displayWindow() override;
     /// Redraws the window and runs pending events now, whenever the last redraw was.
     void displayWindowNow();
+    /// Lets the next displayWindow redraw at once: new work shows its first step.
+    void forgetLastRedraw() { sinceRedraw_.invalidate(); }
+    /// Called after each redraw has let the event loop run, outside any event handler, so it
+    /// may throw to end the work that is showing its progress; none to stop calling.
+    void setAfterEvents(std::function<void()> check) { afterEvents_ = std::move(check); }
 
 private:
     QPointer<QProgressBar> bar_;
+    std::function<void()> afterEvents_;
     int maximum_ = 100;
     bool indeterminate_ = true;
     QElapsedTimer sinceRedraw_;
@@ -112,7 +131,7 @@ private:
 /// A table view and the data source the front end gave it.
 class QtTableView final : public TableView {
 public:
-    QtTableView(QTableView* view, TableDataSource* source) : view_(view), source_(source) {}
+    QtTableView(QTableView* view, TableDataSource* source);
     TableDataSource* dataSource() const override { return source_; }
     /// Makes the view take drops; the model says which types it reads.
     void registerForDraggedTypes(const QStringList& types) override;

@@ -1,0 +1,57 @@
+#include "app/PlaceholderMenu.h"
+
+#include "app/QtControls.h"
+#include "engine/VOKApplication.h"
+#include "platform/CalendarFormat.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("PlaceholderMenu", text);
+}
+
+// The free-form dates offered ready-made; any other calendar format can be typed.
+const char* const dateFormats[] = {"%Y-%m-%d", "%Y%m%d", "%Y-%m-%d %H.%M.%S", "%H%M%S", "%Y", "%B %Y"};
+
+// The layout tokens in groups of the same order of year, month and day.
+QList<QList<QString VOKApplication::*>> tokenGroups()
+{
+    return {{&VOKApplication::YYYY_MM_DD_localized, &VOKApplication::YY_MM_DD_localized},
+            {&VOKApplication::MM_DD_YYYY_localized, &VOKApplication::MM_DD_YY_localized, &VOKApplication::MM_DD_localized},
+            {&VOKApplication::YYYY_DD_MM_localized, &VOKApplication::YY_DD_MM_localized},
+            {&VOKApplication::DD_MM_YYYY_localized, &VOKApplication::DD_MM_YY_localized, &VOKApplication::DD_MM_localized}};
+}
+
+void addInsertion(QMenu& menu, QtTextField& field, const QString& title, const QString& placeholder)
+{
+    QObject::connect(menu.addAction(title), &QAction::triggered, &menu,
+                     [&field, placeholder] { field.insertAtCursor(placeholder); });
+}
+
+// A date placeholder, titled with what it gives for today.
+void addDateInsertion(QMenu& menu, QtTextField& field, const VOKApplication& engine, const QString& placeholder)
+{
+    const QString today = engine.replaceInsertConstants(placeholder, dateNow());
+    addInsertion(menu, field, placeholder % u"\t" % today, placeholder);
+}
+
+} // namespace
+
+void fillPlaceholderMenu(QMenu& menu, const VOKApplication& engine, QtTextField& field)
+{
+    QtMenu engineMenu(&menu);
+    addInsertion(menu, field, tr("Counter") % u"\t«#»", QStringLiteral("«#»"));
+    addInsertion(menu, field, tr("Folder name") % u"\t«ƒ»", QStringLiteral("«ƒ»"));
+    VOKApplication::addSeparator(&engineMenu);
+    for (const char* format : dateFormats)
+        addDateInsertion(menu, field, engine, u"«date " % QString::fromLatin1(format) % u"»");
+    for (const auto& group : tokenGroups()) {
+        VOKApplication::addSeparator(&engineMenu);
+        for (QString VOKApplication::*token : group)
+            addDateInsertion(menu, field, engine, engine.*token);
+    }
+}

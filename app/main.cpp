@@ -1,0 +1,44 @@
+// nominex: the main program. Starts the engine, shows the window, runs the event loop until
+// the user quits, then takes everything down in the reverse order.
+#include "engine/VOKApplication.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The one engine of the program. Its creation loads the bundle's scripts, whose run time
+// starts with the first of them; a script that cannot be loaded ends the start-up, with the
+// reason on standard error.
+std::unique_ptr<VOKApplication> startEngine()
+{
+    try {
+        return std::make_unique<VOKApplication>();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(u"Nominex"_s);
+    const std::unique_ptr<VOKApplication> engine = startEngine();
+    if (!engine)
+        return 1;
+
+    QMainWindow window;
+    window.setWindowTitle(u"Nominex"_s);
+    window.show();
+    // The window goes first, then the engine it drives, then the application.
+    return application.exec();
+}

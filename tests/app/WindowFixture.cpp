@@ -1,0 +1,88 @@
+#include "tests/app/WindowFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+// One QApplication for the whole program, made after the preferences and journals have been
+// pointed at a temporary folder, so no test touches the user's own.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", (home_.path() + QStringLiteral("/config")).toUtf8());
+        qputenv("XDG_STATE_HOME", (home_.path() + QStringLiteral("/state")).toUtf8());
+        application_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    QTemporaryDir home_;
+    int argc_ = 1;
+    char name_[8] = "nominex";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+} // namespace
+
+WindowFixture::WindowFixture()
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, preferences_.path());
+    bundle = std::make_unique<TestBundle>();
+    // The window's tests need no script handler: a pattern search or diacritics removal is
+    // the engine's to test.
+    bundle->writeScript(QStringLiteral("perl"), QStringLiteral("1;\n"));
+    bundle->writeScript(QStringLiteral("exif_info"), QStringLiteral("sub init { return 1; }\n1;\n"));
+    engine = std::make_unique<VOKApplication>(bundle->bundle());
+    window = std::make_unique<MainWindow>();
+    layer = std::make_unique<WindowScriptLayer>(*engine, *window, journalStore());
+}
+
+WindowFixture::~WindowFixture()
+{
+    // The script layer lets go of the engine's outlets before the window's controls go.
+    layer.reset();
+    window.reset();
+}
+
+void WindowFixture::makeFiles(const QStringList& names)
+{
+    for (const QString& name : names) {
+        QFile file(files_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8());
+    }
+}
+
+QStringList WindowFixture::namesOnDisk() const
+{
+    return QDir(files_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+QStringList WindowFixture::originals() const
+{
+    QStringList names;
+    for (const ItemRecord& record : layer->table().records())
+        names.append(record.original);
+    return names;
+}
+
+QStringList WindowFixture::newNames() const
+{
+    QStringList names;
+    for (const ItemRecord& record : layer->table().records())
+        names.append(record.newName);
+    return names;
+}
+
+QString WindowFixture::shown(int row, int column) const
+{
+    return layer->table().index(row, column).data().toString();
+}
