@@ -303,7 +303,9 @@ DescriptorRef referenceDescriptorOf(pTHX_ SV* sv, int depth)
         return listDescriptorOf(aTHX_ reinterpret_cast<AV*>(target), depth);
     if (SvTYPE(target) == SVt_PVHV)
         return recordDescriptorOf(aTHX_ reinterpret_cast<HV*>(target), depth);
-    return Descriptor::withString(textOf(aTHX_ sv)).shared();
+    // Any other reference goes as the name of its class or kind: stringifying it could run
+    // script code (an overloaded "") outside the handler's protection against dying.
+    return Descriptor::withString(QString::fromUtf8(sv_reftype(target, 1))).shared();
 }
 
 // Integers keep 32 bits where they fit and 64 where they do not; beyond that a float.
@@ -378,6 +380,7 @@ struct CompiledScript::Interpreter {
         PL_perl_destruct_level = 1; // give everything back: scripts come and go in one process
         perl_destruct(perl);
         perl_free(perl);
+        PERL_SET_CONTEXT(nullptr); // no dangling current interpreter
     }
 
     /// Compiles `program` and runs its top-level statements; false and `errorInfo` on failure.

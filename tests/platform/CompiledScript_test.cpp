@@ -38,6 +38,9 @@ sub Mixed_Case { return 'mixed' }
 sub quit { exit 3 }
 sub circular { my $a = []; push @$a, $a; return $a }
 sub nothing { return }
+sub code { return sub { 1 } }
+package Loud { use overload '""' => sub { die "never stringified\n" } }
+sub loud { my $x = 1; return bless \$x, 'Loud' }
 )PERL";
 
 class CompiledScriptTest : public ::testing::Test {
@@ -115,6 +118,9 @@ TEST_F(CompiledScriptTest, ValuesKeepTheirKindBothWays)
     EXPECT_EQ(call(*script, "kind_of", {Descriptor::nullDescriptor()})->stringValue(), u"undef"_s);
     EXPECT_EQ(call(*script, "kind_of", {Descriptor::listDescriptor()})->stringValue(), u"ARRAY"_s);
     EXPECT_EQ(call(*script, "kind_of", {Descriptor::recordDescriptor()})->stringValue(), u"HASH"_s);
+    // Other references go as the name of what they are.
+    EXPECT_EQ(call(*script, "code")->stringValue(), u"CODE"_s);
+    EXPECT_EQ(call(*script, "loud")->stringValue(), u"Loud"_s);
 }
 
 TEST_F(CompiledScriptTest, ListsRecordsAndDates)
