@@ -32,6 +32,7 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
 {
     duplicate_check_list.clear();
     naming_failures.clear();
+    formatted_dates.clear(); // the time zone may have changed since the last batch
     _prefix_date_to_use = args.prefixDateChoice;
     _suffix_date_to_use = args.suffixDateChoice;
     fileTableDataSource = fileTable ? fileTable->dataSource() : nullptr;

@@ -17,10 +17,9 @@ struct DateParts {
     QString day;
 };
 
-DateParts datePartsOf(Date date)
+DateParts datePartsOf(const QString& yearMonthDay)
 {
-    // One formatting for the three numbers: each one costs a conversion to local time.
-    const QStringList parts = formatCalendarDate(date, QStringLiteral("%Y %m %d")).split(u' ');
+    const QStringList parts = yearMonthDay.split(u' ');
     return {parts.value(0), parts.value(0).mid(2), parts.value(1), parts.value(2)};
 }
 
@@ -43,30 +42,38 @@ const Layout layouts[] = {
     {&VOKApplication::DD_MM_localized, [](const DateParts& p) -> QString { return p.day + u'-' + p.month; }},
 };
 
-QString replaceFreeFormToken(const QString& text, Date date)
-{
-    // No closing guillemet means no token; checking that first spares the case-folded
-    // searches on the many texts without one.
-    if (!text.contains(dateClosing) || !containsString(text, dateOpening, false) ||
-        !containsString(text, dateClosing, false))
-        return text;
-    const QString format = *substringFromDelim(text, dateOpening, dateClosing);
-    const QString token = dateOpening + format + dateClosing;
-    return *snr(text, token, formatCalendarDate(date, format));
-}
-
 } // namespace
+
+QString VOKApplication::formattedDate(Date date, const QString& format) const
+{
+    // Each formatting converts to local time, which asks the system for its time zone; a batch
+    // mostly formats one date, or the same few, many times over.
+    const std::pair<double, QString> key{date.seconds, format};
+    const auto known = formatted_dates.constFind(key);
+    if (known != formatted_dates.cend())
+        return *known;
+    if (formatted_dates.size() >= 64)
+        formatted_dates.clear();
+    return *formatted_dates.insert(key, formatCalendarDate(date, format));
+}
 
 QString VOKApplication::replaceInsertConstants(const QString& text, Date date) const
 {
-    QString result = replaceFreeFormToken(text, date);
+    QString result = text;
+    // The literal, case-blind search is cheaper and finds every text the canonical, lower-cased
+    // tests below can accept: no character folds or decomposes into "«date ".
+    if (text.contains(dateOpening, Qt::CaseInsensitive) && containsString(text, dateOpening, false) &&
+        containsString(text, dateClosing, false)) {
+        const QString format = *substringFromDelim(text, dateOpening, dateClosing);
+        result = *snr(text, dateOpening + format + dateClosing, formattedDate(date, format));
+    }
     std::optional<DateParts> parts;
     for (const auto& [token, layout] : layouts) {
         const QString& tokenText = this->*token;
         if (tokenText.isEmpty() || !result.contains(tokenText))
             continue;
         if (!parts)
-            parts = datePartsOf(date);
+            parts = datePartsOf(formattedDate(date, QStringLiteral("%Y %m %d")));
         result = *snr(result, tokenText, layout(*parts));
     }
     return result;

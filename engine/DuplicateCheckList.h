@@ -2,29 +2,45 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
-/// The ordered list of paths a batch has handed out, and "is it in the list" answered from a
-/// hash index beside it, so naming a million rows stays linear. Comparison is exact, code unit
-/// by code unit.
+#include <utility>
+#include <vector>
+
+/// The ordered list of paths (folder + name) a batch has handed out, with "is it in the list"
+/// answered from a hash index beside it, so naming a million rows stays linear. A path is kept
+/// as its two texts, shared with the row's folder and the new name rather than copied, and is
+/// compared as the whole text they make, exactly, code unit by code unit.
 class DuplicateCheckList {
 public:
-    /// Whether `path` was handed out, exactly as given.
-    bool contains(const QString& path) const { return index_.contains(path); }
-    /// Adds `path` at the end of the list.
-    void append(const QString& path);
+    /// Whether folder + name was handed out; how the path splits into the two does not matter.
+    bool contains(QStringView folder, QStringView name) const;
+    bool contains(QStringView path) const { return contains(path, QStringView()); }
+    /// Adds folder + name at the end of the list.
+    void append(const QString& folder, const QString& name);
     /// Empties the list for a new batch.
     void clear();
+    /// The number of paths handed out.
+    qsizetype size() const { return qsizetype(entries_.size()); }
     /// The paths in the order handed out.
-    const QStringList& list() const { return list_; }
-    /// The smallest i >= 1 for which stem + " " + i + extension is not in the list.
-    qint32 firstFreeNumber(const QString& stem, const QString& extension);
+    QStringList list() const;
+    /// The smallest i >= 1 for which folder + stem + " " + i + extension is not in the list.
+    qint32 firstFreeNumber(const QString& folder, const QString& stem, const QString& extension);
 
 private:
-    QStringList list_;
-    QSet<QString> index_;
+    struct Entry {
+        QString folder;
+        QString name;
+        quint64 hash;
+    };
+    static quint64 hashOf(QStringView folder, QStringView name);
+    bool equals(const Entry& entry, QStringView folder, QStringView name) const;
+    void grow();
+
+    std::vector<Entry> entries_;
+    // Open addressing over entry numbers, at most half full; -1 marks a free slot.
+    std::vector<qint32> slots_;
     // Paths are only ever added within a batch, so the first free number of a stem never goes
     // down: remembering where the last search ended keeps many repeats of one name linear.
     QHash<std::pair<QString, QString>, qint32> firstFreeHint_;

@@ -73,11 +73,11 @@ QString VOKApplication::baseOfOldName(const QString& oldName)
 
 QString VOKApplication::uniqueName(const QString& location, const QString& name, const QString& extension)
 {
-    QString unique = name;
-    if (duplicate_check_list.contains(location + name + extension))
-        unique += u' ' + QString::number(duplicate_check_list.firstFreeNumber(location + name, extension));
-    const QString finalName = unique + extension;
-    duplicate_check_list.append(location + finalName);
+    QString finalName = name + extension;
+    if (duplicate_check_list.contains(location, finalName))
+        finalName = name + u' ' + QString::number(duplicate_check_list.firstFreeNumber(location, name, extension)) +
+                    extension;
+    duplicate_check_list.append(location, finalName);
     return finalName;
 }
 

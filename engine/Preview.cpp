@@ -38,6 +38,7 @@ void VOKApplication::textDidChange(const Notification& notification)
         return;
 
     getConstantData();
+    formatted_dates.clear(); // the time zone may have changed since the last preview
     fileTableDataSource = fileTable ? fileTable->dataSource() : nullptr;
     const qsizetype rows = fileTableDataSource ? fileTableDataSource->numberOfRows() : 0;
     _prefix_date_to_use = choiceOf(prefix_date_to_use);

@@ -9,6 +9,7 @@
 #include "platform/ItemRecord.h"
 #include "platform/Value.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -344,6 +345,10 @@ private:
     // Creation steps (engine/Creation.cpp, engine/BundleScripts.cpp).
     void loadBundleScripts(const Bundle& bundle);
     void makeReferenceValues(const Bundle& bundle);
+
+    // Date formatting for the placeholders, remembered for the dates last used (engine/DatePlaceholders.cpp).
+    QString formattedDate(Date date, const QString& format) const;
+    mutable QHash<std::pair<double, QString>, QString> formatted_dates;
 
     // Name generation helpers (engine/NameGeneration.cpp).
     QString counterText(qint32 counter, qint32 rowCount, bool leadingZeros, qint32 minimumDigits) const;

@@ -1,0 +1,103 @@
+// Batch naming: a million rows with plain rules, 100,000 with a pattern search and 100,000
+// with diacritics removal, and the memory a million-row batch takes.
+#include "engine/VOKApplication.h"
+#include "engine/MemoryWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double maxRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// `count` files in folders of 1,000, each folder's path held once and shared by its rows.
+void fill(MemoryTableDataSource& table, int count, const QString& stem)
+{
+    table.rows.clear();
+    table.rows.reserve(count);
+    QString folder;
+    for (int n = 0; n < count; ++n) {
+        if (n % 1000 == 0)
+            folder = u"/home/user/Pictures/Import %1/"_s.arg(n / 1000);
+        ItemRecord row;
+        row.include = true;
+        row.original = stem + QString::number(n).rightJustified(7, u'0') + u".jpg"_s;
+        row.location = folder;
+        row.creation = Date{200000000.0 + n * 60.0};
+        row.modification = row.creation;
+        row.size = 2000000;
+        table.rows.append(row);
+    }
+}
+
+ItemRecords nameTable(VOKApplication& app, const MemoryWindow& window)
+{
+    app.getConstantData();
+    const qint32 rows = qint32(window.table.rows.size());
+    return app.makeReplacementNames(ReplacementNamesArgs{QString(), Date{0}, u"Naming"_s, u"Row "_s, u" of "_s,
+                                                         QString(), QString(), 2, 2, rows, false});
+}
+
+void runBatch(benchmark::State& state, int rows, const QString& stem, const std::function<void(MemoryWindow&)>& rules)
+{
+    VOKApplication app;
+    MemoryWindow window;
+    window.connect(app);
+    fill(window.table, rows, stem);
+    rules(window);
+    const double tableMiB = maxRssMiB();
+    for (auto _ : state) {
+        ItemRecords names = nameTable(app, window);
+        benchmark::DoNotOptimize(names.data());
+        state.counters["failures"] = double(app.namingFailures().size());
+    }
+    state.counters["rows"] = rows;
+    state.counters["rss_table_MiB"] = tableMiB;
+    state.counters["rss_peak_MiB"] = maxRssMiB();
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// Prefix counter with leading zeros, the old name, a date token and the extension upper-cased.
+void BM_PlainRules_1M(benchmark::State& state)
+{
+    runBatch(state, 1000000, u"IMG_"_s, [](MemoryWindow& w) {
+        w.prefix.setStringValue(u"«#»_"_s);
+        w.prefix_add_leading_zeros.setState(Button::OnState);
+        w.suffix.setStringValue(u"_«YYYY-MM-DD»"_s);
+        w.extension_matrix.selectCell(3, 0);
+        w.ext_case.selectItemWithTitle(u"UPPERCASE"_s);
+    });
+}
+
+void BM_PatternSearch_100k(benchmark::State& state)
+{
+    runBatch(state, 100000, u"IMG_"_s, [](MemoryWindow& w) {
+        w.snr_type_1.selectCell(0, 1);
+        w.search_1.setStringValue(u"^IMG_(\\d+)$"_s);
+        w.replace_1.setStringValue(u"Photo $1"_s);
+    });
+}
+
+void BM_DiacriticsRemoval_100k(benchmark::State& state)
+{
+    runBatch(state, 100000, u"Été à Göteborg – Crème brûlée "_s,
+             [](MemoryWindow& w) { w.orig_strip_diacriticals.setState(Button::OnState); });
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainRules_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PatternSearch_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DiacriticsRemoval_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

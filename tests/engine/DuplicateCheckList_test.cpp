@@ -1,0 +1,54 @@
+#include "tests/QtPrinters.h"
+#include "engine/DuplicateCheckList.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(DuplicateCheckListTest, ComparesWholePathsHoweverTheySplit)
+{
+    DuplicateCheckList list;
+    list.append(u"/p/"_s, u"ab.txt"_s);
+    EXPECT_TRUE(list.contains(u"/p/ab.txt"_s));
+    EXPECT_TRUE(list.contains(u"/p/a"_s, u"b.txt"_s));
+    EXPECT_TRUE(list.contains(QString(), u"/p/ab.txt"_s));
+    EXPECT_FALSE(list.contains(u"/p/AB.txt"_s));
+    EXPECT_FALSE(list.contains(u"/p/ab.tx"_s));
+    EXPECT_FALSE(list.contains(u"/p/ab.txt "_s));
+}
+
+TEST(DuplicateCheckListTest, KeepsOrderAndFindsEveryEntryAsItGrows)
+{
+    DuplicateCheckList list;
+    for (int n = 0; n < 5000; ++n)
+        list.append(u"/f%1/"_s.arg(n % 7), u"n%1"_s.arg(n));
+    EXPECT_EQ(list.size(), 5000);
+    EXPECT_EQ(list.list().first(), u"/f0/n0"_s);
+    EXPECT_EQ(list.list().last(), u"/f1/n4999"_s);
+    for (int n = 0; n < 5000; ++n)
+        ASSERT_TRUE(list.contains(u"/f%1/n%2"_s.arg(n % 7).arg(n))) << n;
+    EXPECT_FALSE(list.contains(u"/f1/n5000"_s));
+    list.clear();
+    EXPECT_FALSE(list.contains(u"/f0/n0"_s));
+    EXPECT_TRUE(list.list().isEmpty());
+}
+
+TEST(DuplicateCheckListTest, FirstFreeNumberSkipsNumbersHandedOut)
+{
+    DuplicateCheckList list;
+    list.append(u"/p/"_s, u"x.txt"_s);
+    EXPECT_EQ(list.firstFreeNumber(u"/p/"_s, u"x"_s, u".txt"_s), 1);
+    list.append(u"/p/"_s, u"x 1.txt"_s);
+    list.append(u"/p/"_s, u"x 2.txt"_s);
+    list.append(u"/p/"_s, u"x 4.txt"_s);
+    EXPECT_EQ(list.firstFreeNumber(u"/p/"_s, u"x"_s, u".txt"_s), 3);
+    EXPECT_EQ(list.firstFreeNumber(u"/p/"_s, u"x"_s, u".jpg"_s), 1);
+    list.append(u"/p/"_s, u"x 3.txt"_s);
+    EXPECT_EQ(list.firstFreeNumber(u"/p/"_s, u"x"_s, u".txt"_s), 5);
+    list.clear();
+    EXPECT_EQ(list.firstFreeNumber(u"/p/"_s, u"x"_s, u".txt"_s), 1);
+}
+
+} // namespace
