@@ -1,9 +1,10 @@
 // nominex: the main program. Starts the engine, shows the window, runs the event loop until
 // the user quits, then takes everything down in the reverse order.
+#include "app/MainWindow.h"
+#include "app/WindowScriptLayer.h"
 #include "engine/VOKApplication.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <cstdio>
 #include <exception>
@@ -36,9 +37,9 @@ int main(int argc, char** argv)
     if (!engine)
         return 1;
 
-    QMainWindow window;
-    window.setWindowTitle(u"Nominex"_s);
+    MainWindow window;
+    WindowScriptLayer scriptLayer(*engine, window);
     window.show();
-    // The window goes first, then the engine it drives, then the application.
+    // The script layer goes first, then the window, then the engine it drives, then the application.
     return application.exec();
 }
