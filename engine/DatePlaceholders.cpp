@@ -78,3 +78,8 @@ QString VOKApplication::replaceInsertConstants(const QString& text, Date date) c
     }
     return result;
 }
+
+std::unique_ptr<DateFormatter> VOKApplication::make_date_formatter(const QString& format)
+{
+    return std::make_unique<DateFormatter>(format, true);
+}

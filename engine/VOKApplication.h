@@ -5,6 +5,7 @@
 #include "items/ItemInformation.h"
 #include "items/ItemList.h"
 #include "platform/Controls.h"
+#include "platform/DateFormatter.h"
 #include "platform/Date.h"
 #include "platform/ItemRecord.h"
 #include "platform/Value.h"
@@ -126,6 +127,8 @@ public:
     /// The text with its first free-form token's format ("«date FORMAT»") and the ten layout
     /// tokens replaced by `date` in local time.
     QString replaceInsertConstants(const QString& text, Date date) const;
+    /// A new formatter for `format`, natural-language input allowed, owned by the caller.
+    static std::unique_ptr<DateFormatter> make_date_formatter(const QString& format);
 
     // ---- Name generation (engine/NameGeneration.cpp) ----
 
