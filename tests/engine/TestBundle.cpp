@@ -3,7 +3,27 @@
 #include <QDir>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
 #include <stdexcept>
+
+namespace {
+
+// Dates in these tests are written in a fixed zone with summer time, whatever the machine's.
+class FixedTimeZone : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("TZ", "Europe/Stockholm", 1);
+        tzset();
+    }
+};
+
+const auto* const fixedTimeZone = testing::AddGlobalTestEnvironment(new FixedTimeZone);
+
+} // namespace
 
 TestBundle::TestBundle()
 {

@@ -4,18 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The tests run in Europe/Stockholm; descriptions are in local time.
+// The tests run in a fixed zone with summer time; descriptions are in local time.
+class DateFormatterTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", "Europe/Stockholm", 1);
+        tzset();
+    }
+};
+
 std::optional<QString> read(const QString& format, const QString& text, bool natural = false)
 {
     const auto date = DateFormatter(format, natural).dateFromString(text);
     return date ? std::optional<QString>(dateDescription(*date)) : std::nullopt;
 }
 
-TEST(DateFormatterTest, ReadsWhatItWrites)
+TEST_F(DateFormatterTest, ReadsWhatItWrites)
 {
     const DateFormatter formatter(u"%Y-%m-%d %H:%M:%S"_s, false);
     const Date date = *dateWithString(u"2006-03-09 14:05:07 +0100"_s);
@@ -23,7 +35,7 @@ TEST(DateFormatterTest, ReadsWhatItWrites)
     EXPECT_EQ(formatter.dateFromString(formatter.stringForDate(date)), date);
 }
 
-TEST(DateFormatterTest, ReadsTheNumericConversions)
+TEST_F(DateFormatterTest, ReadsTheNumericConversions)
 {
     struct Case {
         QString format, text;
@@ -46,7 +58,7 @@ TEST(DateFormatterTest, ReadsTheNumericConversions)
         EXPECT_EQ(read(c.format, c.text), c.expected) << c.format.toStdString() << " / " << c.text.toStdString();
 }
 
-TEST(DateFormatterTest, NaturalLanguageAlsoReadsTheFixedForm)
+TEST_F(DateFormatterTest, NaturalLanguageAlsoReadsTheFixedForm)
 {
     EXPECT_EQ(read(u"%d.%m.%Y"_s, u"2006-03-09 12:00:00 +0000"_s, true), u"2006-03-09 13:00:00 +0100"_s);
     EXPECT_EQ(read(u"%d.%m.%Y"_s, u"2006-03-09 12:00:00 +0000"_s, false), std::nullopt);
