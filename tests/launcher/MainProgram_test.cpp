@@ -107,6 +107,21 @@ TEST_F(AssembledBundle, TooOldASystemGetsTheAlertTextsOnStandardErrorWithoutADis
     EXPECT_EQ(result.err, u"Nominex requires Mac OS X 99999.1 or later.\nPlease install Mac OS X 99999.1 or later.\n"_s);
 }
 
+TEST_F(AssembledBundle, MainProgramStopsWhenABundleScriptCannotBeLoaded)
+{
+    ASSERT_TRUE(QFile::remove(mainProgram()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NOMINEX_MAIN_PROGRAM), mainProgram()));
+    ASSERT_TRUE(QDir().mkpath(contents() + u"/Resources/Scripts"_s));
+    QFile script(contents() + u"/Resources/Scripts/perl.scpt"_s);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("sub execute_perl { (");
+    script.close();
+
+    const LauncherRun result = run(launcher(), {});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(result.err.contains(u"NSGenericException: Error loading \"perl.scpt\".\n"_s)) << result.err.toStdString();
+}
+
 TEST_F(AssembledBundle, WithoutTheMainProgramTheLauncherFailsQuietly)
 {
     ASSERT_TRUE(QFile::remove(mainProgram()));
