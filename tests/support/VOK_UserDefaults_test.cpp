@@ -107,8 +107,14 @@ TEST_F(UserDefaults, TheUsersValueComesBeforeTheSystemsBeforeTheFallback)
 TEST_F(UserDefaults, CountryCodeComesFromTheLastSelectedCity)
 {
     const QString key = u"com.apple.TimeZonePref.Last_Selected_City"_s;
-    // Without the preference: the country of the system's time zone (the tests run in Stockholm).
-    EXPECT_EQ(VOK_UserDefaults::getUserCountryCode(), Value(u"SE"_s));
+    // Without the preference: the country of the system's time zone, or "US" for a zone of none.
+    const std::optional<QByteArray> zone =
+        qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
+    for (const auto& [tz, country] : {std::pair{"Europe/Stockholm", u"SE"_s}, std::pair{"UTC", u"US"_s}}) {
+        qputenv("TZ", tz);
+        EXPECT_EQ(VOK_UserDefaults::getUserCountryCode(), Value(country)) << tz;
+    }
+    zone ? qputenv("TZ", *zone) : qunsetenv("TZ");
 
     const struct {
         Value city;
