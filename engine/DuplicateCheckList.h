@@ -16,6 +16,7 @@ class DuplicateCheckList {
 public:
     /// Whether folder + name was handed out; how the path splits into the two does not matter.
     bool contains(QStringView folder, QStringView name) const;
+    /// Whether the whole path was handed out.
     bool contains(QStringView path) const { return contains(path, QStringView()); }
     /// Adds folder + name at the end of the list.
     void append(const QString& folder, const QString& name);

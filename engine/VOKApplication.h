@@ -118,6 +118,7 @@ public:
     /// The value in decimal, zero-padded to the reference value's width and then to the
     /// minimum digits; zeros go before a sign.
     static QString addLeadingZeros(const LeadingZerosArgs& numbers);
+    /// The same from the script layer's list of three numbers.
     static QString addLeadingZeros(const ValueList& numbers) { return addLeadingZeros(LeadingZerosArgs::fromList(numbers)); }
     /// "UPPERCASE", "lowercase", "Title Case" or "Sentence case" applied; other names change nothing.
     QString changeCase(const QString& text, const QString& theCase) const;
@@ -135,6 +136,7 @@ public:
     /// The new name of one item; advances both counters; with the uniqueness check, numbers
     /// repeats within the batch apart and remembers the name in duplicate_check_list.
     QString generateNewName(const NewNameArgs& args);
+    /// The same from the script layer's list of six values.
     QString generateNewName(const ValueList& args) { return generateNewName(NewNameArgs::fromList(args)); }
     /// Why the last generateNewName kept a text unchanged at a script-backed step; nothing
     /// when every step worked.
@@ -145,6 +147,7 @@ public:
     /// One record per row from row 0 up to the row count, with the new name of each included
     /// row under "new"; rows left out keep their old name. Uses the settings as they stand.
     ItemRecords makeReplacementNames(const ReplacementNamesArgs& args);
+    /// The same from the script layer's list of eleven values.
     ItemRecords makeReplacementNames(const ValueList& args) { return makeReplacementNames(ReplacementNamesArgs::fromList(args)); }
     /// Rows of the last batch whose name kept a text unchanged at a failing script step.
     const QMap<qsizetype, NamingFailure>& namingFailures() const { return naming_failures; }
@@ -164,7 +167,9 @@ public:
     static void updateStatus(const QString& text);
     /// Appends a separator item to `menu`.
     static void addSeparator(Menu* menu);
+    /// Whether text edits refresh the preview.
     void setDisplayRealtimePreview(bool display) { display_realtime_preview = display; }
+    /// Whether an image's EXIF date stands in for its creation date in the listing.
     void setUseEXIFDate(bool use) { use_exif_date = use; }
 
     // ---- Items and file system (items/*.cpp) ----
