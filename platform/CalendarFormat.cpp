@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <functional>
 
 namespace {
@@ -16,10 +18,26 @@ const std::array<const char16_t*, 12> monthNames = {u"January", u"February", u"M
                                                     u"May",     u"June",     u"July",      u"August",
                                                     u"September", u"October", u"November", u"December"};
 
+// The local time zone, made again only when TZ changes. Converting through Qt::LocalTime would
+// ask the C library to re-read the zone on every call, a quarter of the time of naming a large
+// batch.
+const QTimeZone& localZone()
+{
+    static std::string zoneSetting;
+    static QTimeZone zone;
+    const char* setting = std::getenv("TZ");
+    const std::string current = setting ? std::string("=") + setting : std::string();
+    if (!zone.isValid() || current != zoneSetting) {
+        zoneSetting = current;
+        zone = QTimeZone::systemTimeZone();
+    }
+    return zone;
+}
+
 QDateTime localDateTime(Date date)
 {
     const auto msecs = static_cast<qint64>(std::floor(date.unixSeconds() * 1000.0));
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime);
+    return QDateTime::fromMSecsSinceEpoch(msecs, localZone());
 }
 
 QString padded(int value, int width, QChar fill = u'0')

@@ -51,6 +51,16 @@ TEST_F(CalendarFormatTest, DescriptionRoundTripsThroughDateWithString)
     EXPECT_EQ(dateDescription(summer), QStringLiteral("2006-07-01 02:00:00 +0200"));
 }
 
+TEST_F(CalendarFormatTest, FollowsAChangeOfTheLocalZone)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(dateDescription(winter), QStringLiteral("2006-03-09 13:05:07 +0000"));
+    setenv("TZ", "Europe/Stockholm", 1);
+    tzset();
+    EXPECT_EQ(dateDescription(winter), QStringLiteral("2006-03-09 14:05:07 +0100"));
+}
+
 TEST_F(CalendarFormatTest, DateWithStringReadsOnlyTheExactForm)
 {
     EXPECT_EQ(dateWithString(QStringLiteral("2001-01-01 00:00:00 +0000")), Date{0});
