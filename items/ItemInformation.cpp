@@ -1,7 +1,6 @@
 // The per-item questions of the listing: folder test, name and container, file and folder information.
 #include "engine/VOKApplication.h"
 
-#include "items/file_attribute_additions.h"
 #include "platform/CompiledScript.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
@@ -10,8 +9,6 @@
 #include "scriptbridge/VOK_ScriptSubroutines.h"
 
 #include <sys/stat.h>
-
-namespace attrs = file_attribute_additions;
 
 namespace {
 
@@ -82,20 +79,23 @@ std::optional<Date> VOKApplication::exifScriptDate(const QString& path) const
 
 FileInformation VOKApplication::getFileInfo(const QString& path) const
 {
-    const auto attributes = fileAttributesAtPath(path, false);
+    // Every listed file comes here: the typed status spares building an attributes dictionary.
+    // A path where nothing exists reads as no type code, no dates and size 0.
+    const auto status = fileStatusAtPath(path, false);
     const std::optional<Date> exifDate = exifScriptDate(path);
     return {
         pathExtension(path),
-        qint32(attrs::hfsTypeCode(attributes)),
-        clampedDate(exifDate ? exifDate : attrs::creationDate(attributes)),
-        clampedDate(attrs::modificationDate(attributes)),
-        qint32(attrs::size(attributes)),
+        qint32(status ? status->typeCode : 0),
+        clampedDate(exifDate ? exifDate : status ? status->creation : std::nullopt),
+        clampedDate(status ? std::optional<Date>(status->modification) : std::nullopt),
+        qint32(quint32(status ? status->size : 0)),
     };
 }
 
 FolderInformation VOKApplication::getFolderInfo(const QString& path) const
 {
-    const auto attributes = fileAttributesAtPath(path, false);
-    return {attrs::creationDate(attributes).value_or(date1904),
-            attrs::modificationDate(attributes).value_or(date1904)};
+    const auto status = fileStatusAtPath(path, false);
+    if (!status)
+        return {date1904, date1904};
+    return {status->creation.value_or(date1904), status->modification};
 }

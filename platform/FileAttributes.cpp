@@ -52,30 +52,49 @@ std::optional<QString> accountName(uid_t uid)
 
 } // namespace
 
-std::optional<ValueMap> fileAttributesAtPath(const QString& path, bool traverseLink)
+std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink)
 {
     struct statx st;
     const int flags = traverseLink ? 0 : AT_SYMLINK_NOFOLLOW;
     if (path.isEmpty()
         || statx(AT_FDCWD, textToFileName(path).constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
         return std::nullopt;
+    FileStatus status;
+    status.size = st.stx_size;
+    status.mode = st.stx_mode;
+    status.uid = st.stx_uid;
+    if (st.stx_mask & STATX_BTIME)
+        status.creation = dateOf(st.stx_btime);
+    status.modification = dateOf(st.stx_mtime);
+    status.immutable = st.stx_attributes & STATX_ATTR_IMMUTABLE;
+    status.appendOnly = st.stx_attributes & STATX_ATTR_APPEND;
+    if (const auto finder = FinderInfo::read(path, traverseLink)) {
+        status.typeCode = finder->type;
+        status.creatorCode = finder->creator;
+    }
+    return status;
+}
 
+std::optional<ValueMap> fileAttributesAtPath(const QString& path, bool traverseLink)
+{
+    const auto status = fileStatusAtPath(path, traverseLink);
+    if (!status)
+        return std::nullopt;
     namespace Key = FileAttributeKey;
     ValueMap attributes{
-        {Key::Size, Number::fromUnsignedLongLong(st.stx_size)},
-        {Key::PosixPermissions, Number::fromUnsignedShort(st.stx_mode & 07777)},
-        {Key::ModificationDate, dateOf(st.stx_mtime)},
-        {Key::Type, typeText(st.stx_mode)},
+        {Key::Size, Number::fromUnsignedLongLong(status->size)},
+        {Key::PosixPermissions, Number::fromUnsignedShort(status->mode & 07777)},
+        {Key::ModificationDate, status->modification},
+        {Key::Type, typeText(status->mode)},
         {Key::ExtensionHidden, Number::fromBool(false)},
-        {Key::Immutable, Number::fromBool(st.stx_attributes & STATX_ATTR_IMMUTABLE)},
-        {Key::AppendOnly, Number::fromBool(st.stx_attributes & STATX_ATTR_APPEND)},
+        {Key::Immutable, Number::fromBool(status->immutable)},
+        {Key::AppendOnly, Number::fromBool(status->appendOnly)},
+        {Key::HFSTypeCode, Number::fromUnsignedInt(status->typeCode)},
+        {Key::HFSCreatorCode, Number::fromUnsignedInt(status->creatorCode)},
     };
-    if (st.stx_mask & STATX_BTIME)
-        attributes.insert(Key::CreationDate, dateOf(st.stx_btime));
-    if (const auto owner = accountName(st.stx_uid))
+    if (status->creation)
+        attributes.insert(Key::CreationDate, *status->creation);
+    if (const auto owner = accountName(status->uid))
         attributes.insert(Key::OwnerAccountName, *owner);
-    const auto finder = FinderInfo::read(path, traverseLink);
-    attributes.insert(Key::HFSTypeCode, Number::fromUnsignedInt(finder ? finder->type : 0));
-    attributes.insert(Key::HFSCreatorCode, Number::fromUnsignedInt(finder ? finder->creator : 0));
     return attributes;
 }

@@ -31,6 +31,24 @@ inline const QString BlockSpecial = QStringLiteral("NSFileTypeBlockSpecial");
 inline const QString Unknown = QStringLiteral("NSFileTypeUnknown");
 } // namespace FileType
 
+/// The attributes a folder listing reads of every item, typed: one statx and one read of the
+/// Finder information, without building a dictionary.
+struct FileStatus {
+    quint64 size = 0;
+    quint32 mode = 0;                 ///< kind and permission bits, as stat gives them
+    quint32 uid = 0;
+    std::optional<Date> creation;     ///< the birth time, where the file system keeps one
+    Date modification;
+    bool immutable = false;
+    bool appendOnly = false;
+    quint32 typeCode = 0;             ///< from the Finder information; 0 without it
+    quint32 creatorCode = 0;
+};
+
+/// The status of the item at `path`, of a symbolic link itself unless `traverseLink`; nothing
+/// when the item does not exist or cannot be examined.
+std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink);
+
 /// The attributes of the item at `path`, of a symbolic link itself unless `traverseLink`.
 /// The creation date is the birth time where the file system keeps one, and is left out where
 /// it does not; type and creator codes come from the Finder information (0 without it).
