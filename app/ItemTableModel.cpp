@@ -13,25 +13,34 @@
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
+#include <limits>
+#include <vector>
 
 const QString ItemTableModel::draggedRowsMimeType = QStringLiteral("application/x-nominex-draggedtablerows");
 
 namespace {
 
 // How each view column is titled, aligned and ordered; one row per column, in view order.
+// A column sorts by a text key in natural name order or by a number key; absent dates and
+// sizes (folders) come first.
 struct ColumnSpec {
     const char* identifier;
     const char* title;
     const char* toolTip;
     Qt::Alignment alignment;
-    std::function<bool(const ItemRecord&, const ItemRecord&)> less;
+    QString (*textKey)(const ItemRecord&);
+    double (*numberKey)(const ItemRecord&);
 };
 
 template <typename T>
-bool absentFirst(const std::optional<T>& a, const std::optional<T>& b)
+double numberOrFirst(const std::optional<T>& value)
 {
-    return a.has_value() != b.has_value() ? !a.has_value() : a && *a < *b;
+    return value ? double(*value) : -std::numeric_limits<double>::infinity();
+}
+
+double dateOrFirst(const std::optional<Date>& date)
+{
+    return date ? date->seconds : -std::numeric_limits<double>::infinity();
 }
 
 const QList<ColumnSpec>& columnSpecs()
@@ -40,22 +49,42 @@ const QList<ColumnSpec>& columnSpecs()
     static const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     static const QList<ColumnSpec> table = {
         {"include", "", QT_TRANSLATE_NOOP("ItemTableModel", "Only checked rows are renamed"), Qt::AlignCenter,
-         [](const ItemRecord& a, const ItemRecord& b) { return a.include > b.include; }},
+         nullptr, [](const ItemRecord& r) { return r.include ? 0.0 : 1.0; }},
         {"original", QT_TRANSLATE_NOOP("ItemTableModel", "Name"), nullptr, left,
-         [](const ItemRecord& a, const ItemRecord& b) { return naturalNameLess(a.original, b.original); }},
+         [](const ItemRecord& r) { return r.original; }, nullptr},
         {"new", QT_TRANSLATE_NOOP("ItemTableModel", "New name"), nullptr, left,
-         [](const ItemRecord& a, const ItemRecord& b) { return naturalNameLess(a.newName, b.newName); }},
-        {"", QT_TRANSLATE_NOOP("ItemTableModel", "Status"), nullptr, left, nullptr},
+         [](const ItemRecord& r) { return r.newName; }, nullptr},
+        {"", QT_TRANSLATE_NOOP("ItemTableModel", "Status"), nullptr, left, nullptr, nullptr},
         {"location", QT_TRANSLATE_NOOP("ItemTableModel", "Folder"), nullptr, left,
-         [](const ItemRecord& a, const ItemRecord& b) { return naturalNameLess(a.location, b.location); }},
+         [](const ItemRecord& r) { return r.location; }, nullptr},
         {"creation", QT_TRANSLATE_NOOP("ItemTableModel", "Created"), nullptr, left,
-         [](const ItemRecord& a, const ItemRecord& b) { return absentFirst(a.creation, b.creation); }},
+         nullptr, [](const ItemRecord& r) { return dateOrFirst(r.creation); }},
         {"modification", QT_TRANSLATE_NOOP("ItemTableModel", "Modified"), nullptr, left,
-         [](const ItemRecord& a, const ItemRecord& b) { return absentFirst(a.modification, b.modification); }},
+         nullptr, [](const ItemRecord& r) { return dateOrFirst(r.modification); }},
         {"size", QT_TRANSLATE_NOOP("ItemTableModel", "Size"), nullptr, right,
-         [](const ItemRecord& a, const ItemRecord& b) { return absentFirst(a.size, b.size); }},
+         nullptr, [](const ItemRecord& r) { return numberOrFirst(r.size); }},
     };
     return table;
+}
+
+// The positions of `rows` in the stable order of their keys. The keys sit side by side, so a
+// million rows sort without chasing each row for every comparison.
+template <typename Key, typename Less>
+QList<qsizetype> stableOrder(const ItemRecords& rows, Key (*key)(const ItemRecord&), Less less, Qt::SortOrder order)
+{
+    std::vector<std::pair<Key, qsizetype>> keyed;
+    keyed.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keyed.emplace_back(key(rows[i]), i);
+    const bool ascending = order == Qt::AscendingOrder;
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        return ascending ? less(a.first, b.first) : less(b.first, a.first);
+    });
+    QList<qsizetype> positions;
+    positions.reserve(rows.size());
+    for (const auto& entry : keyed)
+        positions.append(entry.second);
+    return positions;
 }
 
 const ColumnSpec& spec(int column)
@@ -188,11 +217,20 @@ void ItemTableModel::insertRecords(qsizetype at, const ItemRecords& records)
 void ItemTableModel::reorder(const QList<qsizetype>& order)
 {
     Q_EMIT layoutAboutToBeChanged();
-    ItemRecords reordered;
-    reordered.reserve(order.size());
-    for (qsizetype old : order)
-        reordered.append(rows_.at(old));
-    rows_ = std::move(reordered);
+    // In place, cycle by cycle: no second table of a million records to allocate and fill.
+    std::vector<bool> placed(rows_.size(), false);
+    for (qsizetype start = 0; start < rows_.size(); ++start) {
+        if (placed[start])
+            continue;
+        ItemRecord first = std::move(rows_[start]);
+        qsizetype i = start;
+        for (; order[i] != start; i = order[i]) {
+            rows_[i] = std::move(rows_[order[i]]);
+            placed[i] = true;
+        }
+        rows_[i] = std::move(first);
+        placed[i] = true;
+    }
     marks_.clear();
     // Rows move wholesale; indexes the view keeps (selection, current cell) start over.
     const QModelIndexList persistent = persistentIndexList();
@@ -330,17 +368,15 @@ bool ItemTableModel::setData(const QModelIndex& index, const QVariant& value, in
 
 void ItemTableModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= ColumnCount || !spec(column).less)
+    if (column < 0 || column >= ColumnCount)
         return;
-    QList<qsizetype> positions(rows_.size());
-    std::iota(positions.begin(), positions.end(), 0);
-    const auto& less = spec(column).less;
-    const auto ascending = [&](qsizetype a, qsizetype b) { return less(rows_.at(a), rows_.at(b)); };
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(positions.begin(), positions.end(), ascending);
+    const ColumnSpec& by = spec(column);
+    if (by.textKey)
+        reorder(stableOrder(rows_, by.textKey, naturalNameLess, order));
+    else if (by.numberKey)
+        reorder(stableOrder(rows_, by.numberKey, std::less<double>(), order));
     else
-        std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) { return ascending(b, a); });
-    reorder(positions);
+        return;
     Q_EMIT rowsReordered();
     Q_EMIT rowsEdited();
 }

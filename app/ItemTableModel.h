@@ -47,7 +47,7 @@ public:
     void updateRecords(const ItemRecords& records);
     /// Inserts `records` before row `at` (at the end for -1 or past the end); marks are cleared.
     void insertRecords(qsizetype at, const ItemRecords& records);
-    /// Puts the rows into the order of `order` (old positions), the whole table's worth.
+    /// Puts the rows into the order of `order`: every old position once.
     void reorder(const QList<qsizetype>& order);
 
     /// The column identifier (an item record key) of a view column; empty for the status column.

@@ -18,6 +18,7 @@
 
 #include "ui_MainWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHash>
@@ -479,7 +480,10 @@ void WindowScriptLayer::sortByHeader(int column)
     QHeaderView* header = window_.ui().fileTable->horizontalHeader();
     const Qt::SortOrder order =
         column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    // A million rows take a moment to sort.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     model_->sort(column, order);
+    QApplication::restoreOverrideCursor();
     // Sorting reorders the rows like a drag, which forgets the column; this one is now sorted.
     sortColumn_ = column;
     sortOrder_ = order;

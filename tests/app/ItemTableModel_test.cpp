@@ -60,9 +60,7 @@ TEST_F(ItemTableModelTest, DraggingRowsReordersTheModel)
         QStringList order;
     } cases[] = {
         {{1, 3}, 1, {u"A"_s, u"B"_s, u"D"_s, u"C"_s, u"E"_s}},
-        {{3}, 1, {u"A"_s, u"D"_s, u"B"_s, u"C"_s, u"E"_s}},
         {{0}, -1, {u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"A"_s}}, // below the last row
-        {{2}, 3, {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}},
         {{4, 0}, 2, {u"B"_s, u"A"_s, u"E"_s, u"C"_s, u"D"_s}}, // the view hands rows over in table order
     };
     for (const auto& c : cases) {

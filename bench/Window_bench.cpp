@@ -1,0 +1,159 @@
+// The window over a million rows: sorting them from a header, dragging one row across all of
+// them, drawing a screenful, and Update through the window's progress display.
+#include "app/ItemTableModel.h"
+#include "app/MainWindow.h"
+#include "app/QtControls.h"
+#include "app/WindowScriptLayer.h"
+#include "engine/VOKApplication.h"
+
+#include "ui_MainWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMimeData>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int millionRows = 1000000;
+
+// `count` rows in folders of 1,000, in a shuffled order so that sorting has work to do.
+ItemRecords makeRows(int count)
+{
+    std::vector<int> numbers(count);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
+    ItemRecords rows;
+    rows.reserve(count);
+    for (int n : numbers) {
+        ItemRecord row;
+        row.original = u"IMG_%1.JPG"_s.arg(n);
+        row.location = u"/home/user/Pictures/Import %1/"_s.arg(n / 1000);
+        row.creation = Date{200000000.0 + n * 60.0};
+        row.modification = row.creation;
+        row.size = quint32(n * 37 % 5000000);
+        rows.append(row);
+    }
+    return rows;
+}
+
+const ItemRecords& millionShuffledRows()
+{
+    static const ItemRecords rows = makeRows(millionRows);
+    return rows;
+}
+
+// A list of its own, as the table holds after a listing, not one shared with the fixture.
+ItemRecords ownCopy(const ItemRecords& rows)
+{
+    return ItemRecords(rows.begin(), rows.end());
+}
+
+void labelRows(benchmark::State& state)
+{
+    state.SetLabel("1,000,000 rows");
+}
+
+void BM_SortByName(benchmark::State& state)
+{
+    ItemTableModel model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.setRecords(ownCopy(millionShuffledRows()));
+        state.ResumeTiming();
+        model.sort(ItemTableModel::OriginalColumn, Qt::AscendingOrder);
+    }
+    labelRows(state);
+}
+
+void BM_SortBySize(benchmark::State& state)
+{
+    ItemTableModel model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.setRecords(ownCopy(millionShuffledRows()));
+        state.ResumeTiming();
+        model.sort(ItemTableModel::SizeColumn, Qt::AscendingOrder);
+    }
+    labelRows(state);
+}
+
+void BM_DragFirstRowToTheEnd(benchmark::State& state)
+{
+    ItemTableModel model;
+    QtTableView view(nullptr, &model);
+    model.setTableView(&view);
+    model.setRecords(millionShuffledRows());
+    for (auto _ : state) {
+        std::unique_ptr<QMimeData> data(model.mimeData({model.index(0, 0)}));
+        model.dropMimeData(data.get(), Qt::MoveAction, -1, 0, QModelIndex());
+    }
+    labelRows(state);
+}
+
+void BM_DrawAScreenful(benchmark::State& state)
+{
+    ItemTableModel model;
+    model.setRecords(millionShuffledRows());
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1200, 800);
+    view.show();
+    int top = 0;
+    for (auto _ : state) {
+        view.scrollTo(model.index(top, 0), QAbstractItemView::PositionAtTop);
+        benchmark::DoNotOptimize(view.viewport()->grab());
+        top = (top + 499979) % millionRows;
+    }
+    labelRows(state);
+}
+
+// The whole Update of the window: the snapshot, the naming with the window's progress display,
+// and the plan that marks each row (whose items do not exist here, so every row is refused).
+void BM_UpdateThroughTheWindow(benchmark::State& state)
+{
+    VOKApplication engine;
+    MainWindow window;
+    QTemporaryDir journals;
+    WindowScriptLayer layer(engine, window, JournalStore(journals.path()));
+    window.ui().prefix->setText(u"«YYYY-MM-DD»_«#»_"_s);
+    window.ui().prefix_add_leading_zeros->setChecked(true);
+    window.show();
+    layer.table().setRecords(millionShuffledRows());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(layer.updateNames());
+    labelRows(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DragFirstRowToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrawAScreenful)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // The window starts from the rules it ships with, not from the preferences of whoever runs this.
+    QTemporaryDir preferences;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferences.path());
+    millionShuffledRows(); // made once, outside every timing
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
