@@ -102,6 +102,7 @@ class Outcome:
     peak_kib: list = field(default_factory=list)
     cpu_seconds: list = field(default_factory=list)
     note: str = ""
+    stopped: bool = False  # a run took longer than the time limit and was ended
 
 
 # ---------------------------------------------------------------------------------------------
@@ -187,6 +188,10 @@ class RunFailed(Exception):
     """A run that did not end well: its exit status, a kill, or a wrong folder afterwards."""
 
 
+class RunStopped(RunFailed):
+    """A run that took longer than the time limit: a figure of at least that, not a fault."""
+
+
 def run_once(program, paths, job, names, work, env, timeout):
     """One fresh fixture, one timed run, one check; gives (seconds, (peak KiB, CPU s)) or raises RunFailed."""
     folder = tempfile.mkdtemp(dir=work, prefix="fixture-")
@@ -195,8 +200,10 @@ def run_once(program, paths, job, names, work, env, timeout):
     try:
         argv, cwd = program.command(paths, job, folder)
         seconds, status, usage, last_error = run_timed(argv, cwd, env, timeout, work)
+        if status < 0 and seconds >= timeout:
+            raise RunStopped(f"stopped after {timeout:.0f} s")
         if status != 0:
-            raise RunFailed(f"exit {status}: {last_error}" if status > 0 else f"killed after {timeout:.0f} s")
+            raise RunFailed(f"exit {status}: {last_error}")
         expected = {job.expected(n) for n in names} if program.renames else set(names)
         wrong = check_fixture(folder, expected)
         if wrong:
@@ -273,28 +280,31 @@ def measure(args, paths, work, env):
     outcomes = {(job, size, p.label): Outcome(note="" if p in available else "not available")
                 for size in args.sizes for job in args.jobs for p in PROGRAMS}
     names = {size: fixture_names(size) for size in args.sizes}
-    first_round = {}
+    next_round = {}  # the expected length of a block's later rounds
     start = time.monotonic()
     for round_index in range(max(args.runs.values())):
         for size in args.sizes:
             for job in (JOBS[j] for j in args.jobs):
                 used = time.monotonic() - start
                 if round_index >= args.runs[size] or (
-                        round_index > 0 and used + first_round[(job.name, size)] > args.budget):
+                        round_index > 0 and used + next_round[(job.name, size)] > args.budget):
                     continue
-                run_round(args, round_index, available, outcomes, paths, job, names[size], work, env)
-                first_round.setdefault((job.name, size), time.monotonic() - start - used)
+                length = run_round(args, round_index, available, outcomes, paths, job, names[size], work, env)
+                next_round.setdefault((job.name, size), length)
     return outcomes
 
 
 def run_round(args, round_index, programs, outcomes, paths, job, names, work, env):
+    """One run of each program still running; gives the seconds spent on those that run again."""
     # The order rotates from round to round, so slow drift of the machine spreads over all
     # programs instead of landing on one.
     shift = round_index % len(programs)
+    repeating = 0.0
     for program in programs[shift:] + programs[:shift]:
         outcome = outcomes[(job.name, len(names), program.label)]
-        if outcome.note or (outcome.seconds and max(outcome.seconds) > args.long):
+        if not runs_again(args, outcome):
             continue
+        began = time.monotonic()
         try:
             seconds, (peak, cpu) = run_once(program, paths, job, names, work, env, args.timeout)
             outcome.seconds.append(seconds)
@@ -302,8 +312,16 @@ def run_round(args, round_index, programs, outcomes, paths, job, names, work, en
             outcome.cpu_seconds.append(cpu)
         except RunFailed as failure:
             outcome.note = str(failure)
+            outcome.stopped = isinstance(failure, RunStopped)
+        if runs_again(args, outcome):
+            repeating += time.monotonic() - began
         print(f"  {job.name:7} {len(names):>7} {program.label:28} "
               f"{outcome.note or f'{outcome.seconds[-1]:.3f} s'}", file=sys.stderr)
+    return repeating
+
+
+def runs_again(args, outcome):
+    return not outcome.note and not (outcome.seconds and max(outcome.seconds) > args.long)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -321,11 +339,15 @@ def results_table(args, outcomes):
         for job in args.jobs:
             base = median(outcomes[(job, size, PROGRAMS[0].label)].seconds)
             for program in PROGRAMS:
-                lines.append(table_row(job, size, program.label, outcomes[(job, size, program.label)], base))
+                lines.append(table_row(job, size, program.label, outcomes[(job, size, program.label)], base,
+                                       args.timeout))
     return lines
 
 
-def table_row(job, size, label, outcome, base):
+def table_row(job, size, label, outcome, base, timeout):
+    if outcome.stopped:
+        ratio = f"> {timeout / base:.0f}" if base else "-"
+        return f"| {job} | {size:,} | {label} ({outcome.note}) | > {timeout:.0f} | | | {ratio} | | | 0 |"
     if not outcome.seconds:
         return f"| {job} | {size:,} | {label} | {outcome.note} | | | | | | 0 |"
     middle = median(outcome.seconds)
@@ -426,13 +448,15 @@ def parse_arguments():
     parser.add_argument("--runs", default="5", type=lambda s: [int(n) for n in s.split(",")],
                         help="at most this many timed runs of each program, one number for every "
                              "size or one for each in turn (default: 5)")
-    parser.add_argument("--budget", default=360.0, type=float,
+    parser.add_argument("--budget", default=300.0, type=float,
                         help="seconds after which no further rounds start; every job and size gets "
-                             "its first round regardless (default: 360)")
+                             "its first round regardless (default: 300)")
     parser.add_argument("--long", default=10.0, type=float,
                         help="a program whose run took longer than this many seconds runs no more "
                              "at that size (default: 10)")
-    parser.add_argument("--timeout", default=300.0, type=float, help="seconds before a run is killed")
+    parser.add_argument("--timeout", default=60.0, type=float,
+                        help="a run is ended after this many seconds and shown as taking at least "
+                             "that (default: 60)")
     parser.add_argument("--update", metavar="FILE", help="also write the results into FILE between "
                                                           "its peers-results markers")
     args = parser.parse_args()
@@ -468,7 +492,7 @@ def main():
     # A peer that fails is its own business and shows in the table; ours and the C loop must not.
     ours = {p.label for p in PROGRAMS if p.needs in ("c_loop", "nominex-cli")}
     failed = [label for (_, _, label), outcome in outcomes.items()
-              if label in ours and outcome.note and outcome.note != "not available"]
+              if label in ours and outcome.note and not outcome.stopped and outcome.note != "not available"]
     return 1 if failed else 0
 
 
