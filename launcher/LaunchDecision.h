@@ -1,5 +1,4 @@
-// LaunchDecision: what the launcher does, decided from the bundle's information, the system's
-// version and the strings tables alone, so every branch can be driven without a display or exec.
+// LaunchDecision: what the launcher does, decided from its inputs alone (no display, no exec).
 #pragma once
 
 #include "platform/Value.h"
@@ -57,20 +56,23 @@ struct LaunchPlan {
 };
 
 /// Decides from the information property list `info`, the running system's version text
-/// (nothing when it could not be read) and the strings tables. A system whose version is
-/// missing or empty counts as too old, without an update offer.
+/// (nothing when it could not be read) and the strings tables, touching nothing else. A system
+/// whose version is missing or empty counts as too old, without an update offer.
 LaunchPlan planLaunch(const Value& info, const std::optional<QString>& productVersion,
                       const LauncherTables& tables);
 
 /// What a modal alert run returns: the default button, or the second one (also on Escape).
 enum AlertReturn : int { AlertAlternateReturn = 0, AlertDefaultReturn = 1 };
 
-/// What follows the alert the user answered with `choice`.
+/// What the launcher does once the alert is answered.
 struct AlertOutcome {
     bool openSoftwareUpdate = false; ///< only with an update offer and the default button
     int exitStatus = 0;              ///< 0 whichever button was chosen
     friend bool operator==(const AlertOutcome&, const AlertOutcome&) = default;
 };
+
+/// What follows the alert of `plan` answered with `choice` (an AlertReturn): Software Update
+/// opens only when an update was offered and the default button chosen; the exit status is 0.
 AlertOutcome alertOutcome(const LaunchPlan& plan, int choice);
 
 /// The line written to standard error when the launcher runs outside a bundle, naming the

@@ -1,5 +1,4 @@
-// CustomWindow: a borderless, transparent window that floats above the others and is dragged
-// by its background with its top edge held at the screen's top.
+// CustomWindow: a borderless, transparent, always-on-top window dragged by its background.
 #pragma once
 
 #include "support/WindowDrag.h"

@@ -1,6 +1,8 @@
-// The borderless window's drag rule, in screen coordinates whose origin is the lower left of
-// the main screen and whose y grows upwards, in 32-bit floating point.
+// WindowDrag: the borderless window's drag rule, in lower-left screen coordinates.
 #pragma once
+
+// Screen coordinates here have their origin at the lower left of the main screen, y growing
+// upwards, in 32-bit floating point: the rule is written in them.
 
 /// A point on the screen.
 struct ScreenPoint {
