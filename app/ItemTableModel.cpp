@@ -54,7 +54,6 @@ const QList<ColumnSpec>& columnSpecs()
          [](const ItemRecord& r) { return r.original; }, nullptr},
         {"new", QT_TRANSLATE_NOOP("ItemTableModel", "New name"), nullptr, left,
          [](const ItemRecord& r) { return r.newName; }, nullptr},
-        {"", QT_TRANSLATE_NOOP("ItemTableModel", "Status"), nullptr, left, nullptr, nullptr},
         {"location", QT_TRANSLATE_NOOP("ItemTableModel", "Folder"), nullptr, left,
          [](const ItemRecord& r) { return r.location; }, nullptr},
         {"creation", QT_TRANSLATE_NOOP("ItemTableModel", "Created"), nullptr, left,
@@ -63,6 +62,7 @@ const QList<ColumnSpec>& columnSpecs()
          nullptr, [](const ItemRecord& r) { return dateOrFirst(r.modification); }},
         {"size", QT_TRANSLATE_NOOP("ItemTableModel", "Size"), nullptr, right,
          nullptr, [](const ItemRecord& r) { return numberOrFirst(r.size); }},
+        {"", QT_TRANSLATE_NOOP("ItemTableModel", "Status"), nullptr, left, nullptr, nullptr},
     };
     return table;
 }

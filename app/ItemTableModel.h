@@ -23,8 +23,8 @@ class ItemTableModel final : public QAbstractTableModel, public TableDataSource 
     Q_OBJECT
 public:
     /// The view's columns, in their order on screen.
-    enum Column { IncludeColumn, OriginalColumn, NewColumn, StatusColumn, LocationColumn,
-                  CreationColumn, ModificationColumn, SizeColumn, ColumnCount };
+    enum Column { IncludeColumn, OriginalColumn, NewColumn, LocationColumn, CreationColumn,
+                  ModificationColumn, SizeColumn, StatusColumn, ColumnCount };
 
     /// The MIME type that carries a drag of rows inside this program.
     static const QString draggedRowsMimeType;

@@ -22,7 +22,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionsClickable(true);
     table->horizontalHeader()->setHighlightSections(false);
-    table->horizontalHeader()->setStretchLastSection(false);
+    // The last column, the status, takes the room that is left, so reasons show whole.
+    table->horizontalHeader()->setStretchLastSection(true);
 }
 
 MainWindow::~MainWindow() = default;

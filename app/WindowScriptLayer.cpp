@@ -141,7 +141,7 @@ void WindowScriptLayer::setUpTable()
     model_->setTableView(&outlets_->fileTable);
     ui.fileTable->setModel(model_);
     DraggableDataSource::registerViewForDraggedTableRows(outlets_->fileTable);
-    const int widths[ItemTableModel::ColumnCount] = {28, 230, 230, 150, 260, 130, 130, 80};
+    const int widths[ItemTableModel::ColumnCount] = {28, 220, 270, 190, 120, 120, 76, 200};
     for (int column = 0; column < ItemTableModel::ColumnCount; ++column)
         ui.fileTable->setColumnWidth(column, widths[column]);
     connect(ui.fileTable->horizontalHeader(), &QHeaderView::sectionClicked, this, &WindowScriptLayer::sortByHeader);

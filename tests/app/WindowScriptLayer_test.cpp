@@ -2,6 +2,7 @@
 #include "tests/QtPrinters.h"
 
 #include "app/WindowPreferences.h"
+#include "platform/CalendarFormat.h"
 
 #include <QAction>
 #include <QDir>
@@ -263,6 +264,8 @@ TEST_F(WindowScriptLayerTest, ScreenshotOfAFilledWindow)
     ui().prefix_add_leading_zeros_min->setText(QStringLiteral("3"));
     ui().extension_matrix_case->setChecked(true);
     ui().ext_case->setCurrentIndex(1);
+    // Someone else already took the name that the third row is to get.
+    makeFiles({engine->replaceInsertConstants(QStringLiteral("«YYYY-MM-DD»_003_IMG_0412.jpg"), dateNow())});
     table().setData(table().index(4, ItemTableModel::IncludeColumn), Qt::Unchecked, Qt::CheckStateRole);
     ASSERT_TRUE(layer->updateNames());
     QApplication::processEvents();
