@@ -244,8 +244,8 @@ def apt_install(packages):
 
 
 def install_debian_peers():
-    # Debian's package "rename" is Perl's File::Rename, installed as file-rename.
-    missing = [package for tool, package in (("file-rename", "rename"), ("mmv", "mmv"))
+    # Debian's package "rename" is Perl's File::Rename, installed as file-rename; GNU time measures.
+    missing = [package for tool, package in (("file-rename", "rename"), ("mmv", "mmv"), (TIME, "time"))
                if not shutil.which(tool)]
     if missing:
         apt_install(missing)
@@ -443,8 +443,10 @@ def parse_arguments():
     parser.add_argument("--build", default="build", help="the CMake build folder (default: build)")
     parser.add_argument("--root", default="/dev/shm", help="where fixtures are made: a tmpfs keeps disk "
                                                             "noise out (default: /dev/shm)")
-    parser.add_argument("--sizes", default="10000,100000", type=lambda s: [int(n) for n in s.split(",")])
-    parser.add_argument("--jobs", default="prefix,pattern", type=lambda s: s.split(","))
+    parser.add_argument("--sizes", default="10000,100000", type=lambda s: [int(n) for n in s.split(",")],
+                        help="numbers of files, comma-separated (default: 10000,100000)")
+    parser.add_argument("--jobs", default="prefix,pattern", type=lambda s: s.split(","),
+                        help="jobs to time, comma-separated (default: prefix,pattern)")
     parser.add_argument("--runs", default="5", type=lambda s: [int(n) for n in s.split(",")],
                         help="at most this many timed runs of each program, one number for every "
                              "size or one for each in turn (default: 5)")
