@@ -94,6 +94,10 @@ QString fileNameToText(const QByteArray& bytes)
 
 QByteArray textToFileName(const QString& text)
 {
+    // Every path of every row comes through here several times: text without surrogates is
+    // plain UTF-8.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); }))
+        return text.toUtf8();
     QByteArray out;
     out.reserve(text.size() * 3);
     for (qsizetype i = 0; i < text.size(); ++i) {
