@@ -13,7 +13,7 @@ using Apply = std::function<std::optional<QString>(CliOptions&, const QString&)>
 
 enum class Arity { None, Required, Optional };
 
-struct OptionSpec {
+struct OptionRow {
     QStringList names;
     Arity arity;
     Apply apply;
@@ -125,9 +125,9 @@ Apply appendTo(QStringList CliOptions::*member)
     };
 }
 
-const QList<OptionSpec>& optionTable()
+const QList<OptionRow>& optionTable()
 {
-    static const QList<OptionSpec> table = {
+    static const QList<OptionRow> table = {
         {{QStringLiteral("--prefix")}, Arity::Required, [](CliOptions& o, const QString& v) { o.prefix.text = v; return std::optional<QString>(); }},
         {{QStringLiteral("--suffix")}, Arity::Required, [](CliOptions& o, const QString& v) { o.suffix.text = v; return std::optional<QString>(); }},
         {{QStringLiteral("--prefix-start")}, Arity::Required, partInteger("--prefix-start", &CliOptions::prefix, &NamePart::start)},
@@ -177,11 +177,11 @@ const QList<OptionSpec>& optionTable()
     return table;
 }
 
-const OptionSpec* findOption(const QString& name)
+const OptionRow* findOption(const QString& name)
 {
-    for (const auto& spec : optionTable())
-        if (spec.names.contains(name))
-            return &spec;
+    for (const auto& row : optionTable())
+        if (row.names.contains(name))
+            return &row;
     return nullptr;
 }
 
@@ -203,22 +203,22 @@ std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments)
         }
         const qsizetype equals = argument.startsWith(u"--") ? argument.indexOf(u'=') : -1;
         const QString name = equals < 0 ? argument : argument.left(equals);
-        const OptionSpec* spec = findOption(name);
-        if (!spec)
+        const OptionRow* option = findOption(name);
+        if (!option)
             return QStringLiteral("unknown option %1 (see --help)").arg(name);
         QString value = equals < 0 ? QString() : argument.mid(equals + 1);
-        if (spec->arity == Arity::None && equals >= 0)
+        if (option->arity == Arity::None && equals >= 0)
             return QStringLiteral("%1 takes no value").arg(name);
-        if (spec->arity == Arity::Required && equals < 0) {
+        if (option->arity == Arity::Required && equals < 0) {
             if (i + 1 >= arguments.size())
                 return QStringLiteral("%1 needs a value").arg(name);
             value = arguments[++i];
         }
         // --undo may name its journal as the next argument.
-        if (spec->arity == Arity::Optional && equals < 0 && name == u"--undo" && i + 1 < arguments.size()
+        if (option->arity == Arity::Optional && equals < 0 && name == u"--undo" && i + 1 < arguments.size()
             && !arguments[i + 1].startsWith(u'-'))
             value = arguments[++i];
-        if (auto error = spec->apply(options, value))
+        if (auto error = option->apply(options, value))
             return *error;
     }
     return options;
