@@ -20,10 +20,11 @@ const char* const dateFormats[] = {"%Y-%m-%d", "%Y%m%d", "%Y-%m-%d %H.%M.%S", "%
 // The layout tokens in groups of the same order of year, month and day.
 QList<QList<QString VOKApplication::*>> tokenGroups()
 {
-    return {{&VOKApplication::YYYY_MM_DD_localized, &VOKApplication::YY_MM_DD_localized},
-            {&VOKApplication::MM_DD_YYYY_localized, &VOKApplication::MM_DD_YY_localized, &VOKApplication::MM_DD_localized},
-            {&VOKApplication::YYYY_DD_MM_localized, &VOKApplication::YY_DD_MM_localized},
-            {&VOKApplication::DD_MM_YYYY_localized, &VOKApplication::DD_MM_YY_localized, &VOKApplication::DD_MM_localized}};
+    using E = VOKApplication;
+    return {{&E::YYYY_MM_DD_localized, &E::YY_MM_DD_localized},
+            {&E::MM_DD_YYYY_localized, &E::MM_DD_YY_localized, &E::MM_DD_localized},
+            {&E::YYYY_DD_MM_localized, &E::YY_DD_MM_localized},
+            {&E::DD_MM_YYYY_localized, &E::DD_MM_YY_localized, &E::DD_MM_localized}};
 }
 
 void addInsertion(QMenu& menu, QtTextField& field, const QString& title, const QString& placeholder)

@@ -20,7 +20,13 @@ QtTextField::QtTextField(QLineEdit* edit) : edit_(edit)
 {
     // textEdited, not textChanged: only the user's edits refresh the preview, as with the
     // platform's own notification; restoring saved rules posts nothing.
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { postTextDidChange(); });
+    edited_ = QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { postTextDidChange(); });
+}
+
+QtTextField::~QtTextField()
+{
+    // The line edit may outlive this adapter; its edits then post nothing.
+    QObject::disconnect(edited_);
 }
 
 QString QtTextField::stringValue() const

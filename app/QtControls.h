@@ -22,6 +22,9 @@ class QTableView;
 class QtTextField final : public TextField {
 public:
     explicit QtTextField(QLineEdit* edit);
+    ~QtTextField() override;
+    QtTextField(const QtTextField&) = delete;
+    QtTextField& operator=(const QtTextField&) = delete;
     QString stringValue() const override;
     void setStringValue(const QString& text) override;
     /// Inserts `text` at the cursor (replacing a selection) and posts the text-change
@@ -31,6 +34,7 @@ public:
 private:
     void postTextDidChange();
     QPointer<QLineEdit> edit_;
+    QMetaObject::Connection edited_;
 };
 
 /// A label as a text field the program writes: the progress lines.

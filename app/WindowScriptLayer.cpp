@@ -43,9 +43,8 @@ QString number(qsizetype n)
 QStringList filterEntries(const QString& text, bool dropDots)
 {
     QStringList entries = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    for (QString& entry : entries)
-        if (dropDots)
-            entry.remove(QRegularExpression(QStringLiteral("^\\.+")));
+    if (dropDots)
+        entries.replaceInStrings(QRegularExpression(QStringLiteral("^\\.+")), QString());
     entries.removeAll(QString());
     return entries.isEmpty() ? QStringList{QString()} : entries;
 }
@@ -79,31 +78,38 @@ QList<BatchRow> batchRows(const ItemRecords& records)
     return rows;
 }
 
-void attachPlaceholderMenu(QToolButton* button, const VOKApplication& engine, QtTextField& field)
+// The menu of a placeholder button. The script layer owns it: its items insert through the
+// layer's text-field adapters, which go with the layer.
+std::unique_ptr<QMenu> placeholderMenu(QToolButton* button, const VOKApplication& engine, QtTextField& field)
 {
-    auto* menu = new QMenu(button);
+    auto menu = std::make_unique<QMenu>();
     fillPlaceholderMenu(*menu, engine, field);
-    button->setMenu(menu);
+    button->setMenu(menu.get());
+    return menu;
+}
+
+// A row the batch leaves alone: unchanged when it takes part, unmarked when it is left out.
+RowMark untouched(const ItemRecord& record)
+{
+    return {record.include ? RowMark::Unchanged : RowMark::None, {}};
 }
 
 RowMark planMark(const ItemRecord& record, const PlannedRow& planned)
 {
-    switch (planned.status) {
-    case RowStatus::Planned: return {RowMark::Ready, {}};
-    case RowStatus::Refused: return {RowMark::Refused, planned.reason};
-    case RowStatus::Unchanged: break;
-    }
-    return {record.include ? RowMark::Unchanged : RowMark::None, {}};
+    if (planned.status == RowStatus::Unchanged)
+        return untouched(record);
+    if (planned.status == RowStatus::Refused)
+        return {RowMark::Refused, planned.reason};
+    return {RowMark::Ready, {}};
 }
 
 RowMark outcomeMark(const ItemRecord& record, const RowOutcome& outcome)
 {
-    switch (outcome.outcome) {
-    case Outcome::Renamed: return {RowMark::Renamed, {}};
-    case Outcome::Failed: return {RowMark::Failed, outcome.reason};
-    case Outcome::Unchanged: break;
-    }
-    return {record.include ? RowMark::Unchanged : RowMark::None, {}};
+    if (outcome.outcome == Outcome::Unchanged)
+        return untouched(record);
+    if (outcome.outcome == Outcome::Failed)
+        return {RowMark::Failed, outcome.reason};
+    return {RowMark::Renamed, {}};
 }
 
 } // namespace
@@ -120,8 +126,8 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     setUpTable();
     connectWindow();
     connectRuleRefreshes();
-    attachPlaceholderMenu(ui.prefix_insert, engine, outlets_->prefix);
-    attachPlaceholderMenu(ui.suffix_insert, engine, outlets_->suffix);
+    prefixMenu_ = placeholderMenu(ui.prefix_insert, engine, outlets_->prefix);
+    suffixMenu_ = placeholderMenu(ui.suffix_insert, engine, outlets_->suffix);
     ui.update->setEnabled(false);
     ui.rename->setEnabled(false);
     ui.undo->setEnabled(!journals_.journals().isEmpty());
@@ -158,8 +164,9 @@ void WindowScriptLayer::connectWindow()
     connect(ui.action_choose_folder, &QAction::triggered, this, &WindowScriptLayer::chooseFolderWithDialog);
     connect(ui.add_items, &QPushButton::clicked, this, &WindowScriptLayer::addFilesWithDialog);
     connect(ui.action_add_items, &QAction::triggered, this, &WindowScriptLayer::addFilesWithDialog);
-    connect(ui.source_folder, &QLineEdit::returnPressed, this, [this] { chooseFolder(window_.ui().source_folder->text()); });
-    connect(ui.action_reload, &QAction::triggered, this, [this] { chooseFolder(window_.ui().source_folder->text()); });
+    const auto listTypedFolder = [this] { chooseFolder(window_.ui().source_folder->text()); };
+    connect(ui.source_folder, &QLineEdit::returnPressed, this, listTypedFolder);
+    connect(ui.action_reload, &QAction::triggered, this, listTypedFolder);
     connect(ui.update, &QPushButton::clicked, this, &WindowScriptLayer::updateNames);
     connect(ui.rename, &QPushButton::clicked, this, &WindowScriptLayer::renameItems);
     connect(ui.undo, &QPushButton::clicked, this, &WindowScriptLayer::undoLastRename);
@@ -352,7 +359,8 @@ void WindowScriptLayer::showPlan()
     const auto& failures = engine_.namingFailures();
     for (auto failure = failures.cbegin(); failure != failures.cend(); ++failure)
         if (failure.key() < marks.size())
-            marks[failure.key()].reason = tr("a script step failed (%1); its text was kept").arg(failure.value().message);
+            marks[failure.key()].reason =
+                tr("a script step failed (%1); its text was kept").arg(failure.value().message);
     model_->setMarks(std::move(marks));
     const qsizetype planned = plan.count(RowStatus::Planned);
     const qsizetype refused = plan.count(RowStatus::Refused);
@@ -375,7 +383,8 @@ bool WindowScriptLayer::renameItems()
             const bool moved = engine_.renameFile(from, to);
             const int error = errno; // the batch reads why a move failed from errno
             ++done;
-            engine_.update_progress(double(done), steps, tr("Renaming"), tr("%1 of %2").arg(number(done), number(qsizetype(steps))));
+            engine_.update_progress(double(done), steps, tr("Renaming"),
+                                    tr("%1 of %2").arg(number(done), number(plan.steps.size())));
             errno = error;
             return moved;
         };

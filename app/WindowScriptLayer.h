@@ -13,6 +13,7 @@ class ItemTableModel;
 struct Journal;
 struct UndoResult;
 class MainWindow;
+class QMenu;
 class VOKApplication;
 struct WindowOutlets;
 
@@ -81,6 +82,8 @@ private:
     JournalStore journals_;
     ItemTableModel* model_;
     std::unique_ptr<WindowOutlets> outlets_;
+    std::unique_ptr<QMenu> prefixMenu_;
+    std::unique_ptr<QMenu> suffixMenu_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

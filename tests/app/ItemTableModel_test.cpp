@@ -15,7 +15,7 @@ ItemRecords rowsNamed(const QStringList& names)
 {
     ItemRecords rows;
     for (const QString& name : names)
-        rows.append({name, QStringLiteral("/p/"), QString(), std::nullopt, std::nullopt, quint32(name.size()), true});
+        rows.append({name, u"/p/"_s, QString(), std::nullopt, std::nullopt, quint32(name.size()), true});
     return rows;
 }
 
@@ -33,8 +33,8 @@ protected:
     ItemTableModelTest() : view(nullptr, &model)
     {
         model.setTableView(&view);
-        model.setRecords(rowsNamed({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                    QStringLiteral("D"), QStringLiteral("E")}));
+        model.setRecords(rowsNamed({u"A"_s, u"B"_s, u"C"_s,
+                                    u"D"_s, u"E"_s}));
     }
 
     /// Drags the rows of `rows` (as the view hands over its selected cells) before row `row`.
@@ -64,8 +64,8 @@ TEST_F(ItemTableModelTest, DraggingRowsReordersTheModel)
         {{4, 0}, 2, {u"B"_s, u"A"_s, u"E"_s, u"C"_s, u"D"_s}}, // the view hands rows over in table order
     };
     for (const auto& c : cases) {
-        model.setRecords(rowsNamed({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                    QStringLiteral("D"), QStringLiteral("E")}));
+        model.setRecords(rowsNamed({u"A"_s, u"B"_s, u"C"_s,
+                                    u"D"_s, u"E"_s}));
         QSignalSpy edited(&model, &ItemTableModel::rowsEdited);
         EXPECT_TRUE(drag(c.dragged, c.row));
         EXPECT_EQ(namesOf(model), c.order) << "dragging to row " << c.row;
@@ -80,31 +80,31 @@ TEST_F(ItemTableModelTest, DropOntoARowIsRefusedAndDropsFromFileManagersAreOffer
     EXPECT_FALSE(model.canDropMimeData(rows.get(), Qt::MoveAction, -1, 0, model.index(2, 0)));
 
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.jpg")), QUrl(QStringLiteral("https://example.org/"))});
+    files.setUrls({QUrl::fromLocalFile(u"/tmp/x.jpg"_s), QUrl(u"https://example.org/"_s)});
     QSignalSpy dropped(&model, &ItemTableModel::pathsDropped);
     ASSERT_TRUE(model.dropMimeData(&files, Qt::CopyAction, 2, 0, QModelIndex()));
     ASSERT_EQ(dropped.size(), 1);
-    EXPECT_EQ(dropped[0][0].toStringList(), QStringList{QStringLiteral("/tmp/x.jpg")});
+    EXPECT_EQ(dropped[0][0].toStringList(), QStringList{u"/tmp/x.jpg"_s});
     EXPECT_EQ(dropped[0][1].toInt(), 2);
     EXPECT_EQ(namesOf(model), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}));
 
     QMimeData text;
-    text.setText(QStringLiteral("A"));
+    text.setText(u"A"_s);
     EXPECT_FALSE(model.canDropMimeData(&text, Qt::CopyAction, 0, 0, QModelIndex()));
 }
 
 TEST_F(ItemTableModelTest, TheEngineReadsAndWritesCellsByItsKeys)
 {
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    model.setObjectValue(Value(QStringLiteral("b.jpg")), QStringLiteral("new"), 1);
-    EXPECT_EQ(model.objectValue(QStringLiteral("new"), 1), Value(QStringLiteral("b.jpg")));
-    EXPECT_EQ(model.index(1, ItemTableModel::NewColumn).data().toString(), QStringLiteral("b.jpg"));
+    model.setObjectValue(Value(u"b.jpg"_s), u"new"_s, 1);
+    EXPECT_EQ(model.objectValue(u"new"_s, 1), Value(u"b.jpg"_s));
+    EXPECT_EQ(model.index(1, ItemTableModel::NewColumn).data().toString(), u"b.jpg"_s);
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toModelIndex(), model.index(1, ItemTableModel::NewColumn));
 
-    EXPECT_TRUE(model.objectValue(QStringLiteral("new"), 9).isAbsent());
-    EXPECT_TRUE(model.objectValue(QStringLiteral("nothing"), 0).isAbsent());
-    model.setObjectValue(Value(QStringLiteral("x")), QStringLiteral("original"), 9);
+    EXPECT_TRUE(model.objectValue(u"new"_s, 9).isAbsent());
+    EXPECT_TRUE(model.objectValue(u"nothing"_s, 0).isAbsent());
+    model.setObjectValue(Value(u"x"_s), u"original"_s, 9);
     EXPECT_EQ(changed.size(), 1);
 }
 
@@ -117,12 +117,12 @@ TEST_F(ItemTableModelTest, IncludeCheckBoxTogglesTheRowAndMakesTheNamesStale)
     EXPECT_FALSE(model.records().at(2).include);
     EXPECT_EQ(box.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
     EXPECT_EQ(edited.size(), 1);
-    EXPECT_FALSE(model.setData(model.index(2, ItemTableModel::OriginalColumn), QStringLiteral("Z"), Qt::EditRole));
+    EXPECT_FALSE(model.setData(model.index(2, ItemTableModel::OriginalColumn), u"Z"_s, Qt::EditRole));
 }
 
 TEST_F(ItemTableModelTest, SortingReordersTheRowsStablyAndNaturally)
 {
-    model.setRecords(rowsNamed({QStringLiteral("img10"), QStringLiteral("IMG2"), QStringLiteral("img1"), QStringLiteral("b")}));
+    model.setRecords(rowsNamed({u"img10"_s, u"IMG2"_s, u"img1"_s, u"b"_s}));
     model.sort(ItemTableModel::OriginalColumn, Qt::AscendingOrder);
     EXPECT_EQ(namesOf(model), (QStringList{u"b"_s, u"img1"_s, u"IMG2"_s, u"img10"_s}));
     model.sort(ItemTableModel::OriginalColumn, Qt::DescendingOrder);
@@ -134,12 +134,12 @@ TEST_F(ItemTableModelTest, SortingReordersTheRowsStablyAndNaturally)
 
 TEST_F(ItemTableModelTest, MarksShowTheOutcomeAndReason)
 {
-    model.setMarks({{RowMark::Refused, QStringLiteral("“b.txt” already exists")}, {RowMark::Renamed, {}}});
-    EXPECT_EQ(model.index(0, ItemTableModel::StatusColumn).data().toString(), QStringLiteral("Refused: “b.txt” already exists"));
+    model.setMarks({{RowMark::Refused, u"“b.txt” already exists"_s}, {RowMark::Renamed, {}}});
+    EXPECT_EQ(model.index(0, ItemTableModel::StatusColumn).data().toString(), u"Refused: “b.txt” already exists"_s);
     EXPECT_TRUE(model.index(0, ItemTableModel::OriginalColumn).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(model.index(0, ItemTableModel::OriginalColumn).data(Qt::ToolTipRole).toString(),
-              QStringLiteral("Refused: “b.txt” already exists"));
-    EXPECT_EQ(model.index(1, ItemTableModel::StatusColumn).data().toString(), QStringLiteral("Renamed"));
+              u"Refused: “b.txt” already exists"_s);
+    EXPECT_EQ(model.index(1, ItemTableModel::StatusColumn).data().toString(), u"Renamed"_s);
     EXPECT_EQ(model.index(4, ItemTableModel::StatusColumn).data().toString(), QString());
     EXPECT_EQ(model.markedCount(RowMark::Refused), 1);
 
@@ -150,29 +150,29 @@ TEST_F(ItemTableModelTest, MarksShowTheOutcomeAndReason)
 
 TEST_F(ItemTableModelTest, SizesAndDatesAreShownForPeople)
 {
-    ItemRecords rows = rowsNamed({QStringLiteral("file"), QStringLiteral("folder")});
+    ItemRecords rows = rowsNamed({u"file"_s, u"folder"_s});
     rows[0].size = 1536;
     rows[0].creation = Date::fromUnixSeconds(1141909500); // 2006-03-09 14:05 in Stockholm
     rows[1].size = std::nullopt;
     model.setRecords(rows);
-    EXPECT_EQ(model.index(0, ItemTableModel::SizeColumn).data().toString(), QStringLiteral("1.5 KB"));
-    EXPECT_EQ(model.index(1, ItemTableModel::SizeColumn).data().toString(), QStringLiteral("-"));
-    EXPECT_EQ(model.index(0, ItemTableModel::CreationColumn).data().toString(), QStringLiteral("2006-03-09 14:05"));
+    EXPECT_EQ(model.index(0, ItemTableModel::SizeColumn).data().toString(), u"1.5 KB"_s);
+    EXPECT_EQ(model.index(1, ItemTableModel::SizeColumn).data().toString(), u"-"_s);
+    EXPECT_EQ(model.index(0, ItemTableModel::CreationColumn).data().toString(), u"2006-03-09 14:05"_s);
     EXPECT_EQ(model.index(0, ItemTableModel::ModificationColumn).data().toString(), QString());
-    EXPECT_EQ(ItemTableModel::columnIdentifier(ItemTableModel::SizeColumn), QStringLiteral("size"));
+    EXPECT_EQ(ItemTableModel::columnIdentifier(ItemTableModel::SizeColumn), u"size"_s);
 }
 
 using WindowDropTest = WindowFixture;
 
 TEST_F(WindowDropTest, FilesDroppedFromAFileManagerAreListedIntoTheTable)
 {
-    makeFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    QDir(folder()).mkdir(QStringLiteral("more"));
-    makeFiles({QStringLiteral("more/c.txt"), QStringLiteral("more/d.txt"), QStringLiteral("e.txt")});
-    ASSERT_TRUE(layer->chooseFolder(folder() + QStringLiteral("/more")));
+    makeFiles({u"a.txt"_s, u"b.txt"_s});
+    QDir(folder()).mkdir(u"more"_s);
+    makeFiles({u"more/c.txt"_s, u"more/d.txt"_s, u"e.txt"_s});
+    ASSERT_TRUE(layer->chooseFolder(folder() + u"/more"_s));
 
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(folder() + QStringLiteral("/a.txt")), QUrl::fromLocalFile(folder())});
+    files.setUrls({QUrl::fromLocalFile(folder() + u"/a.txt"_s), QUrl::fromLocalFile(folder())});
     ASSERT_TRUE(table().dropMimeData(&files, Qt::CopyAction, 1, 0, QModelIndex()));
     // The dropped folder is listed like a chosen folder: its files, not its subfolder.
     EXPECT_EQ(originals(), (QStringList{u"c.txt"_s, u"a.txt"_s, u"a.txt"_s, u"b.txt"_s, u"e.txt"_s, u"d.txt"_s}));

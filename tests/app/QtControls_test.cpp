@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Records the text-change notifications of one run of a test.
@@ -34,15 +36,15 @@ TEST(QtControls, TextFieldPostsForTheUsersEditsOnly)
     QtTextField field(&edit);
     PostedNotifications posted;
 
-    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    QTest::keyClicks(&edit, u"ab"_s);
     EXPECT_EQ(posted.senders, (QList<Control*>{&field, &field}));
-    field.setStringValue(QStringLiteral(" 12abc"));
+    field.setStringValue(u" 12abc"_s);
     EXPECT_EQ(posted.senders.size(), 2);
     EXPECT_EQ(field.intValue(), 12);
 
     edit.setCursorPosition(1);
-    field.insertAtCursor(QStringLiteral("«#»"));
-    EXPECT_EQ(field.stringValue(), QStringLiteral(" «#»12abc"));
+    field.insertAtCursor(u"«#»"_s);
+    EXPECT_EQ(field.stringValue(), u" «#»12abc"_s);
     EXPECT_EQ(posted.senders.size(), 3);
 }
 
@@ -72,9 +74,9 @@ TEST(QtControls, PopUpAndMatrixSelections)
     QtPopUpButton popUp(&box);
     EXPECT_EQ(popUp.indexOfSelectedItem(), -1);
     EXPECT_EQ(popUp.titleOfSelectedItem(), std::nullopt);
-    box.addItems({QStringLiteral("UPPERCASE"), QStringLiteral("lowercase")});
+    box.addItems({u"UPPERCASE"_s, u"lowercase"_s});
     box.setCurrentIndex(1);
-    EXPECT_EQ(popUp.titleOfSelectedItem(), QStringLiteral("lowercase"));
+    EXPECT_EQ(popUp.titleOfSelectedItem(), u"lowercase"_s);
 
     QWidget group;
     auto* literal = new QRadioButton(&group);
@@ -111,8 +113,8 @@ TEST(QtControls, ProgressBarTurnsDeterminateAndRunsTheEventLoopWhenRedrawn)
 
     QLabel label;
     QtLabel line(&label);
-    line.setStringValue(QStringLiteral("Row 3 of 9"));
-    EXPECT_EQ(label.text(), QStringLiteral("Row 3 of 9"));
+    line.setStringValue(u"Row 3 of 9"_s);
+    EXPECT_EQ(label.text(), u"Row 3 of 9"_s);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSettings>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // One QApplication for the whole program, made after the preferences and journals have been
@@ -13,8 +15,8 @@ class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        qputenv("XDG_CONFIG_HOME", (home_.path() + QStringLiteral("/config")).toUtf8());
-        qputenv("XDG_STATE_HOME", (home_.path() + QStringLiteral("/state")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home_.path() + u"/config"_s).toUtf8());
+        qputenv("XDG_STATE_HOME", (home_.path() + u"/state"_s).toUtf8());
         application_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { application_.reset(); }
@@ -38,8 +40,8 @@ WindowFixture::WindowFixture()
     bundle = std::make_unique<TestBundle>();
     // The window's tests need no script handler: a pattern search or diacritics removal is
     // the engine's to test.
-    bundle->writeScript(QStringLiteral("perl"), QStringLiteral("1;\n"));
-    bundle->writeScript(QStringLiteral("exif_info"), QStringLiteral("sub init { return 1; }\n1;\n"));
+    bundle->writeScript(u"perl"_s, u"1;\n"_s);
+    bundle->writeScript(u"exif_info"_s, u"sub init { return 1; }\n1;\n"_s);
     engine = std::make_unique<VOKApplication>(bundle->bundle());
     window = std::make_unique<MainWindow>();
     layer = std::make_unique<WindowScriptLayer>(*engine, *window, journalStore());

@@ -13,27 +13,29 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using WindowScriptLayerTest = WindowFixture;
 
 TEST_F(WindowScriptLayerTest, TypingInThePrefixUpdatesThePreviewAndTypingInTheStepDoesNot)
 {
-    makeFiles({QStringLiteral("holiday.jpg")});
+    makeFiles({u"holiday.jpg"_s});
     ASSERT_TRUE(layer->chooseFolder(folder()));
 
-    QTest::keyClicks(ui().prefix, QStringLiteral("IMG_"));
-    EXPECT_EQ(ui().preview_name->text(), QStringLiteral("IMG_holiday.jpg"));
-    EXPECT_EQ(ui().sample_label->text(), QStringLiteral("from “holiday.jpg”"));
+    QTest::keyClicks(ui().prefix, u"IMG_"_s);
+    EXPECT_EQ(ui().preview_name->text(), u"IMG_holiday.jpg"_s);
+    EXPECT_EQ(ui().sample_label->text(), u"from “holiday.jpg”"_s);
 
-    ui().preview_name->setText(QStringLiteral("unchanged"));
-    QTest::keyClicks(ui().prefix_ai_counter, QStringLiteral("5"));
-    EXPECT_EQ(ui().preview_name->text(), QStringLiteral("unchanged"));
+    ui().preview_name->setText(u"unchanged"_s);
+    QTest::keyClicks(ui().prefix_ai_counter, u"5"_s);
+    EXPECT_EQ(ui().preview_name->text(), u"unchanged"_s);
 
     // The rules that are no text refresh the preview too.
     ui().change_case->setChecked(true);
     ui().the_case->setCurrentIndex(0);
-    EXPECT_EQ(ui().preview_name->text(), QStringLiteral("IMG_HOLIDAY.jpg"));
+    EXPECT_EQ(ui().preview_name->text(), u"IMG_HOLIDAY.jpg"_s);
 }
 
 TEST_F(WindowScriptLayerTest, PreviewStaysWhileLivePreviewIsOffUntilAskedFor)
@@ -41,27 +43,27 @@ TEST_F(WindowScriptLayerTest, PreviewStaysWhileLivePreviewIsOffUntilAskedFor)
     ui().display_realtime_preview->setChecked(false);
     EXPECT_FALSE(engine->display_realtime_preview);
     const QString before = ui().preview_name->text();
-    QTest::keyClicks(ui().prefix, QStringLiteral("X_"));
+    QTest::keyClicks(ui().prefix, u"X_"_s);
     EXPECT_EQ(ui().preview_name->text(), before);
 
     ui().update_preview->click();
-    EXPECT_TRUE(ui().preview_name->text().startsWith(QStringLiteral("X_")));
+    EXPECT_TRUE(ui().preview_name->text().startsWith(u"X_"_s));
     EXPECT_FALSE(engine->display_realtime_preview);
 }
 
 TEST_F(WindowScriptLayerTest, PlaceholderMenuInsertsAtTheCursor)
 {
-    makeFiles({QStringLiteral("a.txt")});
+    makeFiles({u"a.txt"_s});
     ASSERT_TRUE(layer->chooseFolder(folder()));
-    QTest::keyClicks(ui().prefix, QStringLiteral("__"));
+    QTest::keyClicks(ui().prefix, u"__"_s);
     ui().prefix->setCursorPosition(1);
 
     QMenu* menu = ui().prefix_insert->menu();
     ASSERT_NE(menu, nullptr);
     QAction* counter = menu->actions().constFirst();
     counter->trigger();
-    EXPECT_EQ(ui().prefix->text(), QStringLiteral("_«#»_"));
-    EXPECT_EQ(ui().preview_name->text(), QStringLiteral("_1_a.txt"));
+    EXPECT_EQ(ui().prefix->text(), u"_«#»_"_s);
+    EXPECT_EQ(ui().preview_name->text(), u"_1_a.txt"_s);
 
     // Groups of placeholders stand apart; the layout tokens are offered in the engine's form.
     const QList<QAction*> actions = menu->actions();
@@ -73,46 +75,46 @@ TEST_F(WindowScriptLayerTest, PlaceholderMenuInsertsAtTheCursor)
 
 TEST_F(WindowScriptLayerTest, ChosenFolderFillsTheTableInNaturalOrder)
 {
-    makeFiles({QStringLiteral("img10.jpg"), QStringLiteral("img2.jpg"), QStringLiteral(".hidden"), QStringLiteral("Notes.txt")});
+    makeFiles({u"img10.jpg"_s, u"img2.jpg"_s, u".hidden"_s, u"Notes.txt"_s});
     ASSERT_TRUE(layer->chooseFolder(folder()));
 
-    EXPECT_EQ(originals(), (QStringList{QStringLiteral("img2.jpg"), QStringLiteral("img10.jpg"), QStringLiteral("Notes.txt")}));
+    EXPECT_EQ(originals(), (QStringList{u"img2.jpg"_s, u"img10.jpg"_s, u"Notes.txt"_s}));
     EXPECT_EQ(table().records().constFirst().location, folder() + u'/');
-    EXPECT_EQ(shown(0, ItemTableModel::SizeColumn), QStringLiteral("8 B"));
+    EXPECT_EQ(shown(0, ItemTableModel::SizeColumn), u"8 B"_s);
     EXPECT_TRUE(ui().update->isEnabled());
     EXPECT_FALSE(ui().rename->isEnabled());
 }
 
 TEST_F(WindowScriptLayerTest, ListingOptionsReachTheListing)
 {
-    makeFiles({QStringLiteral("a.jpg"), QStringLiteral("b.png"), QStringLiteral("c.JPG")});
-    QDir(folder()).mkdir(QStringLiteral("sub"));
-    makeFiles({QStringLiteral("sub/d.jpg")});
+    makeFiles({u"a.jpg"_s, u"b.png"_s, u"c.JPG"_s});
+    QDir(folder()).mkdir(u"sub"_s);
+    makeFiles({u"sub/d.jpg"_s});
 
-    ui().filter_extensions->setText(QStringLiteral(".jpg, png"));
+    ui().filter_extensions->setText(u".jpg, png"_s);
     ui().descend_all->setChecked(true);
     ASSERT_TRUE(layer->chooseFolder(folder()));
-    EXPECT_EQ(originals(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.png"), QStringLiteral("d.jpg")}));
+    EXPECT_EQ(originals(), (QStringList{u"a.jpg"_s, u"b.png"_s, u"d.jpg"_s}));
 
     ui().show_unmatched->setChecked(true);
     ASSERT_TRUE(layer->chooseFolder(folder()));
-    EXPECT_EQ(originals(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.png"), QStringLiteral("c.JPG"),
-                                        QStringLiteral("d.jpg")}));
+    EXPECT_EQ(originals(), (QStringList{u"a.jpg"_s, u"b.png"_s, u"c.JPG"_s,
+                                        u"d.jpg"_s}));
     EXPECT_FALSE(table().records().at(2).include);
 }
 
 TEST_F(WindowScriptLayerTest, UpdateFillsNewAndMarksWhatTheBatchWouldRefuse)
 {
-    makeFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    makeFiles({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
     ASSERT_TRUE(layer->chooseFolder(folder()));
-    QTest::keyClicks(ui().search_1, QStringLiteral("a"));
-    QTest::keyClicks(ui().replace_1, QStringLiteral("b"));
-    QTest::keyClicks(ui().suffix, QStringLiteral("-«#»"));
+    QTest::keyClicks(ui().search_1, u"a"_s);
+    QTest::keyClicks(ui().replace_1, u"b"_s);
+    QTest::keyClicks(ui().suffix, u"-«#»"_s);
     // Previews advance the counters; the update starts them from their start values again.
-    QTest::keyClicks(ui().suffix_start_num, QStringLiteral("0"));
+    QTest::keyClicks(ui().suffix_start_num, u"0"_s);
 
     ASSERT_TRUE(layer->updateNames());
-    EXPECT_EQ(newNames(), (QStringList{QStringLiteral("b-10.txt"), QStringLiteral("b-11.txt"), QStringLiteral("c-12.txt")}));
+    EXPECT_EQ(newNames(), (QStringList{u"b-10.txt"_s, u"b-11.txt"_s, u"c-12.txt"_s}));
     EXPECT_EQ(table().mark(0).kind, RowMark::Ready);
     EXPECT_TRUE(ui().rename->isEnabled());
 
@@ -121,9 +123,9 @@ TEST_F(WindowScriptLayerTest, UpdateFillsNewAndMarksWhatTheBatchWouldRefuse)
     EXPECT_FALSE(ui().rename->isEnabled());
     ASSERT_TRUE(layer->updateNames());
     // "a.txt" would become "b.txt", which is left out and stays where it is.
-    EXPECT_EQ(newNames(), (QStringList{QStringLiteral("b.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+    EXPECT_EQ(newNames(), (QStringList{u"b.txt"_s, u"b.txt"_s, u"c.txt"_s}));
     EXPECT_EQ(table().mark(0).kind, RowMark::Refused);
-    EXPECT_TRUE(shown(0, ItemTableModel::StatusColumn).startsWith(QStringLiteral("Refused: ")));
+    EXPECT_TRUE(shown(0, ItemTableModel::StatusColumn).startsWith(u"Refused: "_s));
     EXPECT_EQ(table().mark(1).kind, RowMark::None);
     EXPECT_EQ(table().mark(2).kind, RowMark::Unchanged);
     EXPECT_FALSE(ui().rename->isEnabled());
@@ -131,18 +133,18 @@ TEST_F(WindowScriptLayerTest, UpdateFillsNewAndMarksWhatTheBatchWouldRefuse)
 
 TEST_F(WindowScriptLayerTest, RenameRenamesOnDiskAndUndoRestores)
 {
-    makeFiles({QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")});
+    makeFiles({u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s});
     ASSERT_TRUE(layer->chooseFolder(folder()));
     // Renumbering onto each other's names: the batch orders the chain.
-    QTest::keyClicks(ui().prefix, QStringLiteral("«#»"));
-    ui().prefix_start_num->setText(QStringLiteral("2"));
+    QTest::keyClicks(ui().prefix, u"«#»"_s);
+    ui().prefix_start_num->setText(u"2"_s);
     ui().inc_original_name->setChecked(false);
     ASSERT_TRUE(layer->updateNames());
-    ASSERT_EQ(newNames(), (QStringList{QStringLiteral("2.jpg"), QStringLiteral("3.jpg"), QStringLiteral("4.jpg")}));
+    ASSERT_EQ(newNames(), (QStringList{u"2.jpg"_s, u"3.jpg"_s, u"4.jpg"_s}));
 
     ASSERT_TRUE(layer->renameItems());
-    EXPECT_EQ(namesOnDisk(), (QStringList{QStringLiteral("2.jpg"), QStringLiteral("3.jpg"), QStringLiteral("4.jpg")}));
-    QFile moved(folder() + QStringLiteral("/4.jpg"));
+    EXPECT_EQ(namesOnDisk(), (QStringList{u"2.jpg"_s, u"3.jpg"_s, u"4.jpg"_s}));
+    QFile moved(folder() + u"/4.jpg"_s);
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
     EXPECT_EQ(moved.readAll(), QByteArray("3.jpg"));
     EXPECT_EQ(originals(), newNames());
@@ -151,8 +153,8 @@ TEST_F(WindowScriptLayerTest, RenameRenamesOnDiskAndUndoRestores)
     EXPECT_FALSE(ui().rename->isEnabled());
 
     ASSERT_TRUE(layer->undoLastRename());
-    EXPECT_EQ(namesOnDisk(), (QStringList{QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")}));
-    EXPECT_EQ(originals(), (QStringList{QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")}));
+    EXPECT_EQ(namesOnDisk(), (QStringList{u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s}));
+    EXPECT_EQ(originals(), (QStringList{u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s}));
     EXPECT_EQ(table().mark(0).kind, RowMark::Restored);
     EXPECT_FALSE(ui().undo->isEnabled());
     EXPECT_FALSE(layer->undoLastRename());
@@ -160,43 +162,43 @@ TEST_F(WindowScriptLayerTest, RenameRenamesOnDiskAndUndoRestores)
 
 TEST_F(WindowScriptLayerTest, RenameReportsRowsThatFailAndRenamesTheOthers)
 {
-    makeFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    makeFiles({u"a.txt"_s, u"b.txt"_s});
     ASSERT_TRUE(layer->chooseFolder(folder()));
-    QTest::keyClicks(ui().prefix, QStringLiteral("new_"));
+    QTest::keyClicks(ui().prefix, u"new_"_s);
     ASSERT_TRUE(layer->updateNames());
     // Someone else takes one of the names between the update and the rename.
-    makeFiles({QStringLiteral("new_b.txt")});
+    makeFiles({u"new_b.txt"_s});
 
     ASSERT_TRUE(layer->renameItems());
     EXPECT_EQ(table().mark(0).kind, RowMark::Renamed);
     EXPECT_NE(table().mark(1).kind, RowMark::Renamed);
-    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/b.txt")));
-    EXPECT_EQ(QFile(folder() + QStringLiteral("/new_b.txt")).size(), 9);
+    EXPECT_TRUE(QFile::exists(folder() + u"/b.txt"_s));
+    EXPECT_EQ(QFile(folder() + u"/new_b.txt"_s).size(), 9);
 }
 
 TEST_F(WindowScriptLayerTest, HeaderClickSortsTheRowsThemselvesSoCountersFollow)
 {
-    makeFiles({QStringLiteral("a.txt"), QStringLiteral("bbbbbbbb.txt"), QStringLiteral("cccc.txt")});
+    makeFiles({u"a.txt"_s, u"bbbbbbbb.txt"_s, u"cccc.txt"_s});
     window->show();
     ASSERT_TRUE(layer->chooseFolder(folder()));
     QHeaderView* header = ui().fileTable->horizontalHeader();
     const int size = ItemTableModel::SizeColumn;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(size) + 5, 5));
-    EXPECT_EQ(originals(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("cccc.txt"), QStringLiteral("bbbbbbbb.txt")}));
+    EXPECT_EQ(originals(), (QStringList{u"a.txt"_s, u"cccc.txt"_s, u"bbbbbbbb.txt"_s}));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(size) + 5, 5));
-    EXPECT_EQ(originals(), (QStringList{QStringLiteral("bbbbbbbb.txt"), QStringLiteral("cccc.txt"), QStringLiteral("a.txt")}));
+    EXPECT_EQ(originals(), (QStringList{u"bbbbbbbb.txt"_s, u"cccc.txt"_s, u"a.txt"_s}));
     EXPECT_TRUE(header->isSortIndicatorShown());
 
-    QTest::keyClicks(ui().prefix, QStringLiteral("«#»_"));
+    QTest::keyClicks(ui().prefix, u"«#»_"_s);
     ASSERT_TRUE(layer->updateNames());
-    EXPECT_EQ(newNames().constFirst(), QStringLiteral("1_bbbbbbbb.txt"));
+    EXPECT_EQ(newNames().constFirst(), u"1_bbbbbbbb.txt"_s);
 }
 
 TEST_F(WindowScriptLayerTest, StopEndsAListingAndLeavesTheTableAsItWas)
 {
     QStringList names;
     for (int i = 0; i < 60; ++i)
-        names.append(QStringLiteral("file%1.txt").arg(i));
+        names.append(u"file%1.txt"_s.arg(i));
     makeFiles(names);
     // The click comes from the event loop that the listing's progress display runs.
     QTimer::singleShot(0, ui().stop_progress, [this] {
@@ -219,10 +221,10 @@ TEST_F(WindowScriptLayerTest, StopEndsAnUpdateAndKeepsTheNamesOfBefore)
 {
     QStringList names;
     for (int i = 0; i < 60; ++i)
-        names.append(QStringLiteral("file%1.txt").arg(i));
+        names.append(u"file%1.txt"_s.arg(i));
     makeFiles(names);
     ASSERT_TRUE(layer->chooseFolder(folder()));
-    QTest::keyClicks(ui().prefix, QStringLiteral("x"));
+    QTest::keyClicks(ui().prefix, u"x"_s);
     QTimer::singleShot(0, ui().stop_progress, [this] { ui().stop_progress->click(); });
     EXPECT_FALSE(layer->updateNames());
     EXPECT_EQ(newNames(), QStringList(60, QString()));
@@ -231,9 +233,9 @@ TEST_F(WindowScriptLayerTest, StopEndsAnUpdateAndKeepsTheNamesOfBefore)
 
 TEST_F(WindowScriptLayerTest, PreferencesComeBackInTheNextWindow)
 {
-    makeFiles({QStringLiteral("a.txt")});
+    makeFiles({u"a.txt"_s});
     ASSERT_TRUE(layer->chooseFolder(folder()));
-    QTest::keyClicks(ui().prefix, QStringLiteral("kept_"));
+    QTest::keyClicks(ui().prefix, u"kept_"_s);
     ui().extension_matrix_case->setChecked(true);
     ui().ext_case->setCurrentIndex(1);
     ui().display_realtime_preview->setChecked(false);
@@ -243,7 +245,7 @@ TEST_F(WindowScriptLayerTest, PreferencesComeBackInTheNextWindow)
     layer.reset();
     window = std::make_unique<MainWindow>();
     layer = std::make_unique<WindowScriptLayer>(*engine, *window, journalStore());
-    EXPECT_EQ(ui().prefix->text(), QStringLiteral("kept_"));
+    EXPECT_EQ(ui().prefix->text(), u"kept_"_s);
     EXPECT_TRUE(ui().extension_matrix_case->isChecked());
     EXPECT_EQ(ui().ext_case->currentIndex(), 1);
     EXPECT_FALSE(engine->display_realtime_preview);
@@ -253,19 +255,19 @@ TEST_F(WindowScriptLayerTest, PreferencesComeBackInTheNextWindow)
 
 TEST_F(WindowScriptLayerTest, ScreenshotOfAFilledWindow)
 {
-    makeFiles({QStringLiteral("IMG_0412.JPG"), QStringLiteral("IMG_0413.JPG"), QStringLiteral("IMG_0420.JPG"),
-               QStringLiteral("Café menu.pdf"), QStringLiteral("notes.txt"), QStringLiteral("trip-2024.jpg"),
-               QStringLiteral("2024-06-01 Lake.jpg")});
+    makeFiles({u"IMG_0412.JPG"_s, u"IMG_0413.JPG"_s, u"IMG_0420.JPG"_s,
+               u"Café menu.pdf"_s, u"notes.txt"_s, u"trip-2024.jpg"_s,
+               u"2024-06-01 Lake.jpg"_s});
     window->resize(1280, 820);
     window->show();
     ASSERT_TRUE(layer->chooseFolder(folder()));
-    QTest::keyClicks(ui().prefix, QStringLiteral("«YYYY-MM-DD»_«#»_"));
+    QTest::keyClicks(ui().prefix, u"«YYYY-MM-DD»_«#»_"_s);
     ui().prefix_add_leading_zeros->setChecked(true);
-    ui().prefix_add_leading_zeros_min->setText(QStringLiteral("3"));
+    ui().prefix_add_leading_zeros_min->setText(u"3"_s);
     ui().extension_matrix_case->setChecked(true);
     ui().ext_case->setCurrentIndex(1);
     // Someone else already took the name that the third row is to get.
-    makeFiles({engine->replaceInsertConstants(QStringLiteral("«YYYY-MM-DD»_003_IMG_0412.jpg"), dateNow())});
+    makeFiles({engine->replaceInsertConstants(u"«YYYY-MM-DD»_003_IMG_0412.jpg"_s, dateNow())});
     table().setData(table().index(4, ItemTableModel::IncludeColumn), Qt::Unchecked, Qt::CheckStateRole);
     ASSERT_TRUE(layer->updateNames());
     QApplication::processEvents();
