@@ -64,6 +64,10 @@ TEST(BatchApply, ChangesAfterPlanningFailTheirRowAndReplaceNothing)
     ASSERT_EQ(plan.count(RowStatus::Planned), 4);
 
     QFile::remove(folder.path() + u"gone"_s);
+    // Held open, the removed item keeps its inode, so the file system cannot hand the same
+    // number to the newcomer and make it look like the planned item.
+    QFile replaced(folder.path() + u"swapped"_s);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
     QFile::remove(folder.path() + u"swapped"_s);
     folder.addFile(u"swapped"_s); // another item under the same name
     folder.addFile(u"taken"_s);
