@@ -23,7 +23,7 @@ namespace {
 // How each view column is titled, aligned and ordered; one row per column, in view order.
 // A column sorts by a text key in natural name order or by a number key; absent dates and
 // sizes (folders) come first.
-struct ColumnSpec {
+struct ColumnInfo {
     const char* identifier;
     const char* title;
     const char* toolTip;
@@ -43,11 +43,11 @@ double dateOrFirst(const std::optional<Date>& date)
     return date ? date->seconds : -std::numeric_limits<double>::infinity();
 }
 
-const QList<ColumnSpec>& columnSpecs()
+const QList<ColumnInfo>& columnTable()
 {
     static const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     static const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    static const QList<ColumnSpec> table = {
+    static const QList<ColumnInfo> table = {
         {"include", "", QT_TRANSLATE_NOOP("ItemTableModel", "Only checked rows are renamed"), Qt::AlignCenter,
          nullptr, [](const ItemRecord& r) { return r.include ? 0.0 : 1.0; }},
         {"original", QT_TRANSLATE_NOOP("ItemTableModel", "Name"), nullptr, left,
@@ -87,9 +87,9 @@ QList<qsizetype> stableOrder(const ItemRecords& rows, Key (*key)(const ItemRecor
     return positions;
 }
 
-const ColumnSpec& spec(int column)
+const ColumnInfo& columnInfo(int column)
 {
-    return columnSpecs().at(column);
+    return columnTable().at(column);
 }
 
 QString shownDate(const std::optional<Date>& date)
@@ -169,10 +169,10 @@ void ItemTableModel::setObjectValue(const Value& value, const QString& columnIde
 {
     if (row < 0 || row >= rows_.size() || !rows_[row].setValue(columnIdentifier, value))
         return;
-    const auto found = std::find_if(columnSpecs().begin(), columnSpecs().end(), [&](const ColumnSpec& s) {
+    const auto found = std::find_if(columnTable().begin(), columnTable().end(), [&](const ColumnInfo& s) {
         return QLatin1StringView(s.identifier) == columnIdentifier;
     });
-    const QModelIndex cell = index(int(row), int(found - columnSpecs().begin()));
+    const QModelIndex cell = index(int(row), int(found - columnTable().begin()));
     if (!bulkEdit_)
         Q_EMIT dataChanged(cell, cell);
 }
@@ -240,7 +240,7 @@ void ItemTableModel::reorder(const QList<qsizetype>& order)
 
 QString ItemTableModel::columnIdentifier(int column)
 {
-    return QString::fromLatin1(spec(column).identifier);
+    return QString::fromLatin1(columnInfo(column).identifier);
 }
 
 const RowMark& ItemTableModel::mark(qsizetype row) const
@@ -323,7 +323,7 @@ QVariant ItemTableModel::data(const QModelIndex& index, int role) const
     case Qt::CheckStateRole:
         return index.column() == IncludeColumn ? QVariant(record.include ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::TextAlignmentRole:
-        return QVariant(spec(index.column()).alignment);
+        return QVariant(columnInfo(index.column()).alignment);
     case Qt::BackgroundRole:
         return markBrush(rowMark);
     case Qt::ForegroundRole:
@@ -337,7 +337,7 @@ QVariant ItemTableModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    const ColumnSpec& column = spec(section);
+    const ColumnInfo& column = columnInfo(section);
     switch (role) {
     case Qt::DisplayRole: return column.title[0] ? tr(column.title) : QString();
     case Qt::ToolTipRole: return column.toolTip ? tr(column.toolTip) : QVariant();
@@ -370,7 +370,7 @@ void ItemTableModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount)
         return;
-    const ColumnSpec& by = spec(column);
+    const ColumnInfo& by = columnInfo(column);
     if (by.textKey)
         reorder(stableOrder(rows_, by.textKey, naturalNameLess, order));
     else if (by.numberKey)
