@@ -69,15 +69,6 @@ QString typedFolder(const QString& text)
     return QDir::cleanPath(QDir::current().absoluteFilePath(home ? QDir::homePath() + text.mid(1) : text));
 }
 
-QList<BatchRow> batchRows(const ItemRecords& records)
-{
-    QList<BatchRow> rows;
-    rows.reserve(records.size());
-    for (const ItemRecord& record : records)
-        rows.append({record.include, record.original, record.newName, record.location});
-    return rows;
-}
-
 // The menu of a placeholder button. The script layer owns it: its items insert through the
 // layer's text-field adapters, which go with the layer.
 std::unique_ptr<QMenu> placeholderMenu(QToolButton* button, const VOKApplication& engine, QtTextField& field)
@@ -351,7 +342,7 @@ bool WindowScriptLayer::updateNames()
 void WindowScriptLayer::showPlan()
 {
     const ItemRecords& rows = model_->records();
-    const BatchPlan plan = planBatch(batchRows(rows));
+    const BatchPlan plan = planBatch(batchRowsOf(rows));
     QList<RowMark> marks;
     marks.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -372,7 +363,7 @@ void WindowScriptLayer::showPlan()
 bool WindowScriptLayer::renameItems()
 {
     ItemRecords rows = model_->records();
-    const BatchPlan plan = planBatch(batchRows(rows));
+    const BatchPlan plan = planBatch(batchRowsOf(rows));
     BatchResult result;
     {
         BusyScope busy(window_, *outlets_, engine_, false);

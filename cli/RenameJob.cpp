@@ -48,11 +48,6 @@ RowLess rowOrder(SortKey key)
     return naturalLess;
 }
 
-BatchRow batchRow(const ItemRecord& record)
-{
-    return {record.include, record.original, record.newName, record.location};
-}
-
 } // namespace
 
 RenameJob::RenameJob(VOKApplication& engine, RuleControls& controls, TerminalProgress& progress,
@@ -125,11 +120,7 @@ QStringList RenameJob::namingWarnings(const ItemRecords& named) const
 
 BatchPlan RenameJob::plan(const ItemRecords& named) const
 {
-    QList<BatchRow> rows;
-    rows.reserve(named.size());
-    for (const ItemRecord& record : named)
-        rows.append(batchRow(record));
-    return planBatch(rows);
+    return planBatch(batchRowsOf(named));
 }
 
 QList<RowReport> RenameJob::preview(const ItemRecords& named) const
