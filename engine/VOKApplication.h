@@ -15,10 +15,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class Bundle;
+struct DirectoryEntry;
+struct FileStatus;
 struct FinderInfo;
 class CompiledScript;
 struct Notification;
@@ -382,7 +385,15 @@ private:
     std::optional<Date> exifScriptDate(const QString& path) const;
     bool parseInto(const ItemList& list, const QStringList& paths, ItemRecords& rows);
     bool parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows);
+    bool parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows);
     void parseFile(const ItemList& list, const QString& file, ItemRecords& rows) const;
+    void appendFileRow(const ItemList& list, const ItemNameAndContainer& item, const FileInformation& info,
+                       ItemRecords& rows) const;
+    FileInformation fileInformation(const QString& path, const std::optional<FileStatus>& status) const;
+    bool isFolderEntry(const DirectoryEntry& entry, const QString& path) const;
+    using EntryVisitor = std::function<bool(const DirectoryEntry& entry, const QString& path,
+                                            const std::optional<FinderInfo>& finderInfo)>;
+    bool forEachVisibleEntry(const QString& folder, const EntryVisitor& visit) const;
     // ---- End of items private helpers ----
 
     std::optional<NamingFailure> last_naming_failure;

@@ -24,16 +24,19 @@ QSet<QString> hiddenNames(const QString& file)
     return names;
 }
 
-bool hasInvisibleFlag(const QString& path)
+bool hasInvisibleFlag(const std::optional<FinderInfo>& finder)
 {
-    const auto finder = FinderInfo::read(path, true);
     return finder && (finder->flags & FinderInfo::isInvisible);
+}
+
+bool hiddenByName(const QString& name, const QSet<QString>& hidden)
+{
+    return name.startsWith(u'.') || hidden.contains(name);
 }
 
 bool visible(const QString& path, const QSet<QString>& hidden)
 {
-    const QString name = lastPathComponent(path);
-    return !name.startsWith(u'.') && !hasInvisibleFlag(path) && !hidden.contains(name);
+    return !hiddenByName(lastPathComponent(path), hidden) && !hasInvisibleFlag(FinderInfo::read(path, true));
 }
 
 QString entryPath(const QString& folder, const QString& name)
@@ -60,6 +63,24 @@ std::optional<QStringList> VOKApplication::directoryContents(const QString& path
     const QSet<QString> hidden = hiddenNames(hidden_names_file);
     names->removeIf([&](const QString& name) { return !visible(entryPath(path, name), hidden); });
     return names;
+}
+
+bool VOKApplication::forEachVisibleEntry(const QString& folder, const EntryVisitor& visit) const
+{
+    const auto entries = directoryListing(folder);
+    if (!entries)
+        return true;
+    const QSet<QString> hidden = hiddenNames(hidden_names_file);
+    for (const DirectoryEntry& entry : *entries) {
+        if (hiddenByName(entry.name, hidden))
+            continue;
+        // Read once: it tells the visibility here and gives the type code to the visitor.
+        const QString path = entryPath(folder, entry.name);
+        const auto finder = FinderInfo::read(path, true);
+        if (!hasInvisibleFlag(finder) && !visit(entry, path, finder))
+            return false;
+    }
+    return true;
 }
 
 bool VOKApplication::isVisible(const QString& path) const

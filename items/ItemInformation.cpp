@@ -81,7 +81,11 @@ FileInformation VOKApplication::getFileInfo(const QString& path) const
 {
     // Every listed file comes here: the typed status spares building an attributes dictionary.
     // A path where nothing exists reads as no type code, no dates and size 0.
-    const auto status = fileStatusAtPath(path, false);
+    return fileInformation(path, fileStatusAtPath(path, false));
+}
+
+FileInformation VOKApplication::fileInformation(const QString& path, const std::optional<FileStatus>& status) const
+{
     const std::optional<Date> exifDate = exifScriptDate(path);
     return {
         pathExtension(path),

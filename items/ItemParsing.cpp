@@ -2,7 +2,10 @@
 #include "engine/VOKApplication.h"
 
 #include "items/file_attribute_additions.h"
+#include "platform/DirectoryListing.h"
 #include "platform/Exception.h"
+#include "platform/FileAttributes.h"
+#include "platform/Packages.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -100,14 +103,50 @@ bool VOKApplication::parseFolder(const ItemList& list, const QString& folder, It
         const auto [name, container] = containerAndItemName(folder);
         rows.append({name, container, QString(), info.creation, info.modification, std::nullopt, true});
     }
-    return !(list.descend_all || chosen) || parseInto(list, listFolder(folder), rows);
+    return !(list.descend_all || chosen) || parseEntries(list, folder, rows);
+}
+
+// The visible entries of a folder, as parseInto would take their paths, but with what the folder
+// and the visibility test already tell: the entry's kind and its Finder information.
+bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows)
+{
+    // One text serves as the location of every row of the folder.
+    const QString location = folder.endsWith(u'/') ? folder : folder + u'/';
+    return forEachVisibleEntry(folder, [&](const DirectoryEntry& entry, const QString& path,
+                                           const std::optional<FinderInfo>& finder) {
+        if (list.honour_stop && !stopProgressBool) {
+            stopProgressBool = true;
+            return false;
+        }
+        if (isFolderEntry(entry, path))
+            return parseFolder(list, path, rows);
+        // The information read through a link is its target's, not the link's own.
+        const bool ownFinderInfo = entry.kind == EntryKind::Other || entry.kind == EntryKind::Folder;
+        const auto status = ownFinderInfo ? fileStatusAtPath(path, false, finder) : fileStatusAtPath(path, false);
+        appendFileRow(list, {entry.name, location}, fileInformation(path, status), rows);
+        return true;
+    });
+}
+
+bool VOKApplication::isFolderEntry(const DirectoryEntry& entry, const QString& path) const
+{
+    switch (entry.kind) {
+    case EntryKind::Folder: return !isFilePackageAtPath(path);
+    case EntryKind::Unknown: return isFolder(path);
+    default: return false;
+    }
 }
 
 void VOKApplication::parseFile(const ItemList& list, const QString& file, ItemRecords& rows) const
 {
-    const FileInformation info = getFileInfo(file);
-    const auto [name, container] = containerAndItemName(file);
-    const bool matches = fileMatches(list, name, info);
+    appendFileRow(list, containerAndItemName(file), getFileInfo(file), rows);
+}
+
+void VOKApplication::appendFileRow(const ItemList& list, const ItemNameAndContainer& item, const FileInformation& info,
+                                   ItemRecords& rows) const
+{
+    const bool matches = fileMatches(list, item.name, info);
     if (matches || (list.show_unmatched && !list.folder_rows))
-        rows.append({name, container, QString(), info.creation, info.modification, quint32(info.file_size), matches});
+        rows.append({item.name, item.container, QString(), info.creation, info.modification,
+                     quint32(info.file_size), matches});
 }

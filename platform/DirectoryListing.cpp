@@ -54,6 +54,16 @@ int naturalCompare(QStringView a, QStringView b)
     return (i < a.size()) - (j < b.size());
 }
 
+EntryKind kindOf(unsigned char type)
+{
+    switch (type) {
+    case DT_UNKNOWN: return EntryKind::Unknown;
+    case DT_DIR: return EntryKind::Folder;
+    case DT_LNK: return EntryKind::SymbolicLink;
+    default: return EntryKind::Other;
+    }
+}
+
 struct DirectoryCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
@@ -67,16 +77,30 @@ bool naturalNameLess(const QString& a, const QString& b)
     return a < b;
 }
 
-std::optional<QStringList> directoryEntries(const QString& path)
+std::optional<QList<DirectoryEntry>> directoryListing(const QString& path)
 {
     const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(textToFileName(path).constData()));
     if (!directory)
         return std::nullopt;
-    QStringList names;
+    QList<DirectoryEntry> entries;
     while (const dirent* entry = readdir(directory.get())) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.append(fileNameToText(QByteArray(entry->d_name)));
+            entries.append({fileNameToText(QByteArray::fromRawData(entry->d_name, qstrlen(entry->d_name))),
+                            kindOf(entry->d_type)});
     }
-    std::sort(names.begin(), names.end(), naturalNameLess);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return naturalNameLess(a.name, b.name); });
+    return entries;
+}
+
+std::optional<QStringList> directoryEntries(const QString& path)
+{
+    const auto entries = directoryListing(path);
+    if (!entries)
+        return std::nullopt;
+    QStringList names;
+    names.reserve(entries->size());
+    for (const DirectoryEntry& entry : *entries)
+        names.append(entry.name);
     return names;
 }

@@ -11,6 +11,20 @@
 /// their code units, so the order is total.
 bool naturalNameLess(const QString& a, const QString& b);
 
+/// What a folder's entry is, as far as the folder itself tells with the name: file systems that
+/// do not tell give Unknown, and the item must then be asked.
+enum class EntryKind : quint8 { Unknown, Folder, SymbolicLink, Other };
+
+/// One entry of a folder.
+struct DirectoryEntry {
+    QString name;
+    EntryKind kind = EntryKind::Unknown;
+};
+
+/// The entries of the folder at `path`, as directoryEntries orders and names them, each with its
+/// kind: a listing of many files then needs no further question to tell files from folders.
+std::optional<QList<DirectoryEntry>> directoryListing(const QString& path);
+
 /// The names of the entries of the folder at `path` (a final symbolic link is followed), without
 /// "." and "..", in natural name order. A name that is not valid UTF-8 keeps its bytes as lone
 /// surrogates (see platform/FileNames.h). Nothing when the folder cannot be read.

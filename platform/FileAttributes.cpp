@@ -1,7 +1,6 @@
 #include "platform/FileAttributes.h"
 
 #include "platform/FileNames.h"
-#include "platform/FinderInfo.h"
 
 #include <QHash>
 
@@ -54,6 +53,19 @@ std::optional<QString> accountName(uid_t uid)
 
 std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink)
 {
+    auto status = fileStatusAtPath(path, traverseLink, std::nullopt);
+    if (status) {
+        if (const auto finder = FinderInfo::read(path, traverseLink)) {
+            status->typeCode = finder->type;
+            status->creatorCode = finder->creator;
+        }
+    }
+    return status;
+}
+
+std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink,
+                                           const std::optional<FinderInfo>& finderInfo)
+{
     struct statx st;
     const int flags = traverseLink ? 0 : AT_SYMLINK_NOFOLLOW;
     if (path.isEmpty()
@@ -68,9 +80,9 @@ std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLin
     status.modification = dateOf(st.stx_mtime);
     status.immutable = st.stx_attributes & STATX_ATTR_IMMUTABLE;
     status.appendOnly = st.stx_attributes & STATX_ATTR_APPEND;
-    if (const auto finder = FinderInfo::read(path, traverseLink)) {
-        status.typeCode = finder->type;
-        status.creatorCode = finder->creator;
+    if (finderInfo) {
+        status.typeCode = finderInfo->type;
+        status.creatorCode = finderInfo->creator;
     }
     return status;
 }

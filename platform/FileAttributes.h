@@ -1,6 +1,7 @@
 // File attributes: what the file system reports about one item, as an attributes dictionary.
 #pragma once
 
+#include "platform/FinderInfo.h"
 #include "platform/Value.h"
 
 #include <optional>
@@ -48,6 +49,11 @@ struct FileStatus {
 /// The status of the item at `path`, of a symbolic link itself unless `traverseLink`; nothing
 /// when the item does not exist or cannot be examined.
 std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink);
+
+/// fileStatusAtPath with the item's Finder information read already (nothing: the item has no
+/// answer), so that a listing, which reads it to tell visible items, reads it once.
+std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink,
+                                           const std::optional<FinderInfo>& finderInfo);
 
 /// The attributes of the item at `path`, of a symbolic link itself unless `traverseLink`.
 /// The creation date is the birth time where the file system keeps one, and is left out where
