@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -56,21 +57,37 @@ PlannedRow checkedRow(const BatchRow& given)
     return row;
 }
 
+// A row's path as its folder and one of its names. The sets of paths below hold these rather
+// than joined paths: the texts are shared with the rows, so a large batch allocates no new text.
+using PathKey = std::pair<QString, QString>;
+
+PathKey originalKey(const PlannedRow& row)
+{
+    return {row.folder, row.original};
+}
+
+PathKey newKey(const PlannedRow& row)
+{
+    return {row.folder, row.newName};
+}
+
 // Only the first row may rename an item, and only the first may claim a path.
 void refuseSecondClaims(QList<PlannedRow>& rows)
 {
-    QSet<QString> sources;
-    QSet<QString> targets;
+    QSet<PathKey> sources;
+    QSet<PathKey> targets;
+    sources.reserve(rows.size());
+    targets.reserve(rows.size());
     for (PlannedRow& row : rows) {
         if (row.status != RowStatus::Planned)
             continue;
-        if (sources.contains(row.originalPath())) {
+        if (sources.contains(originalKey(row))) {
             refuse(row, QStringLiteral("Another row already renames this item."));
-        } else if (targets.contains(row.newPath())) {
+        } else if (targets.contains(newKey(row))) {
             refuse(row, QStringLiteral("Another row already gives an item the name \"%1\".").arg(row.newName));
         } else {
-            sources.insert(row.originalPath());
-            targets.insert(row.newPath());
+            sources.insert(originalKey(row));
+            targets.insert(newKey(row));
         }
     }
 }
@@ -81,20 +98,22 @@ void refuseSecondClaims(QList<PlannedRow>& rows)
 // row that counted on that place becomes refused in turn, and so on along the chain.
 void refuseTakenTargets(QList<PlannedRow>& rows)
 {
-    QSet<QString> sources;
-    QHash<QString, qsizetype> byTarget;
+    QSet<PathKey> sources;
+    QHash<PathKey, qsizetype> byTarget;
+    sources.reserve(rows.size());
+    byTarget.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (rows[i].status != RowStatus::Planned)
             continue;
-        sources.insert(rows[i].originalPath());
-        byTarget.insert(rows[i].newPath(), i);
+        sources.insert(originalKey(rows[i]));
+        byTarget.insert(newKey(rows[i]), i);
     }
     QList<qsizetype> staying;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         PlannedRow& row = rows[i];
         if (row.status != RowStatus::Planned)
             continue;
-        if (sources.contains(row.newPath()))
+        if (sources.contains(newKey(row)))
             continue;
         const auto found = fileIdentity(row.newPath());
         if (!found || (*found == row.identity && row.changesCaseOnly()))
@@ -103,7 +122,7 @@ void refuseTakenTargets(QList<PlannedRow>& rows)
         staying.append(i);
     }
     while (!staying.isEmpty()) {
-        const qsizetype waiting = byTarget.value(rows[staying.takeLast()].originalPath(), -1);
+        const qsizetype waiting = byTarget.value(originalKey(rows[staying.takeLast()]), -1);
         if (waiting >= 0 && rows[waiting].status == RowStatus::Planned) {
             refuse(rows[waiting], takenReason(rows[waiting]));
             staying.append(waiting);

@@ -56,30 +56,61 @@ int syncFolder(const QString& folder)
     return error;
 }
 
-QByteArray planText(const BatchPlan& plan)
-{
-    QByteArray text = header + "batch " + plan.id.toLatin1() + '\n';
-    QHash<QString, qsizetype> folderNumbers;
-    QList<qsizetype> rowNumbers(plan.rows.size(), -1); // a plan row's number among the rows written
-    qsizetype written = 0;
-    for (qsizetype i = 0; i < plan.rows.size(); ++i) {
-        const PlannedRow& row = plan.rows[i];
-        if (row.status != RowStatus::Planned)
-            continue;
-        if (!folderNumbers.contains(row.folder)) {
-            folderNumbers.insert(row.folder, folderNumbers.size());
-            text += "folder " + encoded(row.folder) + '\n';
+// Writes a plan to `file` in pieces, hashing as it goes, so that the journal of a large batch is
+// never held whole in memory. Its last line counts the rows and steps and carries the checksum
+// of everything before it.
+class PlanWriter {
+public:
+    explicit PlanWriter(QFile& file) : m_file(file) {}
+
+    bool write(const BatchPlan& plan)
+    {
+        m_text = header + "batch " + plan.id.toLatin1() + '\n';
+        QHash<QString, qsizetype> folderNumbers;
+        QList<qsizetype> rowNumbers(plan.rows.size(), -1); // a plan row's number among the rows written
+        qsizetype written = 0;
+        for (qsizetype i = 0; i < plan.rows.size() && m_ok; ++i) {
+            const PlannedRow& row = plan.rows[i];
+            if (row.status != RowStatus::Planned)
+                continue;
+            if (!folderNumbers.contains(row.folder)) {
+                folderNumbers.insert(row.folder, folderNumbers.size());
+                append("folder " + encoded(row.folder) + '\n');
+            }
+            rowNumbers[i] = written++;
+            append("row " + QByteArray::number(folderNumbers.value(row.folder)) + ' '
+                   + QByteArray::number(quint64(row.identity.device)) + ' '
+                   + QByteArray::number(quint64(row.identity.inode)) + ' ' + encoded(row.original) + ' '
+                   + encoded(row.newName) + ' ' + encodedTemporary(row.temporary) + '\n');
         }
-        rowNumbers[i] = written++;
-        text += "row " + QByteArray::number(folderNumbers.value(row.folder)) + ' '
-            + QByteArray::number(quint64(row.identity.device)) + ' ' + QByteArray::number(quint64(row.identity.inode))
-            + ' ' + encoded(row.original) + ' ' + encoded(row.newName) + ' ' + encodedTemporary(row.temporary) + '\n';
+        for (const BatchStep& step : plan.steps)
+            append("step " + QByteArray::number(rowNumbers[step.row]) + ' ' + kindLetters[int(step.kind)] + '\n');
+        flush();
+        m_text = "plan " + QByteArray::number(written) + ' ' + QByteArray::number(plan.steps.size()) + ' '
+            + m_hash.result().toHex() + '\n';
+        return m_ok && m_file.write(m_text) == m_text.size();
     }
-    for (const BatchStep& step : plan.steps)
-        text += "step " + QByteArray::number(rowNumbers[step.row]) + ' ' + kindLetters[int(step.kind)] + '\n';
-    return text + "plan " + QByteArray::number(written) + ' ' + QByteArray::number(plan.steps.size()) + ' '
-        + checksum(text) + '\n';
-}
+
+private:
+    void append(const QByteArray& line)
+    {
+        m_text += line;
+        if (m_text.size() >= pendingLimit)
+            flush();
+    }
+
+    void flush()
+    {
+        m_hash.addData(m_text);
+        m_ok = m_ok && m_file.write(m_text) == m_text.size();
+        m_text.resize(0);
+    }
+
+    QFile& m_file;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    QByteArray m_text;
+    bool m_ok = true;
+};
 
 } // namespace
 
@@ -111,8 +142,7 @@ bool JournalWriter::create(const JournalStore& store, const BatchPlan& plan)
     m_file.setFileName(part);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return fail(m_file.errorString());
-    const QByteArray text = planText(plan);
-    if (m_file.write(text) != text.size() || fsync(m_file.handle()) != 0)
+    if (!PlanWriter(m_file).write(plan) || fsync(m_file.handle()) != 0)
         return fail(m_file.errorString());
     const MoveResult named = moveWithoutReplacing(part, m_path);
     if (!named.moved)

@@ -74,8 +74,13 @@ ItemRecords RenameJob::listRows()
         list.items = {path};
         // A folder given by the user is entered but is no row of its own; a file is one row.
         list.chosen_folder = engine_.isFolder(path) ? path : QString();
-        rows += engine_.parseItems(list).value_or(ItemRecords());
+        ItemRecords listed = engine_.parseItems(list).value_or(ItemRecords());
+        if (rows.isEmpty())
+            rows = std::move(listed);
+        else
+            rows += listed;
     }
+    rows.squeeze();
     sortRows(rows);
     return rows;
 }
@@ -88,9 +93,10 @@ void RenameJob::sortRows(ItemRecords& rows) const
         std::reverse(rows.begin(), rows.end());
 }
 
-ItemRecords RenameJob::nameRows(const ItemRecords& rows)
+ItemRecords RenameJob::nameRows(ItemRecords rows)
 {
-    controls_.table.rows = rows;
+    const auto rowCount = qint32(rows.size());
+    controls_.table.rows = std::move(rows);
     engine_.theIndicator = &progress_;
     engine_.getConstantData();
     ReplacementNamesArgs args;
@@ -100,9 +106,11 @@ ItemRecords RenameJob::nameRows(const ItemRecords& rows)
     args.progressTextBetween = QStringLiteral(" of ");
     args.prefixDateChoice = int(options_.prefix.date);
     args.suffixDateChoice = int(options_.suffix.date);
-    args.rowCount = qint32(rows.size());
+    args.rowCount = rowCount;
     args.skippedRowsAdvanceCounters = options_.countSkipped;
     ItemRecords named = engine_.makeReplacementNames(args);
+    // The named rows hold everything from here on; the listed ones would only take up room.
+    controls_.table.rows = ItemRecords();
     engine_.theIndicator = nullptr;
     progress_.finish();
     return named;

@@ -21,7 +21,7 @@ public:
     /// --reverse.
     ItemRecords listRows();
     /// The result records of naming `rows` with the rules of the command line.
-    ItemRecords nameRows(const ItemRecords& rows);
+    ItemRecords nameRows(ItemRecords rows);
     /// What renaming `named` would do, without changing anything.
     QList<RowReport> preview(const ItemRecords& named) const;
     /// Renames `named` on disk; the journal's path, or an error, goes to `journal`/`error`.

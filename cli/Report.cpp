@@ -105,7 +105,7 @@ ReportSummary summarize(const QList<RowReport>& rows)
     return s;
 }
 
-QString formatTable(const QList<RowReport>& rows, bool all, bool colour, bool applied)
+void writeTable(const QList<RowReport>& rows, bool all, bool colour, bool applied, const LineWriter& writeLine)
 {
     QList<const RowReport*> shown;
     qsizetype width = 0;
@@ -115,19 +115,19 @@ QString formatTable(const QList<RowReport>& rows, bool all, bool colour, bool ap
         shown.append(&row);
         width = std::max(width, std::min(widestOldName, printable(row.record.original).size()));
     }
-    QString out;
+    QString line;
     for (const RowReport* row : shown) {
         const bool trouble = row->status == u"refused" || row->status == u"failed";
         const QString mark = trouble ? QStringLiteral("! ") : isChange(*row) ? QStringLiteral("  ") : QStringLiteral("= ");
-        out += painted(mark + printable(row->record.original).leftJustified(width), dimColour, colour);
-        out += QStringLiteral(" -> ");
-        out += painted(printable(row->record.newName), trouble ? refusedColour : newColour, colour);
+        line = painted(mark + printable(row->record.original).leftJustified(width), dimColour, colour);
+        line += QStringLiteral(" -> ");
+        line += painted(printable(row->record.newName), trouble ? refusedColour : newColour, colour);
         if (trouble)
-            out += painted(QStringLiteral("  (%1: %2)").arg(row->status, row->reason), refusedColour, colour);
-        out += u'\n';
+            line += painted(QStringLiteral("  (%1: %2)").arg(row->status, row->reason), refusedColour, colour);
+        line += u'\n';
+        writeLine(line);
     }
-    out += summaryLine(summarize(rows), applied) + u'\n';
-    return out;
+    writeLine(summaryLine(summarize(rows), applied) + u'\n');
 }
 
 QByteArray formatJson(const QList<RowReport>& rows, bool withStatus)

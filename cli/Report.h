@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 /// One row of the report: the engine's result record and, once planned or applied, what
 /// became of it.
 struct RowReport {
@@ -25,11 +27,15 @@ struct ReportSummary {
 
 ReportSummary summarize(const QList<RowReport>& rows);
 
+/// Hands on one line of a report, its line break included.
+using LineWriter = std::function<void(const QString& line)>;
+
 /// The rows as a table of old and new names (only the changing and refused rows unless `all`),
-/// then the summary line. Control characters and bytes that are not UTF-8 are shown escaped,
-/// so that every row stays on one line. `colour` adds terminal colours; `applied` words the
-/// summary for a batch that was carried out.
-QString formatTable(const QList<RowReport>& rows, bool all, bool colour, bool applied);
+/// then the summary line, handed to `writeLine` a line at a time, so that the report of a large
+/// batch is never held whole. Control characters and bytes that are not UTF-8 are shown
+/// escaped, so that every row stays on one line. `colour` adds terminal colours; `applied`
+/// words the summary for a batch that was carried out.
+void writeTable(const QList<RowReport>& rows, bool all, bool colour, bool applied, const LineWriter& writeLine);
 
 /// The rows as a JSON array of objects with the keys "include", "original", "new", "location",
 /// "creation", "modification", "size" (dates as "YYYY-MM-DD HH:MM:SS +HHMM" in local time,

@@ -92,7 +92,8 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     if (options.json)
         std::fputs(formatJson(reports, options.apply).constData(), stdout);
     else
-        printText(stdout, formatTable(reports, options.all, colourWanted(), options.apply));
+        writeTable(reports, options.all, colourWanted(), options.apply,
+                   [](const QString& line) { printText(stdout, line); });
     if (!error.isEmpty())
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(error));
     else if (!journal.isEmpty() && !options.json)
