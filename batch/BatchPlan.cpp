@@ -47,7 +47,7 @@ PlannedRow checkedRow(const BatchRow& given)
         refuse(row, *reason);
         return row;
     }
-    const auto identity = fileIdentity(row.originalPath());
+    const auto identity = given.identity ? given.identity : fileIdentity(row.originalPath());
     if (!identity) {
         refuse(row, QStringLiteral("The item is not there: %1.").arg(systemErrorText(errno)));
         return row;

@@ -12,7 +12,14 @@ struct BatchRow {
     QString original;    ///< "original": the item's name now
     QString newName;     ///< "new": the name it is to get
     QString location;    ///< "location": the path of its folder, ending with "/"
+    /// The item found under the original name, when the caller has just read it; planning
+    /// then takes it instead of reading it again.
+    std::optional<FileIdentity> identity;
 };
 
+/// Whether a batch takes the identities the listing read. A command line lists, names and
+/// renames at once, so they are fresh; a window's rows may have waited, so it reads them again.
+enum class ListedIdentities { Reread, Taken };
+
 /// The batch rows of the result records of a naming, in their order.
-QList<BatchRow> batchRowsOf(const ItemRecords& records);
+QList<BatchRow> batchRowsOf(const ItemRecords& records, ListedIdentities identities = ListedIdentities::Reread);

@@ -128,7 +128,7 @@ QStringList RenameJob::namingWarnings(const ItemRecords& named) const
 
 BatchPlan RenameJob::plan(const ItemRecords& named) const
 {
-    return planBatch(batchRowsOf(named));
+    return planBatch(batchRowsOf(named, ListedIdentities::Taken));
 }
 
 QList<RowReport> RenameJob::preview(const ItemRecords& named) const

@@ -21,6 +21,7 @@
 
 class Bundle;
 struct DirectoryEntry;
+struct FileIdentity;
 struct FileStatus;
 struct FinderInfo;
 class CompiledScript;
@@ -388,7 +389,7 @@ private:
     bool parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows);
     void parseFile(const ItemList& list, const QString& file, ItemRecords& rows) const;
     void appendFileRow(const ItemList& list, const ItemNameAndContainer& item, const FileInformation& info,
-                       ItemRecords& rows) const;
+                       ItemRecords& rows, std::optional<FileIdentity> identity = std::nullopt) const;
     FileInformation fileInformation(const QString& path, const std::optional<FileStatus>& status) const;
     bool isFolderEntry(const DirectoryEntry& entry, const QString& path) const;
     using EntryVisitor = std::function<bool(const DirectoryEntry& entry, const QString& path,

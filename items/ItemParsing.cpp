@@ -123,7 +123,8 @@ bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, I
         // The information read through a link is its target's, not the link's own.
         const bool ownFinderInfo = entry.kind == EntryKind::Other || entry.kind == EntryKind::Folder;
         const auto status = ownFinderInfo ? fileStatusAtPath(path, false, finder) : fileStatusAtPath(path, false);
-        appendFileRow(list, {entry.name, location}, fileInformation(path, status), rows);
+        appendFileRow(list, {entry.name, location}, fileInformation(path, status), rows,
+                      status ? std::optional(status->identity) : std::nullopt);
         return true;
     });
 }
@@ -143,10 +144,10 @@ void VOKApplication::parseFile(const ItemList& list, const QString& file, ItemRe
 }
 
 void VOKApplication::appendFileRow(const ItemList& list, const ItemNameAndContainer& item, const FileInformation& info,
-                                   ItemRecords& rows) const
+                                   ItemRecords& rows, std::optional<FileIdentity> identity) const
 {
     const bool matches = fileMatches(list, item.name, info);
     if (matches || (list.show_unmatched && !list.folder_rows))
         rows.append({item.name, item.container, QString(), info.creation, info.modification,
-                     quint32(info.file_size), matches});
+                     quint32(info.file_size), matches, identity});
 }

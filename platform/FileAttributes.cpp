@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <vector>
 
@@ -80,6 +81,7 @@ std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLin
     status.modification = dateOf(st.stx_mtime);
     status.immutable = st.stx_attributes & STATX_ATTR_IMMUTABLE;
     status.appendOnly = st.stx_attributes & STATX_ATTR_APPEND;
+    status.identity = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
     if (finderInfo) {
         status.typeCode = finderInfo->type;
         status.creatorCode = finderInfo->creator;

@@ -1,6 +1,7 @@
 // File attributes: what the file system reports about one item, as an attributes dictionary.
 #pragma once
 
+#include "platform/FileSystem.h"
 #include "platform/FinderInfo.h"
 #include "platform/Value.h"
 
@@ -44,6 +45,7 @@ struct FileStatus {
     bool appendOnly = false;
     quint32 typeCode = 0;             ///< from the Finder information; 0 without it
     quint32 creatorCode = 0;
+    FileIdentity identity;
 };
 
 /// The status of the item at `path`, of a symbolic link itself unless `traverseLink`; nothing

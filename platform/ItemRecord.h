@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform/Date.h"
+#include "platform/FileSystem.h"
 #include "platform/Value.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <tuple>
 
 /// One file or folder of the table. The texts are implicitly shared, so rows of one folder
 /// hold a single copy of its "location"; a million rows stay small.
@@ -19,6 +21,10 @@ struct ItemRecord {
     std::optional<Date> modification;  ///< "modification"
     std::optional<quint32> size;       ///< "size": bytes of a file; nothing for a folder ("-")
     bool include = false;              ///< "include": the row takes part in renaming
+    /// The item the listing found under the name, where it read one; no part of the dictionary
+    /// form nor of a record's equality. A batch made at once from fresh rows takes it instead
+    /// of reading it again.
+    std::optional<FileIdentity> listedIdentity;
 
     /// The keys of the dictionary form, which are also the table's column identifiers.
     static const QStringList& keys();
@@ -33,7 +39,9 @@ struct ItemRecord {
     /// The record of a dictionary; missing keys keep the defaults of a new record.
     static ItemRecord fromDictionary(const ValueMap& dictionary);
 
-    friend bool operator==(const ItemRecord&, const ItemRecord&) = default;
+    /// The seven keyed fields as one comparable value.
+    auto keyedFields() const { return std::tie(original, location, newName, creation, modification, size, include); }
+    friend bool operator==(const ItemRecord& a, const ItemRecord& b) { return a.keyedFields() == b.keyedFields(); }
 };
 
 using ItemRecords = QList<ItemRecord>;
