@@ -81,6 +81,29 @@ TEST(BatchApply, ChangesAfterPlanningFailTheirRowAndReplaceNothing)
               QStringList({u"done=fine"_s, u"swapped=swapped"_s, u"taken=taken"_s, u"to-taken=to-taken"_s}));
 }
 
+TEST(BatchApply, AnIdentityTakenFromTheListingIsTheOneChecked)
+{
+    BatchFolder folder;
+    folder.addFile(u"listed"_s);
+    ItemRecord record{u"listed"_s, folder.path(), u"renamed"_s};
+    record.include = true;
+    record.listedIdentity = fileIdentity(folder.path() + u"listed"_s);
+    EXPECT_FALSE(batchRowsOf({record}).front().identity);
+
+    // The item is replaced after the listing: a plan that takes the listed identity does not
+    // rename the newcomer.
+    QFile replaced(folder.path() + u"listed"_s);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    QFile::remove(folder.path() + u"listed"_s);
+    folder.addFile(u"listed"_s);
+    const BatchPlan plan = planBatch(batchRowsOf({record}, ListedIdentities::Taken));
+    const BatchResult result = applyBatch(plan, directMove(), folder.store());
+
+    EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Failed}));
+    EXPECT_EQ(result.rows[0].reason, u"The item was replaced by another one after the plan was made."_s);
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"listed=listed"_s}));
+}
+
 TEST(BatchApply, AMoveRefusedInsideACycleLeavesTheWholeCycleAsItWas)
 {
     BatchFolder folder;
