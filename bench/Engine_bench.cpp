@@ -96,7 +96,7 @@ void BM_DiacriticsRemoval_100k(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PlainRules_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainRules_1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PatternSearch_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DiacriticsRemoval_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -137,9 +137,9 @@ void BM_UpdateThroughTheWindow(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DragFirstRowToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DragFirstRowToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DrawAScreenful)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
