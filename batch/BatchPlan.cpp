@@ -156,11 +156,16 @@ qsizetype BatchPlan::count(RowStatus status) const
 
 BatchPlan planBatch(const QList<BatchRow>& rows)
 {
+    return planBatch(rows.size(), [&rows](qsizetype row) { return rows[row]; });
+}
+
+BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt)
+{
     BatchPlan plan;
     plan.id = newBatchId();
-    plan.rows.reserve(rows.size());
-    for (const BatchRow& row : rows)
-        plan.rows.append(checkedRow(row));
+    plan.rows.reserve(rowCount);
+    for (qsizetype row = 0; row < rowCount; ++row)
+        plan.rows.append(checkedRow(rowAt(row)));
     refuseSecondClaims(plan.rows);
     refuseTakenTargets(plan.rows);
     orderSteps(plan);

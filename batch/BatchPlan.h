@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 /// What the plan does with one row.
 enum class RowStatus {
     Unchanged, ///< left out, or the new name is the old one: nothing to do
@@ -66,3 +68,10 @@ struct BatchPlan {
 /// renames from its free end, each cycle (and each change of case alone, for file systems that
 /// ignore case) through a temporary name in the same folder.
 BatchPlan planBatch(const QList<BatchRow>& rows);
+
+/// Gives the batch row at an index.
+using BatchRowSource = std::function<BatchRow(qsizetype row)>;
+
+/// planBatch of the `rowCount` rows `rowAt` gives, so that a large batch need not be copied
+/// into a list of batch rows first.
+BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt);

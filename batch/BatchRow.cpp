@@ -1,12 +1,16 @@
 #include "batch/BatchRow.h"
 
-QList<BatchRow> batchRowsOf(const ItemRecords& records, ListedIdentities identities)
+BatchRow batchRowOf(const ItemRecord& record, ListedIdentities identities)
 {
-    const bool taken = identities == ListedIdentities::Taken;
+    return {record.include, record.original, record.newName, record.location,
+            identities == ListedIdentities::Taken ? record.listedIdentity : std::nullopt};
+}
+
+QList<BatchRow> batchRowsOf(const ItemRecords& records)
+{
     QList<BatchRow> rows;
     rows.reserve(records.size());
     for (const ItemRecord& record : records)
-        rows.append({record.include, record.original, record.newName, record.location,
-                     taken ? record.listedIdentity : std::nullopt});
+        rows.append(batchRowOf(record, ListedIdentities::Reread));
     return rows;
 }

@@ -21,5 +21,8 @@ struct BatchRow {
 /// renames at once, so they are fresh; a window's rows may have waited, so it reads them again.
 enum class ListedIdentities { Reread, Taken };
 
-/// The batch rows of the result records of a naming, in their order.
-QList<BatchRow> batchRowsOf(const ItemRecords& records, ListedIdentities identities = ListedIdentities::Reread);
+/// The batch row of one result record of a naming.
+BatchRow batchRowOf(const ItemRecord& record, ListedIdentities identities);
+
+/// The batch rows of the result records of a naming, in their order, identities to be read again.
+QList<BatchRow> batchRowsOf(const ItemRecords& records);

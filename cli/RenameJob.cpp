@@ -48,6 +48,25 @@ RowLess rowOrder(SortKey key)
     return naturalLess;
 }
 
+// What the report says of each row of a batch that was carried out.
+QStringList appliedStatuses(const BatchPlan& planned, const BatchResult& result)
+{
+    QStringList statuses;
+    statuses.reserve(planned.rows.size());
+    for (qsizetype i = 0; i < planned.rows.size(); ++i) {
+        const Outcome outcome = result.rows.value(i).outcome;
+        if (planned.rows[i].status == RowStatus::Refused)
+            statuses.append(QStringLiteral("refused"));
+        else if (outcome == Outcome::Renamed)
+            statuses.append(QStringLiteral("renamed"));
+        else if (outcome == Outcome::Failed)
+            statuses.append(QStringLiteral("failed"));
+        else
+            statuses.append(QStringLiteral("unchanged"));
+    }
+    return statuses;
+}
+
 } // namespace
 
 RenameJob::RenameJob(VOKApplication& engine, RuleControls& controls, TerminalProgress& progress,
@@ -109,8 +128,10 @@ ItemRecords RenameJob::nameRows(ItemRecords rows)
     args.rowCount = rowCount;
     args.skippedRowsAdvanceCounters = options_.countSkipped;
     ItemRecords named = engine_.makeReplacementNames(args);
-    // The named rows hold everything from here on; the listed ones would only take up room.
+    // The named rows hold everything from here on; the listed rows and the paths handed out
+    // while naming would only take up room.
     controls_.table.rows = ItemRecords();
+    engine_.duplicate_check_list.clear();
     engine_.theIndicator = nullptr;
     progress_.finish();
     return named;
@@ -128,43 +149,41 @@ QStringList RenameJob::namingWarnings(const ItemRecords& named) const
 
 BatchPlan RenameJob::plan(const ItemRecords& named) const
 {
-    return planBatch(batchRowsOf(named, ListedIdentities::Taken));
+    return planBatch(named.size(),
+                     [&named](qsizetype row) { return batchRowOf(named[row], ListedIdentities::Taken); });
 }
 
-QList<RowReport> RenameJob::preview(const ItemRecords& named) const
+QList<RowReport> RenameJob::preview(ItemRecords named) const
 {
     const BatchPlan planned = plan(named);
     QList<RowReport> reports;
     reports.reserve(named.size());
     for (qsizetype i = 0; i < named.size(); ++i) {
         const bool refused = planned.rows[i].status == RowStatus::Refused;
-        reports.append({named[i], refused ? QStringLiteral("refused") : QString(), planned.rows[i].reason});
+        reports.append({std::move(named[i]), refused ? QStringLiteral("refused") : QString(), planned.rows[i].reason});
     }
     return reports;
 }
 
-QList<RowReport> RenameJob::apply(const ItemRecords& named, QString* journal, QString* error) const
+QList<RowReport> RenameJob::apply(ItemRecords named, QString* journal, QString* error) const
 {
-    const BatchPlan planned = plan(named);
-    progress_.showStatus(QStringLiteral("Renaming %1 items").arg(planned.count(RowStatus::Planned)));
-    const auto move = [this](const QString& from, const QString& to) { return engine_.renameFile(from, to); };
-    const BatchResult result = applyBatch(planned, move, JournalStore::standard());
+    BatchResult result;
+    QStringList statuses;
+    {
+        // The plan is let go before the report is made: a large batch needs room for one of them only.
+        const BatchPlan planned = plan(named);
+        progress_.showStatus(QStringLiteral("Renaming %1 items").arg(planned.count(RowStatus::Planned)));
+        const auto move = [this](const QString& from, const QString& to) { return engine_.renameFile(from, to); };
+        result = applyBatch(planned, move, JournalStore::standard());
+        statuses = appliedStatuses(planned, result);
+    }
     progress_.finish();
     *journal = result.journal;
     *error = result.error;
 
     QList<RowReport> reports;
     reports.reserve(named.size());
-    for (qsizetype i = 0; i < named.size(); ++i) {
-        const RowOutcome& outcome = result.rows.value(i);
-        QString status = QStringLiteral("unchanged");
-        if (planned.rows[i].status == RowStatus::Refused)
-            status = QStringLiteral("refused");
-        else if (outcome.outcome == Outcome::Renamed)
-            status = QStringLiteral("renamed");
-        else if (outcome.outcome == Outcome::Failed)
-            status = QStringLiteral("failed");
-        reports.append({named[i], status, outcome.reason});
-    }
+    for (qsizetype i = 0; i < named.size(); ++i)
+        reports.append({std::move(named[i]), statuses[i], result.rows.value(i).reason});
     return reports;
 }

@@ -23,9 +23,9 @@ public:
     /// The result records of naming `rows` with the rules of the command line.
     ItemRecords nameRows(ItemRecords rows);
     /// What renaming `named` would do, without changing anything.
-    QList<RowReport> preview(const ItemRecords& named) const;
+    QList<RowReport> preview(ItemRecords named) const;
     /// Renames `named` on disk; the journal's path, or an error, goes to `journal`/`error`.
-    QList<RowReport> apply(const ItemRecords& named, QString* journal, QString* error) const;
+    QList<RowReport> apply(ItemRecords named, QString* journal, QString* error) const;
 
     /// Texts of the rows whose name kept a text unchanged where a script step failed.
     QStringList namingWarnings(const ItemRecords& named) const;

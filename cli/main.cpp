@@ -13,6 +13,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -83,12 +84,13 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     TerminalProgress progress(controls.progressLine, options.quiet || options.json);
     RenameJob job(engine, controls, progress, options);
 
-    const ItemRecords named = job.nameRows(job.listRows());
+    ItemRecords named = job.nameRows(job.listRows());
     for (const QString& warning : job.namingWarnings(named))
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(warning));
 
     QString journal, error;
-    const QList<RowReport> reports = options.apply ? job.apply(named, &journal, &error) : job.preview(named);
+    const QList<RowReport> reports = options.apply ? job.apply(std::move(named), &journal, &error)
+                                                         : job.preview(std::move(named));
     if (options.json)
         std::fputs(formatJson(reports, options.apply).constData(), stdout);
     else
@@ -107,6 +109,11 @@ int runRename(VOKApplication& engine, const CliOptions& options)
 
 int main(int argc, char** argv)
 {
+    // The row lists of a large batch are big blocks that live one after the other. Given their
+    // own mappings, each goes back to the system when freed; glibc's default would otherwise
+    // raise the threshold after the first one and keep the rest in the heap, where the next
+    // list, larger, does not fit the hole the last one left.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     QCoreApplication app(argc, argv);
     auto parsed = parseCommandLine(argumentTexts(argc, argv));
     if (const auto* message = std::get_if<QString>(&parsed))

@@ -79,9 +79,10 @@ void DuplicateCheckList::append(const QString& folder, const QString& name)
 
 void DuplicateCheckList::clear()
 {
-    entries_.clear();
-    slots_.clear();
-    firstFreeHint_.clear();
+    // Let the memory go too: the last batch may have been far larger than the next.
+    entries_ = {};
+    slots_ = {};
+    firstFreeHint_ = {};
 }
 
 QStringList DuplicateCheckList::list() const

@@ -89,6 +89,7 @@ TEST(BatchApply, AnIdentityTakenFromTheListingIsTheOneChecked)
     record.include = true;
     record.listedIdentity = fileIdentity(folder.path() + u"listed"_s);
     EXPECT_FALSE(batchRowsOf({record}).front().identity);
+    EXPECT_EQ(batchRowOf(record, ListedIdentities::Taken).identity, record.listedIdentity);
 
     // The item is replaced after the listing: a plan that takes the listed identity does not
     // rename the newcomer.
@@ -96,7 +97,7 @@ TEST(BatchApply, AnIdentityTakenFromTheListingIsTheOneChecked)
     ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
     QFile::remove(folder.path() + u"listed"_s);
     folder.addFile(u"listed"_s);
-    const BatchPlan plan = planBatch(batchRowsOf({record}, ListedIdentities::Taken));
+    const BatchPlan plan = planBatch({batchRowOf(record, ListedIdentities::Taken)});
     const BatchResult result = applyBatch(plan, directMove(), folder.store());
 
     EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Failed}));
