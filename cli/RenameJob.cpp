@@ -155,12 +155,21 @@ BatchPlan RenameJob::plan(const ItemRecords& named) const
 
 QList<RowReport> RenameJob::preview(ItemRecords named) const
 {
-    const BatchPlan planned = plan(named);
+    QMap<qsizetype, QString> refusals;
+    {
+        // As in apply, the plan goes before the report comes.
+        const BatchPlan planned = plan(named);
+        for (qsizetype i = 0; i < planned.rows.size(); ++i) {
+            if (planned.rows[i].status == RowStatus::Refused)
+                refusals.insert(i, planned.rows[i].reason);
+        }
+    }
     QList<RowReport> reports;
     reports.reserve(named.size());
     for (qsizetype i = 0; i < named.size(); ++i) {
-        const bool refused = planned.rows[i].status == RowStatus::Refused;
-        reports.append({std::move(named[i]), refused ? QStringLiteral("refused") : QString(), planned.rows[i].reason});
+        const auto refusal = refusals.constFind(i);
+        reports.append(refusal == refusals.cend() ? RowReport{std::move(named[i])}
+                                                  : RowReport{std::move(named[i]), QStringLiteral("refused"), *refusal});
     }
     return reports;
 }

@@ -7,6 +7,8 @@
 #include "platform/Controls.h"
 #include "platform/DateFormatter.h"
 #include "platform/Date.h"
+#include "platform/DirectoryListing.h"
+#include "platform/FileAttributes.h"
 #include "platform/ItemRecord.h"
 #include "platform/Value.h"
 
@@ -15,14 +17,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 class Bundle;
-struct DirectoryEntry;
-struct FileIdentity;
-struct FileStatus;
 struct FinderInfo;
 class CompiledScript;
 struct Notification;
@@ -69,6 +67,13 @@ struct ReplacementNamesArgs {
 };
 
 /// Why a script-backed step of a row's name failed; the name kept the text before that step.
+/// A visible entry of a folder with what the listing read of it ahead of its walk.
+struct ListedEntry {
+    DirectoryEntry entry;
+    std::optional<FileStatus> status; ///< of an entry that cannot be a folder; nothing: not there
+    bool statusRead = false;          ///< whether `status` was read
+};
+
 struct NamingFailure {
     qint32 errorNumber = 0;
     QString message;
@@ -392,9 +397,7 @@ private:
                        ItemRecords& rows, std::optional<FileIdentity> identity = std::nullopt) const;
     FileInformation fileInformation(const QString& path, const std::optional<FileStatus>& status) const;
     bool isFolderEntry(const DirectoryEntry& entry, const QString& path) const;
-    using EntryVisitor = std::function<bool(const DirectoryEntry& entry, const QString& path,
-                                            const std::optional<FinderInfo>& finderInfo)>;
-    bool forEachVisibleEntry(const QString& folder, const EntryVisitor& visit) const;
+    QList<ListedEntry> visibleEntries(const QString& folder) const;
     // ---- End of items private helpers ----
 
     std::optional<NamingFailure> last_naming_failure;

@@ -2,12 +2,16 @@
 #include "engine/VOKApplication.h"
 
 #include "platform/DirectoryListing.h"
+#include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
 #include "platform/FinderInfo.h"
+#include "platform/ParallelFor.h"
 #include "platform/PathNames.h"
 
 #include <QFile>
 #include <QSet>
+
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,24 @@ QString entryPath(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? QString(folder + name) : QString(folder + u'/' + name);
 }
 
+// What a listing reads of one entry: whether it is invisible (the answer) and, for an entry that
+// cannot be a folder, its status. The Finder information is read once and serves both.
+bool readEntry(const QString& folder, ListedEntry& listed)
+{
+    const QString path = entryPath(folder, listed.entry.name);
+    const auto finder = FinderInfo::read(path, true);
+    if (hasInvisibleFlag(finder))
+        return true;
+    switch (listed.entry.kind) {
+    case EntryKind::Other: listed.status = fileStatusAtPath(path, false, finder); break;
+    // What is read through a link is its target's; the link's own is read for its status.
+    case EntryKind::SymbolicLink: listed.status = fileStatusAtPath(path, false); break;
+    default: return false;
+    }
+    listed.statusRead = true;
+    return false;
+}
+
 } // namespace
 
 QStringList VOKApplication::listFolder(const QString& path) const
@@ -65,22 +87,28 @@ std::optional<QStringList> VOKApplication::directoryContents(const QString& path
     return names;
 }
 
-bool VOKApplication::forEachVisibleEntry(const QString& folder, const EntryVisitor& visit) const
+
+QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder) const
 {
-    const auto entries = directoryListing(folder);
+    auto entries = directoryListing(folder);
     if (!entries)
-        return true;
+        return {};
     const QSet<QString> hidden = hiddenNames(hidden_names_file);
-    for (const DirectoryEntry& entry : *entries) {
-        if (hiddenByName(entry.name, hidden))
-            continue;
-        // Read once: it tells the visibility here and gives the type code to the visitor.
-        const QString path = entryPath(folder, entry.name);
-        const auto finder = FinderInfo::read(path, true);
-        if (!hasInvisibleFlag(finder) && !visit(entry, path, finder))
-            return false;
-    }
-    return true;
+    entries->removeIf([&hidden](const DirectoryEntry& entry) { return hiddenByName(entry.name, hidden); });
+    QList<ListedEntry> listed;
+    listed.reserve(entries->size());
+    for (DirectoryEntry& entry : *entries)
+        listed.append({std::move(entry)});
+    entries.reset();
+    // Each entry is its own item: their questions to the file system are asked side by side.
+    std::vector<char> invisible(listed.size());
+    parallelFor(listed.size(), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            invisible[i] = readEntry(folder, listed[i]);
+    });
+    qsizetype i = 0;
+    listed.removeIf([&invisible, &i](const ListedEntry&) { return invisible[i++]; });
+    return listed;
 }
 
 bool VOKApplication::isVisible(const QString& path) const

@@ -107,26 +107,27 @@ bool VOKApplication::parseFolder(const ItemList& list, const QString& folder, It
 }
 
 // The visible entries of a folder, as parseInto would take their paths, but with what the folder
-// and the visibility test already tell: the entry's kind and its Finder information.
+// and the listing already tell: the entry's kind and, for a file, its status.
 bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows)
 {
     // One text serves as the location of every row of the folder.
     const QString location = folder.endsWith(u'/') ? folder : folder + u'/';
-    return forEachVisibleEntry(folder, [&](const DirectoryEntry& entry, const QString& path,
-                                           const std::optional<FinderInfo>& finder) {
+    for (const ListedEntry& listed : visibleEntries(folder)) {
         if (list.honour_stop && !stopProgressBool) {
             stopProgressBool = true;
             return false;
         }
-        if (isFolderEntry(entry, path))
-            return parseFolder(list, path, rows);
-        // The information read through a link is its target's, not the link's own.
-        const bool ownFinderInfo = entry.kind == EntryKind::Other || entry.kind == EntryKind::Folder;
-        const auto status = ownFinderInfo ? fileStatusAtPath(path, false, finder) : fileStatusAtPath(path, false);
-        appendFileRow(list, {entry.name, location}, fileInformation(path, status), rows,
+        const QString path = location + listed.entry.name;
+        if (isFolderEntry(listed.entry, path)) {
+            if (!parseFolder(list, path, rows))
+                return false;
+            continue;
+        }
+        const auto status = listed.statusRead ? listed.status : fileStatusAtPath(path, false);
+        appendFileRow(list, {listed.entry.name, location}, fileInformation(path, status), rows,
                       status ? std::optional(status->identity) : std::nullopt);
-        return true;
-    });
+    }
+    return true;
 }
 
 bool VOKApplication::isFolderEntry(const DirectoryEntry& entry, const QString& path) const

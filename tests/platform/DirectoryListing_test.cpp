@@ -71,6 +71,23 @@ TEST(DirectoryEntries, ListsEveryNameOnceInNaturalOrder)
     EXPECT_EQ(textToFileName(names->at(1)), QByteArray("caf\xe9"));
 }
 
+TEST(DirectoryEntries, TheListingTellsEachEntrysKind)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(u"file"_qs));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder"_qs));
+    ASSERT_TRUE(QFile::link(dir.filePath(u"folder"_qs), dir.filePath(u"link"_qs)));
+
+    const auto entries = directoryListing(dir.path());
+    ASSERT_TRUE(entries);
+    QList<std::pair<QString, EntryKind>> kinds;
+    for (const DirectoryEntry& entry : *entries)
+        kinds.append({entry.name, entry.kind});
+    EXPECT_EQ(kinds, (QList<std::pair<QString, EntryKind>>{
+                         {u"file"_qs, EntryKind::Other}, {u"folder"_qs, EntryKind::Folder},
+                         {u"link"_qs, EntryKind::SymbolicLink}}));
+}
+
 TEST(DirectoryEntries, NothingForAFolderThatCannotBeRead)
 {
     QTemporaryDir dir;
