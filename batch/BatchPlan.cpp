@@ -2,6 +2,7 @@
 
 #include "batch/NameCheck.h"
 #include "batch/StepOrder.h"
+#include "platform/ParallelFor.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,21 @@ void refuseSecondClaims(QList<PlannedRow>& rows)
     }
 }
 
+// The item at the new path of each planned row that no other row frees; nothing where there is
+// none, or where the disk was not asked. The paths are independent, so they are asked side by side.
+std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& rows, const QSet<PathKey>& sources)
+{
+    std::vector<std::optional<FileIdentity>> found(size_t(rows.size()));
+    parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const PlannedRow& row = rows[i];
+            if (row.status == RowStatus::Planned && !sources.contains(newKey(row)))
+                found[size_t(i)] = fileIdentity(row.newPath());
+        }
+    });
+    return found;
+}
+
 // A new path is free when another row moves its item away (then the disk need not be asked),
 // when nothing is there, or when the item found is the row's own (a file system that ignores
 // case finds "photo.JPG" under "photo.jpg"). Refusing a row keeps its item in place, so the
@@ -108,15 +125,12 @@ void refuseTakenTargets(QList<PlannedRow>& rows)
         sources.insert(originalKey(rows[i]));
         byTarget.insert(newKey(rows[i]), i);
     }
+    const auto found = itemsInTheWay(std::as_const(rows), std::as_const(sources));
     QList<qsizetype> staying;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         PlannedRow& row = rows[i];
-        if (row.status != RowStatus::Planned)
-            continue;
-        if (sources.contains(newKey(row)))
-            continue;
-        const auto found = fileIdentity(row.newPath());
-        if (!found || (*found == row.identity && row.changesCaseOnly()))
+        const auto& item = found[size_t(i)];
+        if (!item || (*item == row.identity && row.changesCaseOnly()))
             continue;
         refuse(row, takenReason(row));
         staying.append(i);
