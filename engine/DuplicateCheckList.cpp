@@ -80,9 +80,9 @@ void DuplicateCheckList::append(const QString& folder, const QString& name)
 void DuplicateCheckList::clear()
 {
     // Let the memory go too: the last batch may have been far larger than the next.
-    entries_ = {};
-    slots_ = {};
-    firstFreeHint_ = {};
+    std::vector<Entry>().swap(entries_);
+    std::vector<qint32>().swap(slots_);
+    firstFreeHint_ = QHash<std::pair<QString, QString>, qint32>();
 }
 
 QStringList DuplicateCheckList::list() const
