@@ -372,7 +372,8 @@ void ItemTableModel::sort(int column, Qt::SortOrder order)
         return;
     const ColumnInfo& by = columnInfo(column);
     if (by.textKey)
-        reorder(stableOrder(rows_, by.textKey, naturalNameLess, order));
+        reorder(naturalOrder(rows_.size(), [&](qsizetype row) { return by.textKey(rows_[row]); },
+                             order == Qt::DescendingOrder));
     else if (by.numberKey)
         reorder(stableOrder(rows_, by.numberKey, std::less<double>(), order));
     else

@@ -15,7 +15,7 @@ namespace {
 
 using RowLess = std::function<bool(const ItemRecord&, const ItemRecord&)>;
 
-bool naturalLess(const ItemRecord& a, const ItemRecord& b)
+bool naturalRowLess(const ItemRecord& a, const ItemRecord& b)
 {
     if (a.original != b.original)
         return naturalNameLess(a.original, b.original);
@@ -29,14 +29,14 @@ RowLess byOptional(std::optional<T> ItemRecord::*member)
     return [member](const ItemRecord& a, const ItemRecord& b) {
         if (a.*member != b.*member)
             return a.*member < b.*member;
-        return naturalLess(a, b);
+        return naturalRowLess(a, b);
     };
 }
 
 RowLess rowOrder(SortKey key)
 {
     switch (key) {
-    case SortKey::Natural: return naturalLess;
+    case SortKey::Natural: break; // naturallySorted gives this order faster
     case SortKey::Name:
         return [](const ItemRecord& a, const ItemRecord& b) {
             return a.original != b.original ? a.original < b.original : a.location < b.location;
@@ -45,7 +45,27 @@ RowLess rowOrder(SortKey key)
     case SortKey::Modified: return byOptional(&ItemRecord::modification);
     case SortKey::Size: return byOptional(&ItemRecord::size);
     }
-    return naturalLess;
+    return naturalRowLess;
+}
+
+ItemRecords permuted(ItemRecords rows, const QList<qsizetype>& order)
+{
+    ItemRecords result;
+    result.reserve(rows.size());
+    for (const qsizetype i : order)
+        result.append(std::move(rows[i]));
+    return result;
+}
+
+// Natural order of the names, rows of one name in natural order of their folders: two stable
+// passes with keys made once per row, which a million rows need (a comparison reads digits).
+ItemRecords naturallySorted(ItemRecords rows)
+{
+    const bool oneFolder = std::all_of(rows.cbegin(), rows.cend(),
+                                       [&rows](const ItemRecord& row) { return row.location == rows.front().location; });
+    if (!oneFolder)
+        rows = permuted(std::move(rows), naturalOrder(rows.size(), [&rows](qsizetype i) { return rows[i].location; }));
+    return permuted(std::move(rows), naturalOrder(rows.size(), [&rows](qsizetype i) { return rows[i].original; }));
 }
 
 // What the report says of each row of a batch that was carried out.
@@ -106,7 +126,9 @@ ItemRecords RenameJob::listRows()
 
 void RenameJob::sortRows(ItemRecords& rows) const
 {
-    if (options_.sort)
+    if (options_.sort == SortKey::Natural)
+        rows = naturallySorted(std::move(rows));
+    else if (options_.sort)
         std::stable_sort(rows.begin(), rows.end(), rowOrder(*options_.sort));
     if (options_.reverse)
         std::reverse(rows.begin(), rows.end());

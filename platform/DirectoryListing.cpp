@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,27 @@ EntryKind kindOf(unsigned char type)
     }
 }
 
+// A text whose order by code units is the natural order of names up to its final tie-break. A
+// digit run becomes "0", its length and its digits without leading zeros: the "0" places it
+// among other characters as its first digit would be placed, and within runs the length
+// decides before the digits do. Other characters are case folded.
+QString naturalSortKey(QStringView name)
+{
+    QString key;
+    key.reserve(name.size() + 4);
+    for (qsizetype i = 0; i < name.size();) {
+        if (!isAsciiDigit(name[i])) {
+            key += name[i++].toCaseFolded();
+            continue;
+        }
+        const QStringView run = digitRun(name, i);
+        key += u'0';
+        key += QChar(char16_t(run.size()));
+        key += run;
+    }
+    return key;
+}
+
 struct DirectoryCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
@@ -77,6 +99,29 @@ bool naturalNameLess(const QString& a, const QString& b)
     return a < b;
 }
 
+QList<qsizetype> naturalOrder(qsizetype count, const std::function<QString(qsizetype)>& nameAt, bool descending)
+{
+    struct Keyed {
+        QString key;
+        QString name;
+        qsizetype position;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        QString name = nameAt(i);
+        keyed.push_back({naturalSortKey(name), std::move(name), i});
+    }
+    const auto less = [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.name < b.name; };
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const Keyed& a, const Keyed& b) { return descending ? less(b, a) : less(a, b); });
+    QList<qsizetype> positions;
+    positions.reserve(count);
+    for (const Keyed& entry : keyed)
+        positions.append(entry.position);
+    return positions;
+}
+
 std::optional<QList<DirectoryEntry>> directoryListing(const QString& path)
 {
     const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(textToFileName(path).constData()));
@@ -88,9 +133,11 @@ std::optional<QList<DirectoryEntry>> directoryListing(const QString& path)
             entries.append({fileNameToText(QByteArray::fromRawData(entry->d_name, qstrlen(entry->d_name))),
                             kindOf(entry->d_type)});
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const DirectoryEntry& a, const DirectoryEntry& b) { return naturalNameLess(a.name, b.name); });
-    return entries;
+    QList<DirectoryEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const qsizetype i : naturalOrder(entries.size(), [&entries](qsizetype i) { return entries[i].name; }))
+        sorted.append(std::move(entries[i]));
+    return sorted;
 }
 
 std::optional<QStringList> directoryEntries(const QString& path)

@@ -4,12 +4,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 /// Whether `a` comes before `b` in natural name order: runs of ASCII digits compare as numbers,
 /// other characters compare with case folded, and names equal by that measure are ordered by
 /// their code units, so the order is total.
 bool naturalNameLess(const QString& a, const QString& b);
+
+/// The positions 0..count-1 of the names `nameAt` gives, in natural name order (descending:
+/// its reverse), names in the same place keeping their order. Each name's digit runs are read
+/// once, into a key whose plain order is the natural one, instead of at every comparison.
+QList<qsizetype> naturalOrder(qsizetype count, const std::function<QString(qsizetype)>& nameAt,
+                              bool descending = false);
 
 /// What a folder's entry is, as far as the folder itself tells with the name: file systems that
 /// do not tell give Unknown, and the item must then be asked.
