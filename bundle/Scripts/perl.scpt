@@ -3,6 +3,9 @@
 # Handlers (called by name, without regard to case):
 #   execute_perl(program)     runs a Perl program in a restricted compartment and returns
 #                             exactly what it printed
+#   substitute(body, subject) runs `body`, Perl statements that find their subject in $_[0],
+#                             in the same compartment with `subject` as its argument, and
+#                             returns what it printed; each body is compiled once
 #   remove_diacrticals(text)  the text without the diacritical marks of its letters
 use strict;
 use warnings;
@@ -39,18 +42,51 @@ my $capture = \do { no warnings 'once'; local *CAPTURE };
 tie *$capture, 'Nominex::Capture', \$output;
 tie *{ $compartment->varglob('STDOUT') }, 'Nominex::Capture', \$output;
 
-sub execute_perl {
-    ($Nominex::Compartment::program) = @_;
+# Runs `code` in the compartment (what Safe's reval does, without compiling a new wrapper for
+# every call) and gives what it printed; dies with the error of the program it runs.
+sub run_captured {
+    my ($code) = @_;
     $output = '';
     my $previous = select $capture;
+    my @results;
     {
         local $_;
-        # What Safe's reval does, without compiling a new wrapper for every program.
-        Opcode::_safe_call_sv($compartment->root, $compartment->mask, $evaluator);
+        @results = Opcode::_safe_call_sv($compartment->root, $compartment->mask, $code);
     }
     select $previous;
     die $@ if $@;
-    return $output;
+    return wantarray ? @results : $output;
+}
+
+sub execute_perl {
+    ($Nominex::Compartment::program) = @_;
+    return scalar run_captured($evaluator);
+}
+
+# A batch runs one body for every row: compiling it once rather than once a row is most of
+# the work saved. The window's live preview makes a new body at every keystroke, so only the
+# latest few are kept.
+my %compiled;
+my $compiled_kept = 32;
+
+sub compiled_body {
+    my ($body) = @_;
+    return $compiled{$body} if $compiled{$body};
+    %compiled = () if keys %compiled >= $compiled_kept;
+    # Compiled under the compartment's mask like any program; `local *SIG` as the evaluator
+    # does, now at every call.
+    local $Nominex::Compartment::program = "sub { local *SIG; $body }";
+    my ($code) = run_captured($evaluator);
+    die "the program gave no code\n" unless ref $code eq 'CODE';
+    return $compiled{$body} = $code;
+}
+
+sub substitute {
+    my ($body, $subject) = @_;
+    my $code = compiled_body($body);
+    # The call, too, runs in the compartment, so that names it looks up at run time are the
+    # compartment's; the subject is only ever an argument.
+    return scalar run_captured(sub { @_ = (); eval { $code->($subject) }; return });
 }
 
 sub remove_diacrticals {

@@ -204,7 +204,7 @@ class FailingScriptTest : public testing::Test {
 protected:
     FailingScriptTest()
     {
-        bundle_.writeScript(u"perl"_s, u"sub execute_perl { die \"no perl today\\n\" }\n"
+        bundle_.writeScript(u"perl"_s, u"sub substitute { die \"no perl today\\n\" }\n"
                                        u"sub remove_diacrticals { return undef }\n1;\n"_s);
         bundle_.writeScript(u"exif_info"_s, u"sub init { 1 }\n1;\n"_s);
         app = std::make_unique<VOKApplication>(bundle_.bundle());

@@ -2,6 +2,9 @@
 #include "tests/engine/EngineWindow.h"
 #include "platform/Exception.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -130,11 +133,32 @@ TEST_F(PerlTransformsTest, DiacriticsAreTakenOffTheLetters)
     EXPECT_EQ(app.stripDiacitics(u"Cr\u00e8me br\u00fbl\u00e9e \u00c5ngstr\u00f6m"_s), Value(u"Creme brulee Angstrom"_s));
 }
 
-TEST_F(PerlTransformsTest, ABrokenPatternGivesTheErrorPair)
+TEST_F(PerlTransformsTest, ABrokenPatternGivesTheErrorPairEveryTime)
 {
-    const Value result = app.snrGrep(u"abc"_s, u"(unclosed"_s, u"x"_s, true);
-    ASSERT_EQ(result.kind(), Value::Kind::Array);
-    EXPECT_EQ(result.array().size(), 2);
+    for (int call = 0; call < 2; ++call) {
+        const Value result = app.snrGrep(u"abc"_s, u"(unclosed"_s, u"x"_s, true);
+        ASSERT_EQ(result.kind(), Value::Kind::Array);
+        EXPECT_EQ(result.array().size(), 2);
+    }
+}
+
+// Each pattern is compiled once and kept: rows taking turns between patterns get their own.
+TEST_F(PerlTransformsTest, PatternsTakingTurnsKeepTheirOwnResults)
+{
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(app.snrGrep(u"a1b2"_s, u"(\\d)"_s, u"<$1>"_s, true), Value(u"a<1>b<2>"_s));
+        EXPECT_EQ(app.snrGrep(u"a1b2"_s, u"[a-z]"_s, u""_s, true), Value(u"12"_s));
+        EXPECT_EQ(app.snrGrep(u"row " + QString::number(row), u"\\d"_s, u"#"_s, true), Value(u"row #"_s));
+    }
+}
+
+TEST_F(PerlTransformsTest, AReplacementCannotRunCommands)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(u"ran"_s);
+    const Value result = app.snrGrep(u"abc"_s, u"b"_s, u"@{[ system \"touch " + marker + u"\" ]}"_s, true);
+    EXPECT_EQ(result.kind(), Value::Kind::Array);
+    EXPECT_FALSE(QFile::exists(marker));
 }
 
 } // namespace
