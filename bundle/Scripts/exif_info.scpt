@@ -1,20 +1,28 @@
 # exif_info.scpt: the date an image was taken, read from its EXIF data.
 #
 # Handlers (called by name, without regard to case):
-#   init                               prepares the reader; called once before any other
+#   init                               called once before any other; the reader itself is
+#                                      loaded by the first image asked about
 #   get_exif_image_created_date(path)  the original capture date (DateTimeOriginal, else
 #                                      CreateDate) as a date; dies when there is none
 use strict;
 use warnings;
-use Image::ExifTool ();
 use POSIX ();
 
 my $exiftool;
 
 sub init {
-    $exiftool = Image::ExifTool->new;
-    $exiftool->Options(DateFormat => undef, FastScan => 1);
     return 1;
+}
+
+# Image::ExifTool is large: every run pays for loading it, and most runs read no image.
+sub reader {
+    unless ($exiftool) {
+        require Image::ExifTool;
+        $exiftool = Image::ExifTool->new;
+        $exiftool->Options(DateFormat => undef, FastScan => 1);
+    }
+    return $exiftool;
 }
 
 # File names arrive as text in which each byte that was not UTF-8 is a lone surrogate
@@ -39,9 +47,8 @@ sub local_date {
 
 sub get_exif_image_created_date {
     my ($path) = @_;
-    init() unless $exiftool;
     open my $image, '<:raw', file_name_bytes($path) or die "Cannot read \"$path\": $!\n";
-    my $info = $exiftool->ImageInfo($image, 'DateTimeOriginal', 'CreateDate');
+    my $info = reader()->ImageInfo($image, 'DateTimeOriginal', 'CreateDate');
     close $image;
     die "Cannot read the EXIF data of \"$path\": $info->{Error}\n" if $info->{Error};
     for my $tag ('DateTimeOriginal', 'CreateDate') {
