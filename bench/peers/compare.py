@@ -450,15 +450,15 @@ def parse_arguments():
     parser.add_argument("--runs", default="5", type=lambda s: [int(n) for n in s.split(",")],
                         help="at most this many timed runs of each program, one number for every "
                              "size or one for each in turn (default: 5)")
-    parser.add_argument("--budget", default=150.0, type=float,
+    parser.add_argument("--budget", default=60.0, type=float,
                         help="seconds after which no further rounds start; every job and size gets "
-                             "its first round regardless (default: 150)")
+                             "its first round regardless (default: 60)")
     parser.add_argument("--long", default=10.0, type=float,
                         help="a program whose run took longer than this many seconds runs no more "
                              "at that size (default: 10)")
-    parser.add_argument("--timeout", default=20.0, type=float,
+    parser.add_argument("--timeout", default=10.0, type=float,
                         help="a run is ended after this many seconds and shown as taking at least "
-                             "that (default: 20)")
+                             "that (default: 10)")
     parser.add_argument("--update", metavar="FILE", help="also write the results into FILE between "
                                                           "its peers-results markers")
     args = parser.parse_args()
