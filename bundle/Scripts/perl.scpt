@@ -3,9 +3,10 @@
 # Handlers (called by name, without regard to case):
 #   execute_perl(program)     runs a Perl program in a restricted compartment and returns
 #                             exactly what it printed
-#   substitute(body, subject) runs `body`, Perl statements that find their subject in $_[0],
-#                             in the same compartment with `subject` as its argument, and
-#                             returns what it printed; each body is compiled once
+#   substitute(body, subject) runs `body`, Perl statements that take their subject as their
+#                             only argument (shift), in the same compartment with `subject` as
+#                             that argument, and returns what it printed; each body is compiled
+#                             once, and the subject is never compiled
 #   remove_diacrticals(text)  the text without the diacritical marks of its letters
 use strict;
 use warnings;
@@ -43,19 +44,26 @@ tie *$capture, 'Nominex::Capture', \$output;
 tie *{ $compartment->varglob('STDOUT') }, 'Nominex::Capture', \$output;
 
 # Runs `code` in the compartment (what Safe's reval does, without compiling a new wrapper for
-# every call) and gives what it printed; dies with the error of the program it runs.
+# every call) and gives what it printed, or what it returned when called for a list; dies with
+# the error of the program it runs. The code runs in the caller's context: a program run for
+# its output alone runs in void context, as it always has.
 sub run_captured {
     my ($code) = @_;
+    my $wants_results = wantarray;
     $output = '';
     my $previous = select $capture;
     my @results;
     {
         local $_;
-        @results = Opcode::_safe_call_sv($compartment->root, $compartment->mask, $code);
+        if ($wants_results) {
+            @results = Opcode::_safe_call_sv($compartment->root, $compartment->mask, $code);
+        } else {
+            Opcode::_safe_call_sv($compartment->root, $compartment->mask, $code);
+        }
     }
     select $previous;
     die $@ if $@;
-    return wantarray ? @results : $output;
+    return $wants_results ? @results : $output;
 }
 
 sub execute_perl {

@@ -1,8 +1,10 @@
 #include "tests/QtPrinters.h"
 #include "tests/engine/EngineWindow.h"
 #include "platform/Exception.h"
+#include "scriptbridge/VOK_ScriptSubroutines.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -133,6 +135,72 @@ TEST_F(PerlTransformsTest, DiacriticsAreTakenOffTheLetters)
     EXPECT_EQ(app.stripDiacitics(u"Cr\u00e8me br\u00fbl\u00e9e \u00c5ngstr\u00f6m"_s), Value(u"Creme brulee Angstrom"_s));
 }
 
+// The reference for snrGrep: the subject written into the program as a single-quoted literal,
+// and the whole program compiled by execute_perl for this one subject.
+Value substitutionCompiledWithItsSubject(const VOKApplication& app, QString subject, const QString& search,
+                                         const QString& replacement, bool consideringCase)
+{
+    const QString literal = u'\'' + subject.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s) + u'\'';
+    const QString program = u"my $subject = %1; $subject =~ s/%2/%3/%4; print $subject;"_s.arg(
+        literal, VOKApplication::escapeString(search), VOKApplication::escapeString(replacement),
+        consideringCase ? u"g"_s : u"gi"_s);
+    return VOK_ScriptSubroutines::VOK_runScriptSubroutine(*app.perl, u"execute_perl"_s, Value(program));
+}
+
+// A result as text, to compare and to show: the text, or the error pair without the number of
+// the string eval its message names ("(eval 12)"), which counts up with every program compiled.
+QString shown(const Value& result)
+{
+    static const QRegularExpression evalNumber(u"\\(eval \\d+\\)"_s);
+    if (result.isText())
+        return u"text "_s + result.toString();
+    if (result.kind() == Value::Kind::Array && result.array().size() == 2)
+        return u"error "_s + QString::number(result.array()[0].intValue()) + u": "_s
+             + result.array()[1].toString().replace(evalNumber, u"(eval)"_s);
+    return u"neither text nor error pair"_s;
+}
+
+TEST_F(PerlTransformsTest, GivesWhatTheProgramCompiledWithItsSubjectGives)
+{
+    struct Case {
+        QString search, replacement;
+    };
+    const Case patterns[] = {
+        {u"(\\d+)"_s, u"n$1"_s},
+        {u"^(\\w+)\\.(\\w+)$"_s, u"$2.$1"_s},
+        {u"e"_s, u"E"_s},
+        {u"\u00e9"_s, u"\u00c9"_s},
+        {u"\\w"_s, u"."_s},
+        {u"[\\x{DC80}-\\x{DCFF}]"_s, u"?"_s},
+        {u"a/b"_s, u"\"/\""_s},
+        {u"'"_s, u"\\\\"_s},
+        {u"\\\\"_s, u"'"_s},
+        {u"(.)"_s, u"\\U$1"_s},
+        {u"x"_s, u"[@_|$_[0]|$subject|$&|${1}|$x|@x|a@b.c]"_s},
+        {u"^"_s, u"@{[ 'one', 'two' ]} "_s},
+        {u"no such thing"_s, u"x"_s},
+        {u"(unclosed"_s, u"x"_s},
+        {u"b(?{ die 'stop' })"_s, u"x"_s},
+        {u"b"_s, u"@{[ system 'true' ]}"_s},
+    };
+    const QString subjects[] = {
+        u"IMG_000123.jpg"_s,
+        u"x.EXE"_s,
+        u"caf\u00e9 \u00c9T\u00c9 \u03a3\u03c3\u03c2 \U0001F600"_s,
+        QString(u"raw\xDC80\xDCFF bytes"_s),
+        u"it's a \\ back\\slash'"_s,
+        u"ab/cd \"q\" $x @x %h"_s,
+        QString(),
+    };
+    for (const auto& [search, replacement] : patterns)
+        for (const QString& subject : subjects)
+            for (bool consideringCase : {true, false})
+                EXPECT_EQ(shown(app.snrGrep(subject, search, replacement, consideringCase)),
+                          shown(substitutionCompiledWithItsSubject(app, subject, search, replacement, consideringCase)))
+                    << "s/" << search.toStdString() << "/" << replacement.toStdString() << "/ on "
+                    << subject.toStdString() << (consideringCase ? "" : " ignoring case");
+}
+
 TEST_F(PerlTransformsTest, ABrokenPatternGivesTheErrorPairEveryTime)
 {
     for (int call = 0; call < 2; ++call) {
@@ -149,7 +217,47 @@ TEST_F(PerlTransformsTest, PatternsTakingTurnsKeepTheirOwnResults)
         EXPECT_EQ(app.snrGrep(u"a1b2"_s, u"(\\d)"_s, u"<$1>"_s, true), Value(u"a<1>b<2>"_s));
         EXPECT_EQ(app.snrGrep(u"a1b2"_s, u"[a-z]"_s, u""_s, true), Value(u"12"_s));
         EXPECT_EQ(app.snrGrep(u"row " + QString::number(row), u"\\d"_s, u"#"_s, true), Value(u"row #"_s));
+        EXPECT_EQ(app.snrGrep(u"aA"_s, u"a"_s, u"-"_s, true), Value(u"-A"_s));
+        EXPECT_EQ(app.snrGrep(u"aA"_s, u"a"_s, u"-"_s, false), Value(u"--"_s));
     }
+}
+
+// More patterns than are kept, as a live preview makes while a pattern is typed, each used
+// again after the others.
+TEST_F(PerlTransformsTest, ManyPatternsInTurnEachGiveTheirOwnResult)
+{
+    for (int round = 0; round < 2; ++round)
+        for (int n = 0; n < 80; ++n)
+            EXPECT_EQ(app.snrGrep(u"a-b"_s, u"-"_s, QString::number(n), true), Value(u"a"_s + QString::number(n) + u"b"_s))
+                << n;
+}
+
+TEST_F(PerlTransformsTest, AFailingRowLeavesTheNextRowsWhole)
+{
+    const Value died = app.snrGrep(u"abc"_s, u"b(?{ die 'stop' })"_s, u"x"_s, true);
+    ASSERT_EQ(died.kind(), Value::Kind::Array);
+    EXPECT_TRUE(died.array()[1].toString().startsWith(u"stop at "_s)) << died.array()[1].toString().toStdString();
+    EXPECT_EQ(app.snrGrep(u"acd"_s, u"b(?{ die 'stop' })"_s, u"x"_s, true), Value(u"acd"_s));
+    EXPECT_EQ(app.snrGrep(u"abc"_s, u"(unclosed"_s, u"x"_s, true).kind(), Value::Kind::Array);
+    EXPECT_EQ(app.snrGrep(u"abc"_s, u"b"_s, u"x"_s, true), Value(u"axc"_s));
+}
+
+// Names are whatever the file system holds: one that is Perl code stays text.
+TEST_F(PerlTransformsTest, ASubjectHoldingPerlCodeIsNeverRun)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(u"ran"_s);
+    const QString subjects[] = {
+        u"@{[ system \"touch "_s + marker + u"\" ]}"_s,
+        u"'; system \"touch "_s + marker + u"\"; '"_s,
+        u"\\'; system \"touch "_s + marker + u"\"; #"_s,
+        u"${\\ system \"touch "_s + marker + u"\"}"_s,
+    };
+    for (const QString& subject : subjects) {
+        const QString expected = QString(subject).replace(u"touch"_s, u"TOUCH"_s);
+        EXPECT_EQ(app.snrGrep(subject, u"touch"_s, u"TOUCH"_s, true), Value(expected)) << subject.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(marker));
 }
 
 TEST_F(PerlTransformsTest, AReplacementCannotRunCommands)
