@@ -7,7 +7,6 @@
 #                                      CreateDate) as a date; dies when there is none
 use strict;
 use warnings;
-use POSIX ();
 
 my $exiftool;
 
@@ -15,7 +14,8 @@ sub init {
     return 1;
 }
 
-# Image::ExifTool is large: every run pays for loading it, and most runs read no image.
+# Image::ExifTool is large: every run would pay for loading it with the script, and most runs
+# read no image. POSIX, for the dates, waits for the first date for the same reason.
 sub reader {
     unless ($exiftool) {
         require Image::ExifTool;
@@ -39,6 +39,7 @@ sub file_name_bytes {
 # in the local time zone, as the rest of the program reads such dates.
 sub local_date {
     my ($text) = @_;
+    require POSIX;
     my ($y, $mo, $d, $h, $mi, $s) = $text =~ /^(\d{4}):(\d\d):(\d\d) (\d\d):(\d\d):(\d\d)/ or return;
     return if $y == 0 || $mo == 0 || $d == 0;
     my $epoch = POSIX::mktime($s, $mi, $h, $d, $mo - 1, $y - 1900, 0, 0, -1);
