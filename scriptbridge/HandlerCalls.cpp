@@ -5,13 +5,26 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// Every handler call is addressed to this process. Its id is asked for once: asking at every call
+// costs a system call a row when a batch calls a handler for each of its rows.
+const DescriptorRef& thisProcess()
+{
+    static const DescriptorRef target = [] {
+        const auto pid = std::int32_t(QCoreApplication::applicationPid());
+        return Descriptor::withBytes(DescType::processID, &pid, sizeof pid).shared();
+    }();
+    return target;
+}
+
+} // namespace
+
 namespace VOK_ScriptSubroutines {
 
 Descriptor handlerCallEvent(const QString& handlerName, const DescriptorRef& parameters)
 {
-    const auto pid = std::int32_t(QCoreApplication::applicationPid());
-    const DescriptorRef target = Descriptor::withBytes(DescType::processID, &pid, sizeof pid).shared();
-    Descriptor event = Descriptor::appleEvent(fourCharCode("ascr"), fourCharCode("psbr"), target, -1, 0);
+    Descriptor event = Descriptor::appleEvent(fourCharCode("ascr"), fourCharCode("psbr"), thisProcess(), -1, 0);
     event.setParamDescriptor(Descriptor::withString(handlerName).shared(), DescKeyword::subroutineName);
     event.setParamDescriptor(parameters, DescKeyword::directObject);
     return event;
