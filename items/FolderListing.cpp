@@ -87,7 +87,6 @@ std::optional<QStringList> VOKApplication::directoryContents(const QString& path
     return names;
 }
 
-
 QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder) const
 {
     auto entries = directoryListing(folder);
