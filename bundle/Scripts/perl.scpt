@@ -10,9 +10,6 @@
 #   remove_diacrticals(text)  the text without the diacritical marks of its letters
 use strict;
 use warnings;
-use Opcode ();
-use Safe;
-use Unicode::Normalize ();
 
 # A sub, made in the compartment's package, that evaluates $Nominex::Compartment::program
 # there. The program is compiled when it runs, under the compartment's operator mask. This sub
@@ -30,18 +27,33 @@ package Nominex::Capture {
     sub PRINTF { my ($self, $format, @values) = @_; ${ $self->{buffer} } .= sprintf $format, @values; return 1 }
 }
 
-# Programs may compute, match, substitute, sort and print; every operation that touches files,
-# processes, the network, the environment or other code is refused when the program compiles.
-my $compartment = Safe->new;
-$compartment->permit(qw(print sort));
-${ $compartment->varglob('"') } = ' ';
 $Nominex::Compartment::program = '';
-my $evaluator = compartment_evaluator($compartment->root) or die $@;
-
 my $output = '';
 my $capture = \do { no warnings 'once'; local *CAPTURE };
 tie *$capture, 'Nominex::Capture', \$output;
-tie *{ $compartment->varglob('STDOUT') }, 'Nominex::Capture', \$output;
+
+# Safe and the compartment are made for the first program: most runs use no pattern, and
+# loading them would cost every run time and memory.
+my ($compartment, $evaluator);
+
+sub compartment {
+    return $compartment if $compartment;
+    require Safe;
+    # Programs may compute, match, substitute, sort and print; every operation that touches
+    # files, processes, the network, the environment or other code is refused when the program
+    # compiles.
+    my $safe = Safe->new;
+    $safe->permit(qw(print sort));
+    ${ $safe->varglob('"') } = ' ';
+    $evaluator = compartment_evaluator($safe->root) or die $@;
+    tie *{ $safe->varglob('STDOUT') }, 'Nominex::Capture', \$output;
+    return $compartment = $safe;
+}
+
+sub evaluator {
+    compartment();
+    return $evaluator;
+}
 
 # Runs `code` in the compartment (what Safe's reval does, without compiling a new wrapper for
 # every call) and gives what it printed, or what it returned when called for a list; dies with
@@ -50,15 +62,16 @@ tie *{ $compartment->varglob('STDOUT') }, 'Nominex::Capture', \$output;
 sub run_captured {
     my ($code) = @_;
     my $wants_results = wantarray;
+    my $safe = compartment();
     $output = '';
     my $previous = select $capture;
     my @results;
     {
         local $_;
         if ($wants_results) {
-            @results = Opcode::_safe_call_sv($compartment->root, $compartment->mask, $code);
+            @results = Opcode::_safe_call_sv($safe->root, $safe->mask, $code);
         } else {
-            Opcode::_safe_call_sv($compartment->root, $compartment->mask, $code);
+            Opcode::_safe_call_sv($safe->root, $safe->mask, $code);
         }
     }
     select $previous;
@@ -68,7 +81,7 @@ sub run_captured {
 
 sub execute_perl {
     ($Nominex::Compartment::program) = @_;
-    return scalar run_captured($evaluator);
+    return scalar run_captured(evaluator());
 }
 
 # A batch runs one body for every row: compiling it once rather than once a row is most of
@@ -84,7 +97,7 @@ sub compiled_body {
     # Compiled under the compartment's mask like any program; `local *SIG` as the evaluator
     # does, now at every call.
     local $Nominex::Compartment::program = "sub { local *SIG; $body }";
-    my ($code) = run_captured($evaluator);
+    my ($code) = run_captured(evaluator());
     die "the program gave no code\n" unless ref $code eq 'CODE';
     return $compiled{$body} = $code;
 }
@@ -99,6 +112,7 @@ sub substitute {
 
 sub remove_diacrticals {
     my ($text) = @_;
+    require Unicode::Normalize; # loaded with the first text, as Safe is
     my $decomposed = Unicode::Normalize::NFD($text);
     $decomposed =~ s/\p{Mn}+//g;
     return Unicode::Normalize::NFC($decomposed);
