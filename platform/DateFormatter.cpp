@@ -10,14 +10,14 @@
 
 namespace {
 
-// The parts a text gives, starting from the reference date.
-struct Parts {
+// The date and time fields a text gives, starting from the reference date.
+struct DateFields {
     int year = 2001, month = 1, day = 1, dayOfYear = 0, hour = 0, minute = 0, second = 0;
     bool pm = false, twelveHour = false;
     std::optional<int> offsetSeconds;
 };
 
-using Setter = void (*)(Parts& parts, const QString& captured);
+using Setter = void (*)(DateFields& fields, const QString& captured);
 
 // One row per conversion reading understands: the text it matches and what that text sets.
 struct Conversion {
@@ -27,23 +27,23 @@ struct Conversion {
 };
 
 const Conversion conversions[] = {
-    {u'Y', "[0-9]{1,4}", [](Parts& p, const QString& c) { p.year = c.toInt(); }},
-    {u'y', "[0-9]{2}", [](Parts& p, const QString& c) { p.year = c.toInt() + (c.toInt() < 69 ? 2000 : 1900); }},
-    {u'm', "[0-9]{1,2}", [](Parts& p, const QString& c) { p.month = c.toInt(); }},
-    {u'd', "[0-9]{1,2}", [](Parts& p, const QString& c) { p.day = c.toInt(); }},
-    {u'e', " ?[0-9]{1,2}", [](Parts& p, const QString& c) { p.day = c.trimmed().toInt(); }},
-    {u'j', "[0-9]{1,3}", [](Parts& p, const QString& c) { p.dayOfYear = c.toInt(); }},
-    {u'H', "[0-9]{1,2}", [](Parts& p, const QString& c) { p.hour = c.toInt(); }},
+    {u'Y', "[0-9]{1,4}", [](DateFields& p, const QString& c) { p.year = c.toInt(); }},
+    {u'y', "[0-9]{2}", [](DateFields& p, const QString& c) { p.year = c.toInt() + (c.toInt() < 69 ? 2000 : 1900); }},
+    {u'm', "[0-9]{1,2}", [](DateFields& p, const QString& c) { p.month = c.toInt(); }},
+    {u'd', "[0-9]{1,2}", [](DateFields& p, const QString& c) { p.day = c.toInt(); }},
+    {u'e', " ?[0-9]{1,2}", [](DateFields& p, const QString& c) { p.day = c.trimmed().toInt(); }},
+    {u'j', "[0-9]{1,3}", [](DateFields& p, const QString& c) { p.dayOfYear = c.toInt(); }},
+    {u'H', "[0-9]{1,2}", [](DateFields& p, const QString& c) { p.hour = c.toInt(); }},
     {u'I', "[0-9]{1,2}",
-     [](Parts& p, const QString& c) {
+     [](DateFields& p, const QString& c) {
          p.hour = c.toInt();
          p.twelveHour = true;
      }},
-    {u'M', "[0-9]{1,2}", [](Parts& p, const QString& c) { p.minute = c.toInt(); }},
-    {u'S', "[0-9]{1,2}", [](Parts& p, const QString& c) { p.second = c.toInt(); }},
-    {u'p', "[AaPp][Mm]", [](Parts& p, const QString& c) { p.pm = c.at(0).toUpper() == u'P'; }},
+    {u'M', "[0-9]{1,2}", [](DateFields& p, const QString& c) { p.minute = c.toInt(); }},
+    {u'S', "[0-9]{1,2}", [](DateFields& p, const QString& c) { p.second = c.toInt(); }},
+    {u'p', "[AaPp][Mm]", [](DateFields& p, const QString& c) { p.pm = c.at(0).toUpper() == u'P'; }},
     {u'z', "[+-][0-9]{4}",
-     [](Parts& p, const QString& c) {
+     [](DateFields& p, const QString& c) {
          const int minutes = c.mid(1, 2).toInt() * 60 + c.mid(3, 2).toInt();
          p.offsetSeconds = (c.at(0) == u'-' ? -60 : 60) * minutes;
      }},
@@ -76,7 +76,7 @@ QString expanded(const QString& format)
     return result;
 }
 
-std::optional<Date> dateOf(const Parts& p)
+std::optional<Date> dateOf(const DateFields& p)
 {
     QDate day = p.dayOfYear > 0 ? QDate(p.year, 1, 1).addDays(p.dayOfYear - 1) : QDate(p.year, p.month, p.day);
     const int hour = p.twelveHour ? p.hour % 12 + (p.pm ? 12 : 0) : p.hour;
@@ -122,8 +122,8 @@ std::optional<Date> DateFormatter::dateFromString(const QString& text) const
     const auto match = QRegularExpression(pattern + u'$').match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    Parts parts;
+    DateFields fields;
     for (qsizetype n = 0; n < setters.size(); ++n)
-        setters[n](parts, match.captured(int(n + 1)));
-    return dateOf(parts);
+        setters[n](fields, match.captured(int(n + 1)));
+    return dateOf(fields);
 }

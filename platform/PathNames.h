@@ -1,4 +1,4 @@
-// PathNames: the parts of a path given as text.
+// PathNames: the components of a path given as text.
 #pragma once
 
 #include <QString>
