@@ -64,28 +64,27 @@ void labelRows(benchmark::State& state)
     state.SetLabel("1,000,000 rows");
 }
 
-void BM_SortByName(benchmark::State& state)
+// Sorts a fresh copy of the shuffled million rows by `column` in every iteration.
+void sortMillionRows(benchmark::State& state, int column)
 {
     ItemTableModel model;
     for (auto _ : state) {
         state.PauseTiming();
         model.setRecords(ownCopy(millionShuffledRows()));
         state.ResumeTiming();
-        model.sort(ItemTableModel::OriginalColumn, Qt::AscendingOrder);
+        model.sort(column, Qt::AscendingOrder);
     }
     labelRows(state);
 }
 
+void BM_SortByName(benchmark::State& state)
+{
+    sortMillionRows(state, ItemTableModel::OriginalColumn);
+}
+
 void BM_SortBySize(benchmark::State& state)
 {
-    ItemTableModel model;
-    for (auto _ : state) {
-        state.PauseTiming();
-        model.setRecords(ownCopy(millionShuffledRows()));
-        state.ResumeTiming();
-        model.sort(ItemTableModel::SizeColumn, Qt::AscendingOrder);
-    }
-    labelRows(state);
+    sortMillionRows(state, ItemTableModel::SizeColumn);
 }
 
 void BM_DragFirstRowToTheEnd(benchmark::State& state)
