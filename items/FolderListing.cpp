@@ -93,11 +93,12 @@ QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder) const
     if (!entries)
         return {};
     const QSet<QString> hidden = hiddenNames(hidden_names_file);
-    entries->removeIf([&hidden](const DirectoryEntry& entry) { return hiddenByName(entry.name, hidden); });
     QList<ListedEntry> listed;
     listed.reserve(entries->size());
-    for (DirectoryEntry& entry : *entries)
-        listed.append({std::move(entry)});
+    for (DirectoryEntry& entry : *entries) {
+        if (!hiddenByName(entry.name, hidden))
+            listed.append({std::move(entry)});
+    }
     entries.reset();
     // Each entry is its own item: their questions to the file system are asked side by side.
     std::vector<char> invisible(listed.size());
