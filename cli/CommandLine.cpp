@@ -2,8 +2,11 @@
 
 #include "platform/CalendarFormat.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -13,11 +16,29 @@ using Apply = std::function<std::optional<QString>(CliOptions&, const QString&)>
 
 enum class Arity { None, Required, Optional };
 
+// Whether the argument after an option of optional value is that value (else it is a PATH or
+// the next option).
+using TakesNext = bool (*)(const QString& next);
+
 struct OptionRow {
     QStringList names;
     Arity arity;
     Apply apply;
+    TakesNext takesNext = nullptr; ///< for Arity::Optional: nothing, the value needs "="
 };
+
+// The longest file name there is, in bytes: no number that sizes a part of a name can exceed it.
+constexpr qint32 longestName = 255;
+
+bool isWholeNumber(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool isNoOption(const QString& text)
+{
+    return !text.startsWith(u'-');
+}
 
 std::optional<QString> readInteger(const QString& option, const QString& text, qint32* target)
 {
@@ -100,13 +121,16 @@ Apply partInteger(const char* option, NamePart CliOptions::*part, qint32 NamePar
 
 Apply zeros(const char* option, NamePart CliOptions::*part)
 {
-    return [option, part](CliOptions& o, const QString& v) {
+    return [option, part](CliOptions& o, const QString& v) -> std::optional<QString> {
         qint32 minimum = 0;
         if (!v.isNull())
             if (auto error = readInteger(QString::fromLatin1(option), v, &minimum))
                 return error;
+        if (minimum < 0 || minimum > longestName)
+            return QStringLiteral("%1 takes 0 to %2 digits (the longest name there can be), not \"%3\"")
+                .arg(QString::fromLatin1(option)).arg(longestName).arg(v);
         (o.*part).zeros = minimum;
-        return std::optional<QString>();
+        return std::nullopt;
     };
 }
 
@@ -115,6 +139,20 @@ Apply dateChoice(const char* option, NamePart CliOptions::*part)
     return [option, part](CliOptions& o, const QString& v) {
         return readDateChoice(QString::fromLatin1(option), v, &(o.*part).date);
     };
+}
+
+// The given date: the fixed form, or a day alone, which stands for its local midnight.
+std::optional<QString> readDate(const QString& text, std::optional<Date>* target)
+{
+    *target = dateWithString(text);
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!*target && text.size() == 10 && day.isValid())
+        if (const QDateTime midnight(day, QTime(0, 0)); midnight.isValid())
+            *target = Date::fromUnixSeconds(double(midnight.toSecsSinceEpoch()));
+    if (!*target)
+        return QStringLiteral("--date needs 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS +HHMM' (an offset up to 14 hours), not \"%1\"")
+            .arg(text);
+    return std::nullopt;
 }
 
 Apply appendTo(QStringList CliOptions::*member)
@@ -134,17 +172,11 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--prefix-step")}, Arity::Required, partInteger("--prefix-step", &CliOptions::prefix, &NamePart::step)},
         {{QStringLiteral("--suffix-start")}, Arity::Required, partInteger("--suffix-start", &CliOptions::suffix, &NamePart::start)},
         {{QStringLiteral("--suffix-step")}, Arity::Required, partInteger("--suffix-step", &CliOptions::suffix, &NamePart::step)},
-        {{QStringLiteral("--prefix-zeros")}, Arity::Optional, zeros("--prefix-zeros", &CliOptions::prefix)},
-        {{QStringLiteral("--suffix-zeros")}, Arity::Optional, zeros("--suffix-zeros", &CliOptions::suffix)},
+        {{QStringLiteral("--prefix-zeros")}, Arity::Optional, zeros("--prefix-zeros", &CliOptions::prefix), isWholeNumber},
+        {{QStringLiteral("--suffix-zeros")}, Arity::Optional, zeros("--suffix-zeros", &CliOptions::suffix), isWholeNumber},
         {{QStringLiteral("--prefix-date")}, Arity::Required, dateChoice("--prefix-date", &CliOptions::prefix)},
         {{QStringLiteral("--suffix-date")}, Arity::Required, dateChoice("--suffix-date", &CliOptions::suffix)},
-        {{QStringLiteral("--date")}, Arity::Required,
-         [](CliOptions& o, const QString& v) -> std::optional<QString> {
-             o.date = dateWithString(v);
-             if (!o.date)
-                 return QStringLiteral("--date needs 'YYYY-MM-DD HH:MM:SS +HHMM', not \"%1\"").arg(v);
-             return std::nullopt;
-         }},
+        {{QStringLiteral("--date")}, Arity::Required, [](CliOptions& o, const QString& v) { return readDate(v, &o.date); }},
         {{QStringLiteral("--no-original")}, Arity::None, flag(&CliOptions::includeOriginal, false)},
         {{QStringLiteral("--find")}, Arity::Required, text(&CliOptions::find)},
         {{QStringLiteral("--replace")}, Arity::Required, text(&CliOptions::replace)},
@@ -170,7 +202,8 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--apply")}, Arity::None, flag(&CliOptions::apply)},
         {{QStringLiteral("--all")}, Arity::None, flag(&CliOptions::all)},
         {{QStringLiteral("-q"), QStringLiteral("--quiet")}, Arity::None, flag(&CliOptions::quiet)},
-        {{QStringLiteral("--undo")}, Arity::Optional, [](CliOptions& o, const QString& v) { o.undo = v; return std::optional<QString>(); }},
+        {{QStringLiteral("--undo")}, Arity::Optional, [](CliOptions& o, const QString& v) { o.undo = v; return std::optional<QString>(); },
+         isNoOption},
         {{QStringLiteral("-h"), QStringLiteral("--help")}, Arity::None, flag(&CliOptions::help)},
         {{QStringLiteral("--version")}, Arity::None, flag(&CliOptions::version)},
     };
@@ -185,11 +218,42 @@ const OptionRow* findOption(const QString& name)
     return nullptr;
 }
 
+// Options that mean something only with another, or nothing sensible beside it.
+enum class Relation { Needs, Excludes };
+
+struct OptionPairing {
+    const char16_t* option;
+    Relation relation;
+    const char16_t* other;
+};
+
+constexpr OptionPairing optionPairings[] = {
+    {u"--replace", Relation::Needs, u"--find"},
+    {u"--apply", Relation::Excludes, u"--undo"},
+};
+
+// Why the options given do not go together; nothing when they do.
+std::optional<QString> pairingProblem(const QSet<const OptionRow*>& given)
+{
+    for (const OptionPairing& pairing : optionPairings) {
+        const QString option = QString::fromUtf16(pairing.option);
+        const QString other = QString::fromUtf16(pairing.other);
+        if (!given.contains(findOption(option)))
+            continue;
+        if (pairing.relation == Relation::Needs && !given.contains(findOption(other)))
+            return QStringLiteral("%1 needs %2").arg(option, other);
+        if (pairing.relation == Relation::Excludes && given.contains(findOption(other)))
+            return QStringLiteral("%1 and %2 do not go together").arg(option, other);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments)
 {
     CliOptions options;
+    QSet<const OptionRow*> given;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -214,13 +278,15 @@ std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments)
                 return QStringLiteral("%1 needs a value").arg(name);
             value = arguments[++i];
         }
-        // --undo may name its journal as the next argument.
-        if (option->arity == Arity::Optional && equals < 0 && name == u"--undo" && i + 1 < arguments.size()
-            && !arguments[i + 1].startsWith(u'-'))
+        if (option->arity == Arity::Optional && equals < 0 && option->takesNext && i + 1 < arguments.size()
+            && option->takesNext(arguments[i + 1]))
             value = arguments[++i];
         if (auto error = option->apply(options, value))
             return *error;
+        given.insert(option);
     }
+    if (auto problem = pairingProblem(given))
+        return *problem;
     return options;
 }
 
@@ -236,13 +302,15 @@ Name rules (new name = prefix + old name + suffix + extension):
   --prefix-start N         first counter value of the prefix (1)
   --prefix-step N          counter step of the prefix (1)
   --suffix-start N, --suffix-step N   the same for the suffix
-  --prefix-zeros[=MIN]     pad the prefix counter with zeros to the row count's width, at least MIN digits
-  --suffix-zeros[=MIN]     the same for the suffix
+  --prefix-zeros [MIN]     pad the prefix counter with zeros to the row count's width, at least MIN
+                           digits (up to 255)
+  --suffix-zeros [MIN]     the same for the suffix
   --prefix-date given|created|modified   the date the prefix's date placeholders show (given)
   --suffix-date given|created|modified   the same for the suffix
-  --date 'YYYY-MM-DD HH:MM:SS +HHMM'      the given date (now)
+  --date 'YYYY-MM-DD HH:MM:SS +HHMM'      the given date (now); a day alone, 'YYYY-MM-DD', is its
+                           midnight in the local time zone
   --no-original            leave the old name out
-  --find TEXT, --replace TEXT             search and replace in the old name
+  --find TEXT, --replace TEXT             search and replace in the old name (--replace needs --find)
   --regex                  TEXT is a Perl pattern ($1 in the replacement); case ignored unless
   --match-case             ... this is given
   --trim-start N, --trim-end N            cut N characters from the start or end of the old name
@@ -273,11 +341,16 @@ Listing:
 
 Action and output:
   --apply                  rename on disk (never replacing anything); a journal allows --undo
-  --undo [JOURNAL]         take back the last applied batch, or the one named
+  --undo [JOURNAL]         take back the last applied batch, or the one named (not with --apply)
   --json                   the result records as JSON
   --all                    show unchanged rows too
   -q, --quiet              no progress bar
   -h, --help, --version
+
+An option's value follows it as the next argument or after "=" (--prefix=X). A number after
+--prefix-zeros or --suffix-zeros is its MIN: give a PATH named by digits as ./3 or after --.
+A relative PATH is taken from the current folder; links and .. in it are followed as the system
+follows them, but a link named last is renamed itself (with a trailing / its folder is listed).
 
 Exit status: 0 done, 1 some rows refused or failed, 2 usage error.
 )");

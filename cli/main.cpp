@@ -1,16 +1,15 @@
 // nominex-cli: renames files and folders by rules from a terminal or a script.
 #include "batch/BatchUndo.h"
 #include "cli/CommandLine.h"
+#include "cli/PathArgument.h"
 #include "cli/RenameJob.h"
 #include "cli/RuleControls.h"
 #include "cli/TerminalProgress.h"
 #include "engine/VOKApplication.h"
 #include "platform/Exception.h"
-#include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <cstdio>
 #include <malloc.h>
@@ -39,18 +38,6 @@ QStringList argumentTexts(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(fileNameToText(QByteArray(argv[i])));
     return arguments;
-}
-
-QString currentFolder()
-{
-    QByteArray buffer(4096, '\0');
-    return getcwd(buffer.data(), buffer.size()) ? fileNameToText(QByteArray(buffer.constData())) : QString();
-}
-
-// An absolute, lexically clean path, so that every row's location is absolute.
-QString absolutePath(const QString& path)
-{
-    return QDir::cleanPath(path.startsWith(u'/') ? path : currentFolder() + u'/' + path);
 }
 
 bool colourWanted()
@@ -130,9 +117,10 @@ int main(int argc, char** argv)
     if (!options.undo && options.paths.isEmpty())
         return usageError(QStringLiteral("no PATH given (see --help)"));
     for (QString& path : options.paths) {
-        if (!fileAttributesAtPath(path, false))
-            return usageError(QStringLiteral("%1: no such file or folder").arg(path));
-        path = absolutePath(path);
+        const ResolvedPath resolved = resolvePathArgument(path);
+        if (!resolved.problem.isEmpty())
+            return usageError(resolved.problem);
+        path = resolved.path;
     }
 
     try {

@@ -129,6 +129,9 @@ QString formatCalendarDate(Date date, const QString& format)
 
 std::optional<Date> dateWithString(const QString& text)
 {
+    // No place on Earth is further than 14 hours from UTC; a larger offset is a typing error,
+    // and the zone Qt would make of it is invalid (its moment reads as 1970).
+    constexpr int largestOffsetMinutes = 14 * 60;
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2}) ([+-])(\\d{2})(\\d{2})$"));
     const auto m = form.match(text);
@@ -137,10 +140,12 @@ std::optional<Date> dateWithString(const QString& text)
     const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     const int offsetMinutes = m.captured(8).toInt() * 60 + m.captured(9).toInt();
-    if (!day.isValid() || !time.isValid() || m.captured(9).toInt() > 59)
+    if (!day.isValid() || !time.isValid() || m.captured(9).toInt() > 59 || offsetMinutes > largestOffsetMinutes)
         return std::nullopt;
     const int offset = (m.captured(7) == u"-" ? -1 : 1) * offsetMinutes * 60;
     const QDateTime moment(day, time, QTimeZone(offset));
+    if (!moment.isValid())
+        return std::nullopt;
     return Date::fromUnixSeconds(double(moment.toSecsSinceEpoch()));
 }
 

@@ -12,7 +12,8 @@
 /// conversion is copied as it stands.
 QString formatCalendarDate(Date date, const QString& format);
 
-/// The date of a text of exactly the form "YYYY-MM-DD HH:MM:SS ±HHMM"; nothing otherwise.
+/// The date of a text of exactly the form "YYYY-MM-DD HH:MM:SS ±HHMM", its offset at most 14 hours
+/// from UTC; nothing otherwise.
 std::optional<Date> dateWithString(const QString& text);
 
 /// `date` in the local time zone as "YYYY-MM-DD HH:MM:SS ±HHMM", the form dateWithString reads.

@@ -65,8 +65,11 @@ TEST_F(CalendarFormatTest, DateWithStringReadsOnlyTheExactForm)
 {
     EXPECT_EQ(dateWithString(QStringLiteral("2001-01-01 00:00:00 +0000")), Date{0});
     EXPECT_EQ(dateWithString(QStringLiteral("2001-01-01 01:00:00 +0100")), Date{0});
+    EXPECT_EQ(dateWithString(QStringLiteral("2001-01-01 14:00:00 +1400")), Date{0}) << "the furthest zone east";
+    EXPECT_EQ(dateWithString(QStringLiteral("2000-12-31 10:00:00 -1400")), Date{0});
     for (const char* bad : {"2001-01-01", "2001-01-01 00:00:00", "2001-13-01 00:00:00 +0000",
-                            "2001-02-30 00:00:00 +0000", "x2001-01-01 00:00:00 +0000", "2001-01-01 00:00:00 +0060", ""})
+                            "2001-02-30 00:00:00 +0000", "x2001-01-01 00:00:00 +0000", "2001-01-01 00:00:00 +0060",
+                            "2024-05-05 10:00:00 +1500", "2024-05-05 10:00:00 -1401", "2024-05-05 10:00:00 +9959", ""})
         EXPECT_FALSE(dateWithString(QString::fromUtf8(bad))) << bad;
 }
 
