@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -27,10 +28,21 @@ std::unique_ptr<VOKApplication> startEngine()
     }
 }
 
+// `nominex --version` answers without a window or an engine, so a script or an install check
+// can ask the installed program on a machine without a display.
+bool versionAsked(int argc, char** argv)
+{
+    return argc == 2 && std::strcmp(argv[1], "--version") == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (versionAsked(argc, argv)) {
+        std::printf("nominex %s\n", NOMINEX_VERSION);
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Nominex"_s);
     const std::unique_ptr<VOKApplication> engine = startEngine();

@@ -150,8 +150,8 @@ std::optional<QString> readDate(const QString& text, std::optional<Date>* target
         if (const QDateTime midnight(day, QTime(0, 0)); midnight.isValid())
             *target = Date::fromUnixSeconds(double(midnight.toSecsSinceEpoch()));
     if (!*target)
-        return QStringLiteral("--date needs 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS +HHMM' (an offset up to 14 hours), not \"%1\"")
-            .arg(text);
+        return QStringLiteral("--date needs 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS +HHMM' (an offset up to 14 hours), "
+                              "not \"%1\"").arg(text);
     return std::nullopt;
 }
 

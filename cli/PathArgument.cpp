@@ -70,9 +70,11 @@ ResolvedPath resolvePathArgument(const QString& argument)
         return {QString(), QStringLiteral("\"\": no such file or folder")};
     if (!path.startsWith('/')) {
         const auto current = currentFolder();
-        if (!current)
+        if (!current) {
+            const QString reason = systemReason(errno);
             return {QString(), QStringLiteral("%1: the current folder cannot be read (%2), so this relative PATH leads nowhere")
-                                   .arg(argument, systemReason(errno))};
+                                   .arg(argument, reason)};
+        }
         path = *current + '/' + path;
     }
     const auto location = resolvedLocation(path);

@@ -11,6 +11,9 @@
 #   Puts an executable target, or a file (relative to the calling folder, or a file a custom
 #   command of the calling folder generates), into Resources/<subdir>; "" or "." for Resources
 #   itself. Targets are built there; files are copied whenever they change.
+# nominex_install_command(<command> <name>)
+#   Installs bin/<command> as a link to the installed bundle's Contents/MacOS/<name>; relative, so
+#   the installed tree can move. The programs find their bundle from their own resolved path.
 # nominex_bundle_translations(<ts-file>...)
 #   Compiles each Qt .ts file with lrelease into Resources/translations/<name>.qm, where the
 #   bundle reads strings table <table> in language <lang> from <table>_<lang>.qm.
@@ -22,6 +25,9 @@ find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 set(NOMINEX_BUNDLE_DIR "${PROJECT_BINARY_DIR}/Nominex.app")
 set(NOMINEX_BUNDLE_EXECUTABLE nominex)
 set(NOMINEX_BUNDLE_RESOURCES "${NOMINEX_BUNDLE_DIR}/Contents/Resources")
+# Where the bundle goes under the install prefix. Set here, for every folder: commands are also
+# installed from deferred calls that run in the top folder's scope.
+set(NOMINEX_INSTALLED_BUNDLE lib/nominex/Nominex.app)
 
 add_custom_target(nominex_bundle ALL)
 
@@ -30,6 +36,15 @@ function(nominex_bundle_program target name)
     RUNTIME_OUTPUT_DIRECTORY "${NOMINEX_BUNDLE_DIR}/Contents/MacOS"
     OUTPUT_NAME "${name}")
   add_dependencies(nominex_bundle ${target})
+endfunction()
+
+function(nominex_install_command command name)
+  install(CODE "
+    set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+    file(MAKE_DIRECTORY \"\${bin}\")
+    message(STATUS \"Installing: \${bin}/${command}\")
+    file(CREATE_LINK \"../${NOMINEX_INSTALLED_BUNDLE}/Contents/MacOS/${name}\" \"\${bin}/${command}\" SYMBOLIC)
+  ")
 endfunction()
 
 # A target of the calling folder that builds `outputs`, as a part of nominex_bundle.

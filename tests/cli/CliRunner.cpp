@@ -28,7 +28,7 @@ QStringList CliFixture::names(const QString& sub) const
     return entries;
 }
 
-CliRun CliFixture::run(const QStringList& arguments) const
+CliRun CliFixture::run(const QStringList& arguments, const std::function<void()>& enterFolder) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -36,6 +36,8 @@ CliRun CliFixture::run(const QStringList& arguments) const
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Stockholm"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(dir_.path());
+    if (enterFolder)
+        process.setChildProcessModifier(enterFolder);
     process.start(QStringLiteral(NOMINEX_CLI), arguments);
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 /// What one run of the program gave.
 struct CliRun {
     int exitCode = -1;
@@ -26,8 +28,9 @@ public:
     void makeFile(const QString& name, const QByteArray& content = "x");
     /// The names in folder `sub` of the temporary folder, sorted.
     QStringList names(const QString& sub = QString()) const;
-    /// Runs nominex-cli with `arguments` in the temporary folder.
-    CliRun run(const QStringList& arguments) const;
+    /// Runs nominex-cli with `arguments` in the temporary folder; `enterFolder`, when given, runs
+    /// in the child before the program starts, to move it to another current folder.
+    CliRun run(const QStringList& arguments, const std::function<void()>& enterFolder = {}) const;
 
 private:
     QTemporaryDir dir_;

@@ -1,7 +1,9 @@
 #include "tests/QtPrinters.h"
 #include "tests/cli/CliRunner.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"counter", list({"a.jpg", "b.jpg"}), list({"--prefix", "{#}_"}), list({"1_a.jpg", "2_b.jpg"})},
         NamingCase{"zeros to a minimum", list({"a.jpg", "b.jpg"}), list({"--prefix", "{#}_", "--prefix-zeros=3"}),
                    list({"001_a.jpg", "002_b.jpg"})},
+        NamingCase{"zeros given after a space", list({"a.jpg", "b.jpg"}), list({"--prefix", "{#}_", "--prefix-zeros", "3"}),
+                   list({"001_a.jpg", "002_b.jpg"})},
+        NamingCase{"a day alone is its local midnight", list({"a.jpg"}),
+                   list({"--date", "2024-07-14", "--prefix", "{date %F %T %z} "}), list({"2024-07-14 00:00:00 +0200 a.jpg"})},
+        NamingCase{"offset of the furthest zone", list({"a.jpg"}),
+                   list({"--date=2024-07-14 12:00:00 +1400", "--prefix", "{date %F %T} "}), list({"2024-07-14 00:00:00 a.jpg"})},
         NamingCase{"start and step", list({"a.jpg", "b.jpg", "c.jpg"}),
                    list({"--prefix", "\u00ab#\u00bb-", "--prefix-start", "10", "--prefix-step", "-2"}),
                    list({"10-a.jpg", "8-b.jpg", "6-c.jpg"})},
@@ -230,21 +239,200 @@ TEST(Cli, RenamesNamesThatAreNotUtf8)
     EXPECT_TRUE(run.out.contains(u("caf\\xe9\\nline.txt"))) << run.out.toStdString();
 }
 
-TEST(Cli, UsageErrorsChangeNothing)
-{
-    const QStringList bad[] = {
-        list({"--frobnicate", "p"}),      list({"--prefix-start", "x", "p"}), list({"--date", "yesterday", "p"}),
-        list({"--case", "Upper", "p"}),   list({"--sort", "colour", "p"}),   list({"--apply", "missing"}),
-        list({"--apply"}),                list({"--prefix"}),                list({"--apply=yes", "p"}),
-    };
-    for (const QStringList& arguments : bad) {
-        CliFixture fixture;
-        fixture.makeFile(u("p/a.jpg"));
-        const CliRun run = fixture.run(arguments + list({"--prefix", "x"}));
-        EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
-        EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
-        EXPECT_EQ(fixture.names(u("p")), list({"a.jpg"}));
+// The current folder the program runs in, for the cases that depend on it.
+enum class CurrentFolder { Fixture, Deleted, TooDeep };
+
+// A chain of folders whose path is longer than the system's longest path: the system cannot
+// name it, and removing it takes a walk down, as QTemporaryDir cannot reach it.
+class TooDeepFolder {
+public:
+    static constexpr int depth = 22;
+
+    explicit TooDeepFolder(const QString& top) : top_(top.toUtf8())
+    {
+        int folder = open(top_.constData(), O_RDONLY | O_DIRECTORY);
+        for (int level = 0; level < depth && folder >= 0; ++level) {
+            mkdirat(folder, segment_.constData(), 0755);
+            const int inner = openat(folder, segment_.constData(), O_RDONLY | O_DIRECTORY);
+            close(folder);
+            folder = inner;
+        }
+        if (folder >= 0)
+            close(openat(folder, "a.jpg", O_CREAT | O_WRONLY, 0644));
+        close(folder);
     }
+
+    ~TooDeepFolder()
+    {
+        for (int level = depth; level > 0; --level) {
+            int folder = open(top_.constData(), O_RDONLY | O_DIRECTORY);
+            for (int step = 1; step < level && folder >= 0; ++step) {
+                const int inner = openat(folder, segment_.constData(), O_RDONLY | O_DIRECTORY);
+                close(folder);
+                folder = inner;
+            }
+            if (level == depth) {
+                const int deepest = openat(folder, segment_.constData(), O_RDONLY | O_DIRECTORY);
+                unlinkat(deepest, "a.jpg", 0);
+                close(deepest);
+            }
+            unlinkat(folder, segment_.constData(), AT_REMOVEDIR);
+            close(folder);
+        }
+    }
+
+    // Goes down to the deepest folder one step at a time, as no single path reaches it. Runs in
+    // the child between fork and exec: system calls only.
+    void enter() const
+    {
+        if (chdir(top_.constData()) != 0)
+            _exit(120);
+        for (int level = 0; level < depth; ++level)
+            if (chdir(segment_.constData()) != 0)
+                _exit(120);
+    }
+
+private:
+    QByteArray top_;
+    QByteArray segment_ = QByteArray(200, 'x');
+};
+
+CliRun runFrom(CliFixture& fixture, CurrentFolder where, const QStringList& arguments)
+{
+    switch (where) {
+    case CurrentFolder::Fixture: return fixture.run(arguments);
+    case CurrentFolder::Deleted: {
+        QDir().mkpath(fixture.path(u("gone")));
+        const QByteArray gone = fixture.path(u("gone")).toUtf8();
+        return fixture.run(arguments, [gone] {
+            if (chdir(gone.constData()) != 0 || rmdir(gone.constData()) != 0)
+                _exit(120);
+        });
+    }
+    case CurrentFolder::TooDeep: {
+        QDir().mkpath(fixture.path(u("deep")));
+        const TooDeepFolder deep(fixture.path(u("deep")));
+        return fixture.run(arguments, [&deep] { deep.enter(); });
+    }
+    }
+    return {};
+}
+
+// Arguments the program must refuse as a whole: exit status 2, one line naming the fault,
+// nothing listed, nothing moved. None of them may ever reach a listing of "/", so none is
+// given --apply where the current folder is at stake.
+struct RefusalCase {
+    const char* what;
+    QStringList arguments;
+    const char* message;
+    CurrentFolder where = CurrentFolder::Fixture;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class Refusals : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusals, AreUsageErrorsThatChangeNothing)
+{
+    const RefusalCase& c = GetParam();
+    CliFixture fixture;
+    fixture.makeFile(u("p/a.jpg"));
+    const CliRun run = runFrom(fixture, c.where, c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u(c.message))) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString()) << "nothing is listed";
+    EXPECT_EQ(fixture.names(u("p")), list({"a.jpg"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Refusals,
+    testing::Values(
+        RefusalCase{"unknown option", list({"--frobnicate", "--apply", "p"}), "unknown option --frobnicate"},
+        RefusalCase{"counter start not a number", list({"--prefix-start", "x", "--apply", "p"}), "whole number"},
+        RefusalCase{"date in words", list({"--date", "yesterday", "--apply", "p"}), "--date needs"},
+        RefusalCase{"case name in capitals", list({"--case", "Upper", "--apply", "p"}), "--case takes"},
+        RefusalCase{"unknown sort key", list({"--sort", "colour", "--apply", "p"}), "--sort takes"},
+        RefusalCase{"missing PATH", list({"--prefix", "x", "--apply", "missing"}), "missing: no such file or folder"},
+        RefusalCase{"no PATH", list({"--prefix", "x", "--apply"}), "no PATH given"},
+        RefusalCase{"value missing at the end", list({"p", "--prefix"}), "--prefix needs a value"},
+        RefusalCase{"value given to a flag", list({"--apply=yes", "p"}), "--apply takes no value"},
+        RefusalCase{"zeros past the longest name", list({"--prefix", "{#}", "--prefix-zeros=2147483647", "--apply", "p"}),
+                    "--prefix-zeros takes 0 to 255 digits"},
+        RefusalCase{"zeros after a space past the longest name", list({"--suffix", "{#}", "--suffix-zeros", "256", "p"}),
+                    "--suffix-zeros takes 0 to 255 digits"},
+        RefusalCase{"negative zeros", list({"--prefix", "{#}", "--prefix-zeros=-1", "p"}), "--prefix-zeros takes 0 to 255"},
+        RefusalCase{"apply and undo", list({"--apply", "--undo"}), "--apply and --undo do not go together"},
+        RefusalCase{"undo and apply with a PATH", list({"--undo", "--apply", "--prefix", "x", "p"}),
+                    "--apply and --undo do not go together"},
+        RefusalCase{"replacement without a search", list({"--replace", "x", "--apply", "p"}), "--replace needs --find"},
+        RefusalCase{"offset past 14 hours", list({"--date", "2024-05-05 10:00:00 +1500", "--prefix", "{YYYY-MM-DD}", "--apply", "p"}),
+                    "--date needs"},
+        RefusalCase{"offset west past 14 hours", list({"--date=2024-05-05 10:00:00 -1401", "--prefix", "{YYYY-MM-DD}", "p"}),
+                    "--date needs"},
+        RefusalCase{"offset minutes past 59", list({"--date", "2024-05-05 10:00:00 +0060", "--prefix", "{YYYY-MM-DD}", "p"}),
+                    "--date needs"},
+        RefusalCase{"day without its zeros", list({"--date", "2024-7-14", "--prefix", "{YYYY-MM-DD}", "p"}), "--date needs"},
+        RefusalCase{"a file on the way", list({"--prefix", "x", "--apply", "p/a.jpg/b"}), "p/a.jpg/b: Not a directory"},
+        RefusalCase{"current folder deleted", list({"--prefix", "X_", "."}), "current folder cannot be read",
+                    CurrentFolder::Deleted},
+        RefusalCase{"item of a deleted current folder", list({"--prefix", "X_", "a.jpg"}), "current folder cannot be read",
+                    CurrentFolder::Deleted},
+        RefusalCase{"current folder deeper than the longest path", list({"--prefix", "X_", "."}), "File name too long",
+                    CurrentFolder::TooDeep},
+        RefusalCase{"item of a current folder deeper than the longest path", list({"--prefix", "X_", "a.jpg"}),
+                    "File name too long", CurrentFolder::TooDeep}));
+
+// A folder `real` with a file and a folder `target`, and beside it `links` holding L, a link
+// to real/target: the kernel's `L/..` is `real`, not `links`.
+class LinkedFolders : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture.makeFile(u("real/sibling.txt"));
+        fixture.makeFile(u("real/target/inner.txt"));
+        fixture.makeFile(u("links/own.txt"));
+        ASSERT_EQ(symlink("../real/target", fixture.path(u("links/L")).toUtf8().constData()), 0);
+    }
+
+    // The (location, name) of every row of a preview of `path`.
+    QList<QPair<QString, QString>> rows(const QString& path)
+    {
+        const CliRun run = fixture.run(QStringList{u("--json"), u("--all"), path});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QList<QPair<QString, QString>> found;
+        for (const auto& row : jsonRows(run))
+            found.append({row.toObject().value(u("location")).toString(), row.toObject().value(u("original")).toString()});
+        return found;
+    }
+
+    QString location(const char* folder) const
+    {
+        return QFileInfo(fixture.path(u(folder))).canonicalFilePath() + u'/';
+    }
+
+    CliFixture fixture;
+};
+
+TEST_F(LinkedFolders, DotDotAfterALinkIsTheParentOfItsTarget)
+{
+    EXPECT_EQ(rows(u("links/L/..")), (QList<QPair<QString, QString>>{{location("real"), u("sibling.txt")}}));
+    EXPECT_EQ(rows(u("links/L/../sibling.txt")), (QList<QPair<QString, QString>>{{location("real"), u("sibling.txt")}}));
+}
+
+TEST_F(LinkedFolders, ALinkNamedLastIsTheItemAndWithASlashItsFolder)
+{
+    EXPECT_EQ(rows(u("links/L")), (QList<QPair<QString, QString>>{{location("links"), u("L")}}));
+    EXPECT_EQ(rows(u("links/L/")), (QList<QPair<QString, QString>>{{location("real/target"), u("inner.txt")}}));
+    EXPECT_EQ(rows(u("links/./L")), (QList<QPair<QString, QString>>{{location("links"), u("L")}}));
+
+    const CliRun applied = fixture.run(list({"--apply", "--prefix", "x_", "links/L"}));
+    ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+    EXPECT_EQ(fixture.names(u("links")), list({"own.txt", "x_L"}));
+    EXPECT_EQ(fixture.names(u("real/target")), list({"inner.txt"}));
 }
 
 } // namespace
