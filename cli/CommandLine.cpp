@@ -141,14 +141,14 @@ Apply dateChoice(const char* option, NamePart CliOptions::*part)
     };
 }
 
-// The given date: the fixed form, or a day alone, which stands for its local midnight.
+// The given date: the fixed form, or a day alone, which stands for its first moment in the local
+// time zone (midnight, unless a change of clocks skips it).
 std::optional<QString> readDate(const QString& text, std::optional<Date>* target)
 {
     *target = dateWithString(text);
     const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!*target && text.size() == 10 && day.isValid())
-        if (const QDateTime midnight(day, QTime(0, 0)); midnight.isValid())
-            *target = Date::fromUnixSeconds(double(midnight.toSecsSinceEpoch()));
+        *target = Date::fromUnixSeconds(double(day.startOfDay().toSecsSinceEpoch()));
     if (!*target)
         return QStringLiteral("--date needs 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS +HHMM' (an offset up to 14 hours), "
                               "not \"%1\"").arg(text);
@@ -308,7 +308,7 @@ Name rules (new name = prefix + old name + suffix + extension):
   --prefix-date given|created|modified   the date the prefix's date placeholders show (given)
   --suffix-date given|created|modified   the same for the suffix
   --date 'YYYY-MM-DD HH:MM:SS +HHMM'      the given date (now); a day alone, 'YYYY-MM-DD', is its
-                           midnight in the local time zone
+                           first moment (midnight) in the local time zone
   --no-original            leave the old name out
   --find TEXT, --replace TEXT             search and replace in the old name (--replace needs --find)
   --regex                  TEXT is a Perl pattern ($1 in the replacement); case ignored unless
