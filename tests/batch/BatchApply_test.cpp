@@ -113,10 +113,8 @@ TEST(BatchApply, AMoveRefusedInsideACycleLeavesTheWholeCycleAsItWas)
         folder.rows({{u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"c"_s, u"d"_s}, {u"d"_s, u"a"_s}, {u"free"_s, u"freed"_s}}));
     const QString refusedFrom = folder.path() + u"c"_s;
     const MoveOperation move = [&](const QString& from, const QString& to) {
-        if (from == refusedFrom) {
-            errno = EPERM;
-            return false;
-        }
+        if (from == refusedFrom)
+            return MoveResult{false, EPERM};
         return directMove()(from, to);
     };
     const BatchResult result = applyBatch(plan, move, folder.store());

@@ -68,8 +68,14 @@ TEST(BatchUndo, TakesBatchesBackNewestFirstOrByName)
     EXPECT_EQ(older.problems.size(), 1) << "its item moved on in the later batch";
     EXPECT_EQ(older.problems.value(0).current, QString());
 
+    EXPECT_EQ(older.keptAs, JournalStore::partlyUndonePath(first.journal));
+
     EXPECT_EQ(undoLastBatch(folder.store(), directMove()).journal, second.journal);
-    EXPECT_EQ(undoLastBatch(folder.store(), directMove()).journal, first.journal);
+    EXPECT_FALSE(undoLastBatch(folder.store(), directMove()).error.isEmpty()) << "the first is undone in part";
+    const UndoResult rest = undoBatch(older.keptAs, directMove());
+    EXPECT_EQ(rest.restored, 1);
+    EXPECT_TRUE(rest.problems.isEmpty());
+    EXPECT_TRUE(QFile::exists(JournalStore::undonePath(first.journal)));
     EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s}));
 }
 
@@ -97,7 +103,8 @@ TEST(BatchUndo, ReplacesNothingAndSaysWhatStaysAway)
     EXPECT_EQ(undone.restored, 3);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"1=1"_s, u"2=1"_s, u"3=2"_s, u"a=a"_s, u"b=b"_s, u"c=c"_s,
                                                       u"keep=keep"_s, u"photo.jpg=photo.jpg"_s}));
-    EXPECT_TRUE(QFile::exists(applied.journal)) << "kept, to be undone again once the way is clear";
+    EXPECT_EQ(undone.keptAs, JournalStore::partlyUndonePath(applied.journal));
+    EXPECT_TRUE(QFile::exists(undone.keptAs)) << "kept, to be undone again once the way is clear";
 }
 
 TEST(BatchUndo, AJournalThatCannotBeReadChangesNothing)
