@@ -380,8 +380,11 @@ bool WindowScriptLayer::renameItems()
         result = applyBatch(plan, move, journals_);
     }
     if (!result.error.isEmpty()) {
-        QMessageBox::warning(&window_, tr("Nothing was renamed"), result.error);
-        return false;
+        // A batch that stopped part way has renamed some rows: they are marked below.
+        const bool stopped = !result.journal.isEmpty();
+        QMessageBox::warning(&window_, stopped ? tr("The rename stopped") : tr("Nothing was renamed"), result.error);
+        if (!stopped)
+            return false;
     }
     QList<RowMark> marks;
     marks.reserve(rows.size());

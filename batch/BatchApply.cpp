@@ -34,7 +34,8 @@ std::optional<QString> changedSincePlanning(const PlannedRow& row)
 }
 
 const QString journalNotWritten = QStringLiteral("Not renamed: the journal could not be written.");
-const QString batchStopped = QStringLiteral("Not renamed: the batch stopped, as its journal could not record the move.");
+const QString batchStopped =
+    QStringLiteral("Not renamed: the batch stopped, as its journal could not record the move.");
 
 class Applier {
 public:

@@ -58,7 +58,8 @@ public:
     std::optional<QString> refusal(const FileIdentity& identity, const QString& folder)
     {
         if (std::find(m_held.cbegin(), m_held.cend(), identity) != m_held.cend())
-            return QStringLiteral("The folder holds the journals undo needs (\"%1\"): it stays where it is.").arg(m_folder);
+            return QStringLiteral("The folder holds the journals undo needs (\"%1\"): it stays where it is.")
+                .arg(m_folder);
         if (m_own && isJournalFolder(folder))
             return QStringLiteral("The item is in the folder of the journals undo needs (\"%1\").").arg(m_folder);
         return std::nullopt;

@@ -168,10 +168,13 @@ bool JournalFile::write(QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
         const ssize_t written = ::write(m_fd, bytes.data(), size_t(bytes.size()));
-        if (written < 0 && errno != EINTR)
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            errno = written == 0 ? ENOSPC : errno;
             return false;
-        if (written > 0)
-            bytes = bytes.sliced(written);
+        }
+        bytes = bytes.sliced(written);
     }
     return true;
 }

@@ -135,7 +135,8 @@ TEST(Journal, AJournalOfTheFirstFormatIsRead)
                         + "\ndone 0\ndone 1\nfinished\n");
     const JournalReading reading = readJournal(path);
     ASSERT_TRUE(reading.journal) << qPrintable(reading.error);
-    EXPECT_EQ(reading.journal->records.mid(0, 3), QList<StepRecord>({StepRecord::Begun, StepRecord::Begun, StepRecord::None}));
+    EXPECT_EQ(reading.journal->records.mid(0, 3),
+              QList<StepRecord>({StepRecord::Begun, StepRecord::Begun, StepRecord::None}));
     EXPECT_TRUE(reading.journal->finished);
 }
 

@@ -28,8 +28,11 @@ public:
     QStringList names(const QString& sub = QString()) const;
     /// Runs nominex-cli with `arguments` in the temporary folder.
     CliRun run(const QStringList& arguments) const;
+    /// Makes the runs keep their journals under `folder` (XDG_STATE_HOME) instead.
+    void setStateHome(const QString& folder) { stateHome_ = folder; }
 
 private:
     QTemporaryDir dir_;
     QTemporaryDir state_;
+    QString stateHome_ = state_.path();
 };
