@@ -145,18 +145,28 @@ JournalFile::~JournalFile()
     close();
 }
 
+namespace {
+
 // The lock is flock(2)'s: it goes with the process, so a journal whose writer was killed is
-// free at once.
+// free at once. Only another holder stops us: a file system without locks (some FUSE and
+// network ones) is let be.
+bool lock(int fd)
+{
+    return flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+} // namespace
+
 bool JournalFile::create(const QString& path)
 {
     m_fd = ::open(textToFileName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    return m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    return m_fd >= 0 && lock(m_fd);
 }
 
 bool JournalFile::open(const QString& path)
 {
     m_fd = ::open(textToFileName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+    if (m_fd >= 0 && lock(m_fd))
         return true;
     const int error = errno;
     close();
