@@ -13,6 +13,7 @@
 #include "items/DraggableDataSource.h"
 #include "items/ItemList.h"
 #include "platform/CalendarFormat.h"
+#include "platform/FileSystem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PathNames.h"
 
@@ -29,7 +30,6 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
-#include <cerrno>
 #include <limits>
 
 namespace {
@@ -371,19 +371,20 @@ bool WindowScriptLayer::renameItems()
         engine_.stop_indeterminate_progress(steps);
         qsizetype done = 0;
         const auto move = [&](const QString& from, const QString& to) {
-            const bool moved = engine_.renameFile(from, to);
-            const int error = errno; // the batch reads why a move failed from errno
+            const MoveResult moved = moveWithoutReplacing(from, to);
             ++done;
             engine_.update_progress(double(done), steps, tr("Renaming"),
                                     tr("%1 of %2").arg(number(done), number(plan.steps.size())));
-            errno = error;
             return moved;
         };
         result = applyBatch(plan, move, journals_);
     }
     if (!result.error.isEmpty()) {
-        QMessageBox::warning(&window_, tr("Nothing was renamed"), result.error);
-        return false;
+        // A batch that stopped part way has renamed some rows: they are marked below.
+        const bool stopped = !result.journal.isEmpty();
+        QMessageBox::warning(&window_, stopped ? tr("The rename stopped") : tr("Nothing was renamed"), result.error);
+        if (!stopped)
+            return false;
     }
     QList<RowMark> marks;
     marks.reserve(rows.size());
@@ -424,8 +425,7 @@ bool WindowScriptLayer::undoLastRename()
         BusyScope busy(window_, *outlets_, engine_, false);
         showStatus(tr("Undoing the last rename"), QString());
         outlets_->theIndicator.displayWindowNow();
-        const auto move = [this](const QString& from, const QString& to) { return engine_.renameFile(from, to); };
-        result = undoBatch(journal, move);
+        result = undoBatch(journal, moveWithoutReplacing);
     }
     window_.ui().undo->setEnabled(!journals_.journals().isEmpty());
     if (!result.error.isEmpty()) {

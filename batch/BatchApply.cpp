@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -32,6 +33,10 @@ std::optional<QString> changedSincePlanning(const PlannedRow& row)
     return std::nullopt;
 }
 
+const QString journalNotWritten = QStringLiteral("Not renamed: the journal could not be written.");
+const QString batchStopped =
+    QStringLiteral("Not renamed: the batch stopped, as its journal could not record the move.");
+
 class Applier {
 public:
     Applier(const BatchPlan& plan, const MoveOperation& move, JournalWriter& journal, QList<RowOutcome>& outcomes)
@@ -39,33 +44,59 @@ public:
     {
     }
 
+    // Every move is recorded before it is made, so that undo knows of it whatever happens next.
+    // When the record cannot be written, no more moves are made; an item waiting at its
+    // temporary name still goes back to its old one.
     void makeStep(qsizetype number)
     {
         const BatchStep& step = m_plan.steps[number];
         RowOutcome& outcome = m_outcomes[step.row];
         if (outcome.outcome == Outcome::Failed)
             return;
+        if (m_stopped) {
+            stop(step, number);
+            return;
+        }
         if (step.kind != StepKind::FromTemporary) {
             if (const auto reason = changedSincePlanning(m_plan.rows[step.row])) {
                 outcome = {Outcome::Failed, *reason};
                 return;
             }
         }
+        if (!m_journal.recordMove(number)) {
+            m_stopped = true;
+            stop(step, number);
+            return;
+        }
         if (step.kind == StepKind::ToTemporary)
             m_openedAt.insert(step.row, number);
-        if (!m_move(m_plan.from(step), m_plan.to(step))) {
-            outcome = {Outcome::Failed, systemErrorText(errno)};
+        const MoveResult moved = m_move(m_plan.from(step), m_plan.to(step));
+        if (!moved.moved) {
+            m_journal.recordOutcome(StepRecord::Failed, number);
+            outcome = {Outcome::Failed, systemErrorText(moved.error)};
             if (step.kind == StepKind::FromTemporary)
                 moveBackFromTemporary(step.row, number);
             return;
         }
         m_made[number] = true;
-        m_journal.recordDone(number);
+        m_checkedMoves += moved.guard == MoveGuard::Checked;
         if (step.kind != StepKind::ToTemporary)
             outcome.outcome = Outcome::Renamed;
     }
 
+    bool stopped() const { return m_stopped; }
+    qsizetype checkedMoves() const { return m_checkedMoves; }
+    /// Whether any item is still away from its old name.
+    bool leftItemsMoved() const { return std::find(m_made.cbegin(), m_made.cend(), true) != m_made.cend(); }
+
 private:
+    void stop(const BatchStep& step, qsizetype number)
+    {
+        m_outcomes[step.row] = {Outcome::Failed, batchStopped};
+        if (step.kind == StepKind::FromTemporary)
+            moveBackFromTemporary(step.row, number);
+    }
+
     // An item that cannot leave its temporary name goes back to its old one. When it opened a
     // cycle, its old name now belongs to the next item of the cycle, so the moves made since
     // it left are first taken back, newest first; every item of the cycle keeps its old name.
@@ -73,15 +104,21 @@ private:
     {
         const qsizetype opened = m_openedAt.value(row);
         for (qsizetype number = failed - 1; number > opened; --number) {
-            const BatchStep& step = m_plan.steps[number];
-            if (m_made[number] && m_move(m_plan.to(step), m_plan.from(step))) {
-                m_made[number] = false;
-                m_outcomes[step.row] = {Outcome::Failed, cycleTakenBack(row)};
-            }
+            if (takeBack(number))
+                m_outcomes[m_plan.steps[number].row] = {Outcome::Failed, cycleTakenBack(row)};
         }
-        const PlannedRow& opener = m_plan.rows[row];
-        if (!m_move(opener.temporaryPath(), opener.originalPath()))
-            m_outcomes[row].reason += QStringLiteral("; the item is now named \"%1\"").arg(opener.temporary);
+        if (!takeBack(opened))
+            m_outcomes[row].reason += QStringLiteral("; the item is now named \"%1\"").arg(m_plan.rows[row].temporary);
+    }
+
+    bool takeBack(qsizetype number)
+    {
+        const BatchStep& step = m_plan.steps[number];
+        if (!m_made[number] || !m_move(m_plan.to(step), m_plan.from(step)).moved)
+            return false;
+        m_made[number] = false;
+        m_journal.recordOutcome(StepRecord::TakenBack, number);
+        return true;
     }
 
     QString cycleTakenBack(qsizetype opener) const
@@ -94,8 +131,10 @@ private:
     const MoveOperation& m_move;
     JournalWriter& m_journal;
     QList<RowOutcome>& m_outcomes;
-    std::vector<bool> m_made;
+    std::vector<bool> m_made; // made and not taken back
     QHash<qsizetype, qsizetype> m_openedAt;
+    bool m_stopped = false;
+    qsizetype m_checkedMoves = 0;
 };
 
 } // namespace
@@ -111,14 +150,21 @@ BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const J
         result.error = journal.error();
         for (qsizetype row = 0; row < plan.rows.size(); ++row) {
             if (plan.rows[row].status == RowStatus::Planned)
-                result.rows[row] = {Outcome::Failed, result.error};
+                result.rows[row] = {Outcome::Failed, journalNotWritten};
         }
         return result;
     }
-    result.journal = journal.path();
     Applier applier(plan, move, journal, result.rows);
     for (qsizetype step = 0; step < plan.steps.size(); ++step)
         applier.makeStep(step);
+    if (applier.stopped())
+        result.error = journal.error();
+    result.checkedMoves = applier.checkedMoves();
+    if (!applier.leftItemsMoved()) {
+        journal.discard();
+        return result;
+    }
     journal.finish();
+    result.journal = journal.path();
     return result;
 }

@@ -22,15 +22,19 @@ struct RowOutcome {
 
 /// The outcome of applying a plan.
 struct BatchResult {
-    QString journal;        ///< the journal's path; "" when there was nothing to move
-    QString error;          ///< why nothing at all was moved, or ""
-    QList<RowOutcome> rows; ///< one for each row of the plan
+    QString journal;            ///< the journal's path; "" when no item was left moved
+    QString error;              ///< why nothing at all was moved, or why the batch stopped; or ""
+    QList<RowOutcome> rows;     ///< one for each row of the plan
+    qsizetype checkedMoves = 0; ///< moves made by a plain rename after finding the new name free,
+                                ///< on a file system that cannot refuse to replace (MoveGuard::Checked)
 };
 
 /// Applies `plan` with `move`. The plan goes to a new journal in `store`, flushed to disk,
 /// before the first move; when that cannot be done nothing is moved. Then the steps are made
-/// in order. A row whose item is no longer the one planned, or whose move fails, ends failed
-/// with the reason and the other rows go on; an item left at its temporary name by a failed
-/// move is moved back to its old name where that is free. Refused rows end failed with their
-/// refusal. Renamed means every move of the row was made.
+/// in order, each recorded in the journal before it is made; when a record cannot be written
+/// the batch stops there. A row whose item is no longer the one planned, or whose move fails,
+/// ends failed with the reason and the other rows go on; an item left at its temporary name by
+/// a failed move is moved back to its old name where that is free. Refused rows end failed with
+/// their refusal. Renamed means every move of the row was made. A batch that leaves no item
+/// moved leaves no journal either.
 BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store);

@@ -1,9 +1,12 @@
 #include "batch/BatchPlan.h"
 
+#include "batch/JournalStore.h"
 #include "batch/NameCheck.h"
 #include "batch/StepOrder.h"
 #include "platform/ParallelFor.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -36,8 +39,62 @@ QString takenReason(const PlannedRow& row)
     return QStringLiteral("An item named \"%1\" is already there and is not renamed away.").arg(row.newName);
 }
 
+// The folders a batch must leave where they are, by identity: the folder of the journals undo
+// reads, and every folder above it, on the way written and, through symbolic links, on the way
+// the system follows.
+class JournalFolders {
+public:
+    JournalFolders() : m_folder(QDir::cleanPath(JournalStore::standard().folder()))
+    {
+        addOnTheWayTo(m_folder);
+        QString existing = m_folder;
+        while (!QFileInfo::exists(existing) && existing.count(u'/') > 1)
+            existing = existing.first(existing.lastIndexOf(u'/'));
+        addOnTheWayTo(QFileInfo(existing).canonicalFilePath());
+        m_own = fileIdentity(m_folder);
+    }
+
+    /// Why the item `identity` in `folder` may not be moved, or nothing.
+    std::optional<QString> refusal(const FileIdentity& identity, const QString& folder)
+    {
+        if (std::find(m_held.cbegin(), m_held.cend(), identity) != m_held.cend())
+            return QStringLiteral("The folder holds the journals undo needs (\"%1\"): it stays where it is.")
+                .arg(m_folder);
+        if (m_own && isJournalFolder(folder))
+            return QStringLiteral("The item is in the folder of the journals undo needs (\"%1\").").arg(m_folder);
+        return std::nullopt;
+    }
+
+private:
+    // "/a", "/a/b", ... up to the path itself.
+    void addOnTheWayTo(const QString& path)
+    {
+        if (path.isEmpty())
+            return;
+        qsizetype end = 0;
+        do {
+            end = path.indexOf(u'/', end + 1);
+            if (const auto identity = fileIdentity(end < 0 ? path : path.first(end)))
+                m_held.push_back(*identity);
+        } while (end >= 0);
+    }
+
+    bool isJournalFolder(const QString& folder)
+    {
+        auto known = m_checkedFolders.constFind(folder);
+        if (known == m_checkedFolders.cend())
+            known = m_checkedFolders.insert(folder, fileIdentity(folder) == m_own);
+        return *known;
+    }
+
+    QString m_folder;
+    std::vector<FileIdentity> m_held;
+    std::optional<FileIdentity> m_own;
+    QHash<QString, bool> m_checkedFolders;
+};
+
 // The checks of one row that need no other row: its new name and its item.
-PlannedRow checkedRow(const BatchRow& given)
+PlannedRow checkedRow(const BatchRow& given, JournalFolders& journalFolders)
 {
     PlannedRow row;
     row.folder = folderOf(given.location);
@@ -52,6 +109,10 @@ PlannedRow checkedRow(const BatchRow& given)
     const auto identity = given.identity ? given.identity : fileIdentity(row.originalPath());
     if (!identity) {
         refuse(row, QStringLiteral("The item is not there: %1.").arg(systemErrorText(errno)));
+        return row;
+    }
+    if (const auto reason = journalFolders.refusal(*identity, row.folder)) {
+        refuse(row, *reason);
         return row;
     }
     row.status = RowStatus::Planned;
@@ -178,8 +239,9 @@ BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt)
     BatchPlan plan;
     plan.id = newBatchId();
     plan.rows.reserve(rowCount);
+    JournalFolders journalFolders;
     for (qsizetype row = 0; row < rowCount; ++row)
-        plan.rows.append(checkedRow(rowAt(row)));
+        plan.rows.append(checkedRow(rowAt(row), journalFolders));
     refuseSecondClaims(plan.rows);
     refuseTakenTargets(plan.rows);
     orderSteps(plan);

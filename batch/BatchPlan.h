@@ -62,7 +62,8 @@ struct BatchPlan {
 
 /// Plans the renames of the included rows whose new name differs from the old one, looking at
 /// the disk but changing nothing. Refused, each with its reason: a name refusalOfName refuses;
-/// an item that is not there; a second row for the same item or onto the same path; a new
+/// an item that is not there; the folder of the journals (JournalStore::standard), a folder
+/// above it or an item in it, as undo could no longer find the journals; a second row for the same item or onto the same path; a new
 /// path that holds an item which stays where it is. The other rows are ordered so that every
 /// move finds its target free: items inside a folder before the folder itself, each chain of
 /// renames from its free end, each cycle (and each change of case alone, for file systems that

@@ -30,36 +30,62 @@ UndoProblem problemOf(const PlannedRow& row, const QString& failure)
     const QString current = whereIs(row);
     const QString reason = !failure.isEmpty() ? failure
         : current.isEmpty() ? QStringLiteral("The item is at none of the names the batch gave it.")
-                            : QStringLiteral("The item could not be moved back.");
+                            : QStringLiteral("The journal has no record of this move, so it is not taken back.");
     return {row.originalPath(), current, reason};
+}
+
+// Whether undo takes step `number` back: the journal records it as begun and not as failed or
+// taken back, and its item, known by its identity, is at the step's target and no longer at
+// its source (a move that failed where the target was a hard link of the item leaves it at both).
+bool isToTakeBack(const Journal& journal, qsizetype number)
+{
+    const BatchPlan& plan = journal.plan;
+    const BatchStep& step = plan.steps[number];
+    const FileIdentity& item = plan.rows[step.row].identity;
+    return journal.records[number] == StepRecord::Begun && holds(plan.to(step), item) && !holds(plan.from(step), item);
+}
+
+UndoResult failedUndo(const QString& path, const QString& error)
+{
+    UndoResult result;
+    result.journal = path;
+    result.error = error;
+    return result;
 }
 
 } // namespace
 
 UndoResult undoBatch(const QString& path, const MoveOperation& move)
 {
+    if (path.endsWith(QStringLiteral(".undone")))
+        return failedUndo(path, QStringLiteral("The batch of \"%1\" was undone already.").arg(path));
+    // Held for the whole undo; a journal that cannot be opened for records (a read-only store)
+    // is still undone, by the identities of its items.
+    JournalFile file;
+    if (!file.open(path) && errno == EWOULDBLOCK)
+        return failedUndo(path, QStringLiteral("The batch of \"%1\" is being applied or undone by another "
+                                               "process; nothing was changed.").arg(path));
+    const JournalReading reading = readJournal(path);
+    if (!reading.journal)
+        return failedUndo(path, reading.error);
+
+    const BatchPlan& plan = reading.journal->plan;
     UndoResult result;
     result.journal = path;
-    if (path.endsWith(QStringLiteral(".undone"))) {
-        result.error = QStringLiteral("The batch of \"%1\" was undone already.").arg(path);
-        return result;
-    }
-    const JournalReading reading = readJournal(path);
-    if (!reading.journal) {
-        result.error = reading.error;
-        return result;
-    }
-    const BatchPlan& plan = reading.journal->plan;
     QHash<qsizetype, QString> failures;
     QSet<qsizetype> movedBack;
     for (qsizetype number = plan.steps.size() - 1; number >= 0; --number) {
-        const BatchStep& step = plan.steps[number];
-        if (!holds(plan.to(step), plan.rows[step.row].identity))
+        if (!isToTakeBack(*reading.journal, number))
             continue;
-        if (move(plan.to(step), plan.from(step)))
+        const BatchStep& step = plan.steps[number];
+        const MoveResult back = move(plan.to(step), plan.from(step));
+        if (back.moved) {
             movedBack.insert(step.row);
-        else if (!failures.contains(step.row))
-            failures.insert(step.row, systemErrorText(errno));
+            if (file.isOpen())
+                file.record(StepRecord::TakenBack, number);
+        } else if (!failures.contains(step.row)) {
+            failures.insert(step.row, systemErrorText(back.error));
+        }
     }
     for (qsizetype row = 0; row < plan.rows.size(); ++row) {
         if (!holds(plan.rows[row].originalPath(), plan.rows[row].identity))
@@ -67,18 +93,20 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move)
         else if (movedBack.contains(row))
             ++result.restored;
     }
-    if (result.problems.isEmpty())
+    if (result.problems.isEmpty()) {
         moveWithoutReplacing(path, JournalStore::undonePath(path));
+    } else {
+        const QString partly = JournalStore::partlyUndonePath(path);
+        if (partly == path || moveWithoutReplacing(path, partly).moved)
+            result.keptAs = partly;
+    }
     return result;
 }
 
 UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move)
 {
     const QStringList journals = store.journals();
-    if (journals.isEmpty()) {
-        UndoResult result;
-        result.error = QStringLiteral("There is no batch to undo in \"%1\".").arg(store.folder());
-        return result;
-    }
+    if (journals.isEmpty())
+        return failedUndo(QString(), QStringLiteral("There is no batch to undo in \"%1\".").arg(store.folder()));
     return undoBatch(journals.first(), move);
 }

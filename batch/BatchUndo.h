@@ -20,14 +20,18 @@ struct UndoResult {
     QString error;               ///< why nothing was done at all, or ""
     qsizetype restored = 0;      ///< items moved back to their old names
     QList<UndoProblem> problems; ///< items still away from their old names
+    QString keptAs;              ///< with problems: where the journal is kept to undo the rest
 };
 
-/// Undoes the batch of the journal at `path` with `move`: the steps are taken in reverse order
-/// and each is taken back when its item (known by its identity, not its name) is at the step's
-/// target, so a batch cut short at any point is undone as far as it went. Nothing is replaced
-/// and nothing but the batch's own items is moved. A journal that is missing, cut short or
-/// damaged changes nothing. When every item is back, the journal is kept as undone.
+/// Undoes the batch of the journal at `path` with `move`: the steps are taken in reverse order,
+/// and only those the journal records as begun and not as failed or taken back; each is taken
+/// back when its item (known by its identity, not its name) is at the step's target and has
+/// left its source, so a batch cut short at any point is undone as far as it went. Each step
+/// taken back is recorded. Nothing is replaced and nothing but the batch's own items is moved.
+/// A journal that is missing, cut short in its plan, damaged or held by another process changes
+/// nothing. When every item is back the journal is kept as undone; otherwise as undone in part,
+/// which the newest-first undo passes over, and which can be undone again by its path.
 UndoResult undoBatch(const QString& path, const MoveOperation& move);
 
-/// Undoes the newest batch of `store` that has not been undone.
+/// Undoes the newest batch of `store` that has been neither undone nor undone in part.
 UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move);

@@ -5,22 +5,48 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 
 #include <algorithm>
 #include <iterator>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray header = QByteArrayLiteral("nominex-journal 1\n");
+const QByteArray header = QByteArrayLiteral("nominex-journal 2\n");
+// The first format recorded each move as "done" once made, in blocks; it is still read.
+const QByteArray firstHeader = QByteArrayLiteral("nominex-journal 1\n");
 const QByteArray planMark = QByteArrayLiteral("\nplan ");
+const QByteArray finishedLine = QByteArrayLiteral("finished");
 constexpr qsizetype pendingLimit = 64 * 1024;
 
 // Each step's kind is written as one letter.
 constexpr char kindLetters[] = {'D', 'T', 'F'};
+
+struct RecordWord {
+    StepRecord record;
+    QByteArrayView word;
+};
+
+const RecordWord recordWords[] = {
+    {StepRecord::Begun, "move"},
+    {StepRecord::Failed, "failed"},
+    {StepRecord::TakenBack, "back"},
+    {StepRecord::Begun, "done"},
+};
+
+// A batch records at most three lines for a step: its move, then that the move failed or was
+// taken back, and that undo took it back. The longest is "failed " and the step's number.
+qint64 recordRoom(qsizetype steps)
+{
+    const qint64 longestLine = qstrlen("failed ") + QByteArray::number(steps).size() + 1;
+    return 3 * steps * longestLine + finishedLine.size() + 1;
+}
 
 // Names may hold spaces, line breaks and any byte: they are written percent-encoded, so a
 // journal line is always a list of words separated by single spaces.
@@ -61,7 +87,7 @@ int syncFolder(const QString& folder)
 // of everything before it.
 class PlanWriter {
 public:
-    explicit PlanWriter(QFile& file) : m_file(file) {}
+    explicit PlanWriter(JournalFile& file) : m_file(file) {}
 
     bool write(const BatchPlan& plan)
     {
@@ -88,7 +114,7 @@ public:
         flush();
         m_text = "plan " + QByteArray::number(written) + ' ' + QByteArray::number(plan.steps.size()) + ' '
             + m_hash.result().toHex() + '\n';
-        return m_ok && m_file.write(m_text) == m_text.size();
+        return m_ok && m_file.write(m_text);
     }
 
 private:
@@ -102,11 +128,11 @@ private:
     void flush()
     {
         m_hash.addData(m_text);
-        m_ok = m_ok && m_file.write(m_text) == m_text.size();
+        m_ok = m_ok && m_file.write(m_text);
         m_text.resize(0);
     }
 
-    QFile& m_file;
+    JournalFile& m_file;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     QByteArray m_text;
     bool m_ok = true;
@@ -114,16 +140,87 @@ private:
 
 } // namespace
 
-JournalWriter::~JournalWriter()
+JournalFile::~JournalFile()
 {
-    writePending();
+    close();
+}
+
+namespace {
+
+// The lock is flock(2)'s: it goes with the process, so a journal whose writer was killed is
+// free at once. Only another holder stops us: a file system without locks (some FUSE and
+// network ones) is let be.
+bool lock(int fd)
+{
+    return flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+} // namespace
+
+bool JournalFile::create(const QString& path)
+{
+    m_fd = ::open(textToFileName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return m_fd >= 0 && lock(m_fd);
+}
+
+bool JournalFile::open(const QString& path)
+{
+    m_fd = ::open(textToFileName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (m_fd >= 0 && lock(m_fd))
+        return true;
+    const int error = errno;
+    close();
+    errno = error;
+    return false;
+}
+
+bool JournalFile::write(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(m_fd, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            errno = written == 0 ? ENOSPC : errno;
+            return false;
+        }
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
+bool JournalFile::record(StepRecord record, qsizetype step)
+{
+    const auto named = std::find_if(std::begin(recordWords), std::end(recordWords),
+                                    [record](const RecordWord& word) { return word.record == record; });
+    return write(QByteArray(named->word.toByteArray() + ' ' + QByteArray::number(step) + '\n'));
+}
+
+bool JournalFile::reserve(qint64 bytes)
+{
+    const off_t end = lseek(m_fd, 0, SEEK_END);
+    if (end < 0 || fallocate(m_fd, FALLOC_FL_KEEP_SIZE, end, bytes) == 0)
+        return true;
+    return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
+}
+
+bool JournalFile::sync()
+{
+    return fsync(m_fd) == 0;
+}
+
+void JournalFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 bool JournalWriter::fail(const QString& reason)
 {
     if (m_file.isOpen()) {
         m_file.close();
-        QFile::remove(m_file.fileName());
+        QFile::remove(m_path + QStringLiteral(".part"));
         QFile::remove(m_path);
     }
     m_error = QStringLiteral("The journal could not be written, so nothing was renamed: %1").arg(reason);
@@ -131,19 +228,21 @@ bool JournalWriter::fail(const QString& reason)
 }
 
 // The plan goes to a ".part" file that takes the journal's name only once it is on disk, so a
-// journal never holds half a plan because of a crash while it was written.
+// journal never holds half a plan because of a crash while it was written. The space for the
+// records of the moves is set aside with it: a disk too full for them stops the batch before
+// its first move rather than in its middle.
 bool JournalWriter::create(const JournalStore& store, const BatchPlan& plan)
 {
     if (!QDir().mkpath(store.folder()))
         return fail(QStringLiteral("the folder \"%1\" cannot be made.").arg(store.folder()));
     QFile::setPermissions(store.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    store.removeAbandonedParts();
     m_path = store.newJournalPath(plan.id);
     const QString part = m_path + QStringLiteral(".part");
-    m_file.setFileName(part);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return fail(m_file.errorString());
-    if (!PlanWriter(m_file).write(plan) || fsync(m_file.handle()) != 0)
-        return fail(m_file.errorString());
+    if (!m_file.create(part))
+        return fail(systemErrorText(errno));
+    if (!PlanWriter(m_file).write(plan) || !m_file.reserve(recordRoom(plan.steps.size())) || !m_file.sync())
+        return fail(systemErrorText(errno));
     const MoveResult named = moveWithoutReplacing(part, m_path);
     if (!named.moved)
         return fail(systemErrorText(named.error));
@@ -152,26 +251,30 @@ bool JournalWriter::create(const JournalStore& store, const BatchPlan& plan)
     return true;
 }
 
-void JournalWriter::recordDone(qsizetype step)
+bool JournalWriter::recordMove(qsizetype step)
 {
-    m_pending += "done " + QByteArray::number(step) + '\n';
-    if (m_pending.size() >= pendingLimit)
-        writePending();
+    if (m_file.record(StepRecord::Begun, step))
+        return true;
+    m_error = QStringLiteral("The journal could not record the next move, so the batch stopped: %1")
+                  .arg(systemErrorText(errno));
+    return false;
+}
+
+void JournalWriter::recordOutcome(StepRecord record, qsizetype step)
+{
+    m_file.record(record, step);
 }
 
 void JournalWriter::finish()
 {
-    m_pending += "finished\n";
-    writePending();
+    m_file.write(QByteArray(finishedLine + '\n'));
     m_file.close();
 }
 
-// Progress that cannot be written is let go: undo does not depend on it.
-void JournalWriter::writePending()
+void JournalWriter::discard()
 {
-    if (m_file.isOpen() && !m_pending.isEmpty())
-        m_file.write(m_pending);
-    m_pending.clear();
+    QFile::remove(m_path);
+    m_file.close();
 }
 
 namespace {
@@ -242,22 +345,37 @@ private:
     QStringList m_folders;
 };
 
-// The records after the plan. The last line may have been cut short by a crash; it is left out.
-bool readProgress(const QByteArray& text, Journal& journal)
+// The step a record line names, and what it records; nothing when the line is not a record.
+std::optional<std::pair<qsizetype, StepRecord>> parsedRecord(QByteArrayView line, qsizetype steps)
 {
-    QList<QByteArray> lines = text.split('\n');
-    lines.removeLast();
-    for (const QByteArray& line : std::as_const(lines)) {
-        bool ok = false;
-        const qsizetype step = line.startsWith("done ") ? line.mid(5).toLongLong(&ok) : -1;
-        if (ok && step >= 0 && step < journal.plan.steps.size())
-            ++journal.stepsDone;
-        else if (line == "finished")
+    const qsizetype space = line.indexOf(' ');
+    const QByteArrayView word = line.first(std::max<qsizetype>(space, 0));
+    const auto named = std::find_if(std::begin(recordWords), std::end(recordWords),
+                                    [word](const RecordWord& known) { return known.word == word; });
+    bool ok = false;
+    const qsizetype step = space < 0 ? -1 : line.sliced(space + 1).toLongLong(&ok);
+    if (named == std::end(recordWords) || !ok || step < 0 || step >= steps)
+        return std::nullopt;
+    return std::pair{step, named->record};
+}
+
+// The records after the plan, as far as they are whole lines: a line cut short, or a tail of
+// zeros or garbage, ends them.
+void readRecords(QByteArrayView text, Journal& journal)
+{
+    journal.records = QList<StepRecord>(journal.plan.steps.size(), StepRecord::None);
+    for (qsizetype end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n')) {
+        const QByteArrayView line = text.first(end);
+        text = text.sliced(end + 1);
+        if (line == finishedLine) {
             journal.finished = true;
-        else
-            return false;
+            continue;
+        }
+        const auto record = parsedRecord(line, journal.plan.steps.size());
+        if (!record)
+            return;
+        journal.records[record->first] = record->second;
     }
-    return true;
 }
 
 JournalReading damaged(const QString& path, const QString& why)
@@ -273,7 +391,7 @@ JournalReading readJournal(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, QStringLiteral("There is no journal \"%1\": %2.").arg(path, file.errorString())};
     const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith(header))
+    if (!bytes.startsWith(header) && !bytes.startsWith(firstHeader))
         return {std::nullopt, QStringLiteral("\"%1\" is not a Nominex journal; nothing was changed.").arg(path)};
     const qsizetype mark = bytes.indexOf(planMark);
     const qsizetype end = mark < 0 ? -1 : bytes.indexOf('\n', mark + planMark.size());
@@ -287,7 +405,6 @@ JournalReading readJournal(const QString& path)
     if (!plan || QByteArray::number(plan->rows.size()) != counts[0] || QByteArray::number(plan->steps.size()) != counts[1])
         return damaged(path, QStringLiteral("its plan cannot be read"));
     journal.plan = *plan;
-    if (!readProgress(bytes.mid(end + 1), journal))
-        return damaged(path, QStringLiteral("its record of the moves made cannot be read"));
+    readRecords(QByteArrayView(bytes).sliced(end + 1), journal);
     return {journal, QString()};
 }

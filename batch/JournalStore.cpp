@@ -1,12 +1,43 @@
 #include "batch/JournalStore.h"
 
+#include "platform/FileNames.h"
+
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
 const QString journalSuffix = QStringLiteral(".journal");
 const QString undoneSuffix = QStringLiteral(".undone");
+const QString partlyUndoneSuffix = QStringLiteral(".partial");
+const QString partSuffix = QStringLiteral(".part");
+
+// The journal's name without the suffix of its state.
+QString stem(const QString& journal)
+{
+    for (const QString& suffix : {journalSuffix, partlyUndoneSuffix}) {
+        if (journal.endsWith(suffix))
+            return journal.chopped(suffix.size());
+    }
+    return journal;
+}
+
+// Whether a process holds the file at `path` with its lock. A file that cannot be opened is
+// taken as held: it is not ours to remove.
+bool isHeld(const QString& path)
+{
+    const int fd = open(textToFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return true;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
+}
 
 // The base directory for state files: $XDG_STATE_HOME when it is an absolute path (relative
 // ones are to be ignored), else ~/.local/state.
@@ -49,7 +80,21 @@ QString JournalStore::pathOf(const QString& name) const
     return name.contains(u'/') ? name : m_folder + name;
 }
 
+void JournalStore::removeAbandonedParts() const
+{
+    for (const QString& name : QDir(m_folder).entryList({u'*' + partSuffix}, QDir::Files | QDir::Hidden)) {
+        const QString path = m_folder + name;
+        if (!isHeld(path))
+            QFile::remove(path);
+    }
+}
+
 QString JournalStore::undonePath(const QString& journal)
 {
-    return journal.endsWith(journalSuffix) ? journal.chopped(journalSuffix.size()) + undoneSuffix : journal + undoneSuffix;
+    return stem(journal) + undoneSuffix;
+}
+
+QString JournalStore::partlyUndonePath(const QString& journal)
+{
+    return stem(journal) + partlyUndoneSuffix;
 }

@@ -5,7 +5,9 @@
 #include <QStringList>
 
 /// A folder of batch journals. A journal being written ends in ".part", a journal of a batch
-/// that can be undone in ".journal", and one whose batch was undone in ".undone".
+/// that can be undone in ".journal", one whose batch was undone in ".undone", and one whose batch
+/// was undone as far as it could be in ".partial": undo goes on to the batch before it, and
+/// the journal can still be named to undo the rest once the way is clear.
 class JournalStore {
 public:
     /// The store of this user: $XDG_STATE_HOME/nominex, or ~/.local/state/nominex without it.
@@ -26,8 +28,15 @@ public:
     /// that name in this store.
     QString pathOf(const QString& name) const;
 
+    /// Removes the ".part" files that no live process holds: those a process killed while
+    /// writing its journal left behind. A journal being written is held by its writer
+    /// (JournalFile's lock), so it stays.
+    void removeAbandonedParts() const;
+
     /// The name a journal of an undone batch is kept under.
     static QString undonePath(const QString& journal);
+    /// The name a journal of a batch undone as far as it could be is kept under.
+    static QString partlyUndonePath(const QString& journal);
 
 private:
     QString m_folder;

@@ -92,9 +92,7 @@ QList<Move> bareMoves(const QList<BatchRow>& rows)
     return moves;
 }
 
-const MoveOperation directMove = [](const QString& from, const QString& to) {
-    return moveWithoutReplacing(from, to).moved;
-};
+const MoveOperation directMove = moveWithoutReplacing;
 
 // Puts every item back under its old name, out of the timing.
 void putBack(const QList<BatchRow>& rows)
@@ -154,7 +152,7 @@ void BM_Journal(benchmark::State& state)
         if (!journal.create(store, plan))
             state.SkipWithError(qPrintable(journal.error()));
         for (qsizetype step = 0; step < plan.steps.size(); ++step)
-            journal.recordDone(step);
+            journal.recordMove(step);
         journal.finish();
         state.PauseTiming();
         QFile::remove(journal.path());

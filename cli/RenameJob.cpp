@@ -196,7 +196,7 @@ QList<RowReport> RenameJob::preview(ItemRecords named) const
     return reports;
 }
 
-QList<RowReport> RenameJob::apply(ItemRecords named, QString* journal, QString* error) const
+QList<RowReport> RenameJob::apply(ItemRecords named, AppliedBatch* applied) const
 {
     BatchResult result;
     QStringList statuses;
@@ -204,13 +204,11 @@ QList<RowReport> RenameJob::apply(ItemRecords named, QString* journal, QString* 
         // The plan is let go before the report is made: a large batch needs room for one of them only.
         const BatchPlan planned = plan(named);
         progress_.showStatus(QStringLiteral("Renaming %1 items").arg(planned.count(RowStatus::Planned)));
-        const auto move = [this](const QString& from, const QString& to) { return engine_.renameFile(from, to); };
-        result = applyBatch(planned, move, JournalStore::standard());
+        result = applyBatch(planned, moveWithoutReplacing, JournalStore::standard());
         statuses = appliedStatuses(planned, result);
     }
     progress_.finish();
-    *journal = result.journal;
-    *error = result.error;
+    *applied = {result.journal, result.error, result.checkedMoves};
 
     QList<RowReport> reports;
     reports.reserve(named.size());

@@ -10,9 +10,16 @@ class RuleControls;
 class TerminalProgress;
 class VOKApplication;
 
+/// What applying a batch left besides its rows: see BatchResult.
+struct AppliedBatch {
+    QString journal;            ///< the journal to undo it by, or ""
+    QString error;              ///< why nothing was renamed or the batch stopped, or ""
+    qsizetype checkedMoves = 0; ///< moves made by a plain rename after a check
+};
+
 /// Lists the PATHs, orders the rows, names them and plans or applies the renames, driving the
 /// engine as the window does: parseItems, then getConstantData right before
-/// makeReplacementNames, then every move through renameFile.
+/// makeReplacementNames, then every move through moveWithoutReplacing, renameFile's move.
 class RenameJob {
 public:
     RenameJob(VOKApplication& engine, RuleControls& controls, TerminalProgress& progress, const CliOptions& options);
@@ -24,8 +31,8 @@ public:
     ItemRecords nameRows(ItemRecords rows);
     /// What renaming `named` would do, without changing anything.
     QList<RowReport> preview(ItemRecords named) const;
-    /// Renames `named` on disk; the journal's path, or an error, goes to `journal`/`error`.
-    QList<RowReport> apply(ItemRecords named, QString* journal, QString* error) const;
+    /// Renames `named` on disk; the journal's path, an error and the checked moves go to `applied`.
+    QList<RowReport> apply(ItemRecords named, AppliedBatch* applied) const;
 
     /// Texts of the rows whose name kept a text unchanged where a script step failed.
     QStringList namingWarnings(const ItemRecords& named) const;

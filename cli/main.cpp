@@ -8,6 +8,7 @@
 #include "engine/VOKApplication.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
+#include "platform/FileSystem.h"
 
 #include <QCoreApplication>
 
@@ -45,22 +46,41 @@ bool colourWanted()
     return isatty(STDOUT_FILENO) && qEnvironmentVariableIsEmpty("NO_COLOR") && qgetenv("TERM") != "dumb";
 }
 
-int runUndo(VOKApplication& engine, const QString& journal)
+int runUndo(const QString& journal)
 {
-    const auto move = [&engine](const QString& from, const QString& to) { return engine.renameFile(from, to); };
     const JournalStore store = JournalStore::standard();
-    const UndoResult result = journal.isEmpty() ? undoLastBatch(store, move) : undoBatch(store.pathOf(journal), move);
+    const UndoResult result = journal.isEmpty() ? undoLastBatch(store, moveWithoutReplacing)
+                                                : undoBatch(store.pathOf(journal), moveWithoutReplacing);
     if (!result.error.isEmpty()) {
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(result.error));
         return SomeRowsNotDone;
     }
     printText(stdout, QStringLiteral("Restored %1 items from %2\n").arg(result.restored).arg(result.journal));
     for (const UndoProblem& problem : result.problems)
-        printText(stderr, QStringLiteral("could not restore %1%2: %3\n")
+        printText(stderr, QStringLiteral("could not restore %1 (%2): %3\n")
                               .arg(problem.original,
-                                   problem.current.isEmpty() ? QString() : QStringLiteral(" (now %1)").arg(problem.current),
+                                   problem.current.isEmpty() ? QStringLiteral("now at none of the batch's names")
+                                                             : QStringLiteral("stays at %1").arg(problem.current),
                                    problem.reason));
+    if (!result.keptAs.isEmpty())
+        printText(stderr, QStringLiteral("nominex-cli: the batch is undone as far as it can be, and kept as %1; "
+                                         "the next --undo goes on to the batch before it, and "
+                                         "'nominex-cli --undo %1' tries this one again.\n").arg(result.keptAs));
     return result.problems.isEmpty() ? Done : SomeRowsNotDone;
+}
+
+// The lines after the table of an applied batch: how to take it back, when anything is to be
+// taken back, and which moves could only be checked, not guarded.
+void printAppliedNotes(const AppliedBatch& applied, bool json)
+{
+    if (!applied.error.isEmpty())
+        printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(applied.error));
+    if (applied.checkedMoves > 0)
+        printText(stderr, QStringLiteral("nominex-cli: note: the file system cannot rename without replacing, so %1 "
+                                         "moves were made by a plain rename right after finding the new name free; "
+                                         "another program could have taken it in between.\n").arg(applied.checkedMoves));
+    if (!applied.journal.isEmpty() && !json)
+        printText(stdout, QStringLiteral("Undo with: nominex-cli --undo\n"));
 }
 
 int runRename(VOKApplication& engine, const CliOptions& options)
@@ -75,21 +95,18 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     for (const QString& warning : job.namingWarnings(named))
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(warning));
 
-    QString journal, error;
-    const QList<RowReport> reports = options.apply ? job.apply(std::move(named), &journal, &error)
+    AppliedBatch applied;
+    const QList<RowReport> reports = options.apply ? job.apply(std::move(named), &applied)
                                                          : job.preview(std::move(named));
     if (options.json)
         std::fputs(formatJson(reports, options.apply).constData(), stdout);
     else
         writeTable(reports, options.all, colourWanted(), options.apply,
                    [](const QString& line) { printText(stdout, line); });
-    if (!error.isEmpty())
-        printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(error));
-    else if (!journal.isEmpty() && !options.json)
-        printText(stdout, QStringLiteral("Undo with: nominex-cli --undo\n"));
+    printAppliedNotes(applied, options.json);
 
     const ReportSummary summary = summarize(reports);
-    return summary.refused || summary.failed || !error.isEmpty() ? SomeRowsNotDone : Done;
+    return summary.refused || summary.failed || !applied.error.isEmpty() ? SomeRowsNotDone : Done;
 }
 
 } // namespace
@@ -125,7 +142,7 @@ int main(int argc, char** argv)
 
     try {
         VOKApplication engine;
-        return options.undo ? runUndo(engine, *options.undo) : runRename(engine, options);
+        return options.undo ? runUndo(*options.undo) : runRename(engine, options);
     } catch (const Exception& e) {
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(e.reason()));
         return SomeRowsNotDone;

@@ -6,15 +6,26 @@
 #include <optional>
 #include <sys/types.h>
 
-/// The outcome of a move: `moved`, or the errno value that says why not.
+/// How a move kept from replacing an item at its target.
+enum class MoveGuard {
+    Refused,  ///< the system refused to replace, in the same step as the move (RENAME_NOREPLACE)
+    Linked,   ///< a hard link under the new name, which cannot replace, then the old name removed
+    Checked,  ///< the new name was found free just before a plain rename: another process could
+              ///< still have taken it in between
+};
+
+/// The outcome of a move: `moved`, and how, or the errno value that says why not.
 struct MoveResult {
     bool moved = false;
     int error = 0;
+    MoveGuard guard = MoveGuard::Refused;
 };
 
 /// Moves the item at `from` to `to` within one file system, never replacing anything at `to`
-/// (EEXIST then). Uses renameat2(RENAME_NOREPLACE); where a file system refuses that flag, a
-/// non-folder is moved by a hard link and the removal of its old name. Also leaves errno set.
+/// (EEXIST then). Uses renameat2(RENAME_NOREPLACE). Where the file system refuses that flag
+/// (FUSE, network file systems), a file is moved by a hard link and the removal of its old
+/// name; a folder, or a file where links are refused too (FAT), by a plain rename right after
+/// finding the new name free. Leaves errno set when it fails.
 MoveResult moveWithoutReplacing(const QString& from, const QString& to);
 
 /// Which item a path names: its device and inode, stable across renames.

@@ -1,19 +1,77 @@
 #include "batch/BatchApply.h"
 
 #include "BatchFixture.h"
+#include "batch/BatchUndo.h"
 #include "batch/Journal.h"
 #include "platform/FileNames.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Makes every write past `bytes` into a file fail with EFBIG while it lives: a journal that
+// cannot grow, without a disk to fill.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+};
+
+// A small tmpfs mounted over a folder while it lives; root only.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder) : m_folder(textToFileName(folder))
+    {
+        QDir().mkpath(folder);
+        m_mounted = mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    /// Writes a file until the disk is full.
+    void fill() const
+    {
+        const int fd = open(QByteArray(m_folder + "/filler").constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const QByteArray block(4096, 'x');
+        while (write(fd, block.constData(), block.size()) > 0) {
+        }
+        close(fd);
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
 
 QList<Outcome> outcomesOf(const BatchResult& result)
 {
@@ -113,10 +171,8 @@ TEST(BatchApply, AMoveRefusedInsideACycleLeavesTheWholeCycleAsItWas)
         folder.rows({{u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"c"_s, u"d"_s}, {u"d"_s, u"a"_s}, {u"free"_s, u"freed"_s}}));
     const QString refusedFrom = folder.path() + u"c"_s;
     const MoveOperation move = [&](const QString& from, const QString& to) {
-        if (from == refusedFrom) {
-            errno = EPERM;
-            return false;
-        }
+        if (from == refusedFrom)
+            return MoveResult{false, EPERM};
         return directMove()(from, to);
     };
     const BatchResult result = applyBatch(plan, move, folder.store());
@@ -203,4 +259,81 @@ TEST(BatchApply, AnItemThatCannotLeaveItsTemporaryNameGoesBack)
     EXPECT_EQ(result.rows[0].outcome, Outcome::Failed);
     EXPECT_EQ(result.rows[0].reason, u"File exists"_s);
     EXPECT_EQ(folder.names(), QStringList({u"photo.JPG"_s, u"photo.jpg"_s}));
+    EXPECT_TRUE(result.journal.isEmpty()) << "nothing is left to undo";
+    EXPECT_TRUE(QDir(folder.store().folder()).isEmpty());
+}
+
+// A journal that cannot be written is said once, with the system's reason, and moves nothing.
+TEST(BatchApply, AJournalThatCannotBeWrittenMovesNothingAndSaysWhyOnce)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s});
+    const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"x"_s}, {u"b"_s, u"y"_s}}));
+    BatchResult result;
+    {
+        const FileSizeLimit noRoom(0);
+        result = applyBatch(plan, directMove(), folder.store());
+    }
+    EXPECT_EQ(result.error, u"The journal could not be written, so nothing was renamed: File too large"_s);
+    EXPECT_EQ(result.rows[0].reason, u"Not renamed: the journal could not be written."_s);
+    EXPECT_TRUE(result.journal.isEmpty());
+    EXPECT_TRUE(QDir(folder.store().folder()).isEmpty()) << "no .part is left";
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s}));
+}
+
+// The record of a move goes before the move; when it cannot be written the batch stops there,
+// and undo still takes back what was done.
+TEST(BatchApply, ABatchWhoseJournalStopsGrowingStopsAndIsUndone)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s, u"c"_s});
+    const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"x"_s}, {u"b"_s, u"y"_s}, {u"c"_s, u"z"_s}}));
+    std::optional<FileSizeLimit> full;
+    const MoveOperation move = [&](const QString& from, const QString& to) {
+        if (!full)
+            full.emplace(QFileInfo(folder.store().journals().value(0)).size());
+        return directMove()(from, to);
+    };
+    const BatchResult result = applyBatch(plan, move, folder.store());
+    full.reset();
+
+    EXPECT_EQ(result.error, u"The journal could not record the next move, so the batch stopped: File too large"_s);
+    EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Renamed, Outcome::Failed, Outcome::Failed}));
+    EXPECT_EQ(result.rows[1].reason, u"Not renamed: the batch stopped, as its journal could not record the move."_s);
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"b=b"_s, u"c=c"_s, u"x=a"_s}));
+    ASSERT_FALSE(result.journal.isEmpty());
+    EXPECT_EQ(undoBatch(result.journal, directMove()).restored, 1);
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s, u"c=c"_s}));
+}
+
+// On a real full disk the reason is the system's "No space left on device"; the records of a
+// batch whose plan fitted have their room set aside, so a disk that fills meanwhile stops nothing.
+TEST(BatchApply, AFullDiskForTheJournalIsSaidOnceAndRoomForRecordsIsSetAside)
+{
+    BatchFolder folder;
+    const SmallDisk disk(folder.store().folder());
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    QStringList names;
+    QList<QPair<QString, QString>> renames;
+    for (int i = 0; i < 200; ++i) {
+        names.append(QString::number(i));
+        renames.append({QString::number(i), u"renamed "_s + QString::number(i)});
+    }
+    folder.addFiles(names);
+
+    const MoveOperation fillingMove = [&](const QString& from, const QString& to) {
+        disk.fill();
+        return directMove()(from, to);
+    };
+    const BatchResult fitted = applyBatch(planBatch(folder.rows(renames)), fillingMove, folder.store());
+    EXPECT_TRUE(fitted.error.isEmpty()) << qPrintable(fitted.error);
+    EXPECT_EQ(outcomesOf(fitted), QList<Outcome>(200, Outcome::Renamed));
+    const UndoResult undone = undoBatch(fitted.journal, directMove());
+    EXPECT_EQ(undone.restored, 200);
+
+    const BatchResult full = applyBatch(planBatch(folder.rows(renames)), directMove(), folder.store());
+    EXPECT_EQ(full.error, u"The journal could not be written, so nothing was renamed: No space left on device"_s);
+    EXPECT_EQ(namesWithContents(folder).size(), 200);
+    EXPECT_TRUE(folder.names().contains(u"0"_s));
 }

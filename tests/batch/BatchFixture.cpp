@@ -89,7 +89,7 @@ QList<BatchRow> BatchFolder::rows(const QList<QPair<QString, QString>>& renames)
 
 MoveOperation directMove()
 {
-    return [](const QString& from, const QString& to) { return moveWithoutReplacing(from, to).moved; };
+    return moveWithoutReplacing;
 }
 
 QStringList namesWithContents(const BatchFolder& folder)

@@ -2,6 +2,7 @@
 
 #include "BatchFixture.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -200,4 +201,32 @@ TEST(BatchPlan, ItemsInsideAFolderMoveBeforeTheFolder)
     ASSERT_EQ(plan.steps.size(), 2);
     EXPECT_EQ(plan.steps[0].row, 1);
     EXPECT_EQ(plan.rows[1].folder, folder.path() + u"sub/"_s);
+}
+
+// Moving the folder of the journals, or a folder above it, would carry the journals away from
+// where undo looks for them: a batch over a tree that holds the state folder leaves it alone.
+TEST(BatchPlan, TheFolderOfTheJournalsAndEveryFolderAboveItStay)
+{
+    BatchFolder folder;
+    folder.addFolder(u"state"_s);
+    folder.addFolder(u"state/nominex"_s);
+    folder.addFiles({u"state/nominex/last.journal"_s, u"free"_s});
+    const QByteArray previous = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", (folder.path() + u"state"_s).toLocal8Bit());
+    const QString items = folder.path();
+    const QString above = QDir::cleanPath(items + u".."_s) + u'/';
+    const BatchPlan plan = planBatch(QList<BatchRow>{
+        {true, u"state"_s, u"moved state"_s, items},
+        {true, u"nominex"_s, u"other"_s, items + u"state/"_s},
+        {true, u"last.journal"_s, u"renamed.journal"_s, items + u"state/nominex/"_s},
+        {true, u"items"_s, u"moved items"_s, above},
+        {true, u"free"_s, u"freed"_s, items},
+    });
+    qputenv("XDG_STATE_HOME", previous);
+
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(plan.rows[row].status, RowStatus::Refused) << row;
+        EXPECT_TRUE(plan.rows[row].reason.contains(u"journals undo needs"_s)) << qPrintable(plan.rows[row].reason);
+    }
+    EXPECT_EQ(plan.rows[4].status, RowStatus::Planned);
 }

@@ -2,12 +2,16 @@
 
 #include "BatchFixture.h"
 #include "batch/BatchApply.h"
+#include "batch/Journal.h"
 #include "platform/FileNames.h"
 
 #include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -68,8 +72,14 @@ TEST(BatchUndo, TakesBatchesBackNewestFirstOrByName)
     EXPECT_EQ(older.problems.size(), 1) << "its item moved on in the later batch";
     EXPECT_EQ(older.problems.value(0).current, QString());
 
+    EXPECT_EQ(older.keptAs, JournalStore::partlyUndonePath(first.journal));
+
     EXPECT_EQ(undoLastBatch(folder.store(), directMove()).journal, second.journal);
-    EXPECT_EQ(undoLastBatch(folder.store(), directMove()).journal, first.journal);
+    EXPECT_FALSE(undoLastBatch(folder.store(), directMove()).error.isEmpty()) << "the first is undone in part";
+    const UndoResult rest = undoBatch(older.keptAs, directMove());
+    EXPECT_EQ(rest.restored, 1);
+    EXPECT_TRUE(rest.problems.isEmpty());
+    EXPECT_TRUE(QFile::exists(JournalStore::undonePath(first.journal)));
     EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s}));
 }
 
@@ -97,7 +107,8 @@ TEST(BatchUndo, ReplacesNothingAndSaysWhatStaysAway)
     EXPECT_EQ(undone.restored, 3);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"1=1"_s, u"2=1"_s, u"3=2"_s, u"a=a"_s, u"b=b"_s, u"c=c"_s,
                                                       u"keep=keep"_s, u"photo.jpg=photo.jpg"_s}));
-    EXPECT_TRUE(QFile::exists(applied.journal)) << "kept, to be undone again once the way is clear";
+    EXPECT_EQ(undone.keptAs, JournalStore::partlyUndonePath(applied.journal));
+    EXPECT_TRUE(QFile::exists(undone.keptAs)) << "kept, to be undone again once the way is clear";
 }
 
 TEST(BatchUndo, AJournalThatCannotBeReadChangesNothing)
@@ -123,4 +134,103 @@ TEST(BatchUndo, AJournalThatCannotBeReadChangesNothing)
     file.remove();
     EXPECT_FALSE(undoBatch(applied.journal, directMove()).error.isEmpty());
     EXPECT_EQ(namesWithContents(folder), after);
+}
+
+// A hard link under the new name makes the move onto it fail, while the link holds the item
+// itself; the batch records the failure, and undo leaves the link alone.
+TEST(BatchUndo, TakesBackOnlyTheMovesTheJournalRecordsAsMade)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s});
+    ASSERT_EQ(link(textToFileName(folder.path() + u"a"_s).constData(),
+                   textToFileName(folder.path() + u"A"_s).constData()), 0);
+    const BatchResult applied = applyBatch(planBatch(folder.rows({{u"a"_s, u"A"_s}, {u"b"_s, u"c"_s}})), directMove(),
+                                           folder.store());
+    ASSERT_EQ(applied.rows[0].reason, u"File exists"_s);
+    ASSERT_EQ(applied.rows[1].outcome, Outcome::Renamed);
+
+    const UndoResult undone = undoLastBatch(folder.store(), directMove());
+
+    EXPECT_EQ(undone.restored, 1);
+    EXPECT_TRUE(undone.problems.isEmpty());
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"A=a"_s, u"a=a"_s, u"b=b"_s}));
+}
+
+// After a power loss the journal can end in zeros with records behind them. The moves recorded
+// before the zeros are taken back; the others stay, and undo says where.
+TEST(BatchUndo, ATornJournalIsUndoneAsFarAsItsWholeRecordsGo)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s, u"c"_s});
+    const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"x"_s}, {u"b"_s, u"y"_s}, {u"c"_s, u"z"_s}}));
+    const BatchResult applied = applyBatch(plan, directMove(), folder.store());
+    QFile file(applied.journal);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    const qsizetype records = whole.indexOf('\n', whole.indexOf("\nplan ") + 1) + 1;
+    const JournalReading before = readJournal(applied.journal);
+    ASSERT_TRUE(before.journal);
+    const auto& steps = before.journal->plan.steps;
+    const auto rowZero =
+        std::find_if(steps.cbegin(), steps.cend(), [](const BatchStep& step) { return step.row == 0; });
+    const QByteArray firstMove = "move " + QByteArray::number(rowZero - steps.cbegin()) + '\n';
+    file.resize(0);
+    file.write(whole.first(records) + firstMove + QByteArray(4096, '\0') + "move 1\nmove 2\nfinished\n");
+    file.close();
+
+    const UndoResult undone = undoBatch(applied.journal, directMove());
+
+    EXPECT_TRUE(undone.error.isEmpty()) << qPrintable(undone.error);
+    EXPECT_EQ(undone.restored, 1);
+    ASSERT_EQ(undone.problems.size(), 2);
+    EXPECT_EQ(undone.problems[0].current, folder.path() + u"y"_s);
+    EXPECT_EQ(undone.problems[0].reason, u"The journal has no record of this move, so it is not taken back."_s);
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"y=b"_s, u"z=c"_s}));
+}
+
+// An undo that cannot bring every item back leaves the batch undone in part: the next undo
+// goes on to the batch before, and the rest can be undone by name once the way is clear.
+TEST(BatchUndo, ABatchUndoneInPartIsPassedOverAndCanBeFinishedLater)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s});
+    const BatchResult first = applyBatch(planBatch(folder.rows({{u"a"_s, u"a1"_s}})), directMove(), folder.store());
+    QThread::msleep(2);
+    const BatchResult second = applyBatch(planBatch(folder.rows({{u"b"_s, u"b1"_s}})), directMove(), folder.store());
+    folder.addFile(u"b"_s); // a new item takes the old name
+
+    const UndoResult blocked = undoLastBatch(folder.store(), directMove());
+    EXPECT_EQ(blocked.journal, second.journal);
+    ASSERT_EQ(blocked.problems.size(), 1);
+    EXPECT_EQ(blocked.problems[0].current, folder.path() + u"b1"_s);
+    EXPECT_EQ(blocked.keptAs, JournalStore::partlyUndonePath(second.journal));
+
+    const UndoResult older = undoLastBatch(folder.store(), directMove());
+    EXPECT_EQ(older.journal, first.journal);
+    EXPECT_EQ(older.restored, 1);
+
+    QFile::remove(folder.path() + u"b"_s);
+    const UndoResult rest = undoBatch(blocked.keptAs, directMove());
+    EXPECT_EQ(rest.restored, 1);
+    EXPECT_TRUE(rest.problems.isEmpty());
+    EXPECT_TRUE(QFile::exists(JournalStore::undonePath(second.journal)));
+    EXPECT_FALSE(QFile::exists(blocked.keptAs));
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s}));
+}
+
+TEST(BatchUndo, ABatchStillBeingAppliedIsNotUndone)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s});
+    const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"b"_s}}));
+    UndoResult undone;
+    const MoveOperation move = [&](const QString& from, const QString& to) {
+        const MoveResult moved = directMove()(from, to);
+        undone = undoLastBatch(folder.store(), directMove());
+        return moved;
+    };
+    applyBatch(plan, move, folder.store());
+
+    EXPECT_TRUE(undone.error.contains(u"is being applied or undone by another process"_s)) << qPrintable(undone.error);
+    EXPECT_EQ(folder.names(), QStringList({u"b"_s}));
 }

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     const long stopAfter = atol(argv[4]);
     long moves = 0;
     const MoveOperation move = [&](const QString& from, const QString& to) {
-        const bool moved = moveWithoutReplacing(from, to).moved;
+        const MoveResult moved = moveWithoutReplacing(from, to);
         if (++moves == stopAfter) {
             // Tell the test where we are, then wait for its SIGKILL in the middle of the batch.
             std::puts("stopped");

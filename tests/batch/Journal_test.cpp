@@ -4,6 +4,7 @@
 #include "platform/FileNames.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -32,7 +33,7 @@ QString writeJournal(const BatchFolder& folder, const BatchPlan& plan, qsizetype
     JournalWriter writer;
     EXPECT_TRUE(writer.create(folder.store(), plan)) << qPrintable(writer.error());
     for (qsizetype step = 0; step < stepsDone; ++step)
-        writer.recordDone(step);
+        writer.recordMove(step);
     if (finish)
         writer.finish();
     return writer.path();
@@ -69,7 +70,9 @@ TEST(Journal, ReadsBackThePlannedRowsAndStepsExactly)
         EXPECT_EQ(read.to(read.steps[i]), plan.to(plan.steps[i]));
         EXPECT_EQ(read.rows[read.steps[i].row].identity, plan.rows[plan.steps[i].row].identity);
     }
-    EXPECT_EQ(reading.journal->stepsDone, 3);
+    QList<StepRecord> records(plan.steps.size(), StepRecord::None);
+    std::fill_n(records.begin(), 3, StepRecord::Begun);
+    EXPECT_EQ(reading.journal->records, records);
     EXPECT_TRUE(reading.journal->finished);
 }
 
@@ -84,15 +87,57 @@ TEST(Journal, IsWrittenInTheStoreUnderANameThatSortsByTime)
     EXPECT_EQ(QFile::permissions(folder.store().folder()) & 0x0077, 0) << "the store is the user's alone";
 }
 
-TEST(Journal, AMoveRecordCutShortIsLeftOut)
+// A crash cuts the records short; a power loss can leave the end of the file filled with zeros,
+// with later records behind them. The records are read up to the first line that is not one.
+TEST(Journal, ATornTailOfRecordsIsLeftOutAndTheWholeRecordsKept)
 {
     BatchFolder folder;
-    const QString path = writeJournal(folder, oddPlan(folder), 4, false);
-    overwrite(path, bytesOf(path) + "done 4");
+    const BatchPlan plan = oddPlan(folder);
+    const QString path = writeJournal(folder, plan, 0, false);
+    const QByteArray planned = bytesOf(path);
+    using R = StepRecord;
+    struct Case {
+        const char* title;
+        QByteArray records;
+        QList<StepRecord> kept;
+    } cases[] = {
+        {"whole", "move 0\nmove 1\nfailed 1\nmove 2\nback 2\n", {R::Begun, R::Failed, R::TakenBack}},
+        {"cut in a line", "move 0\nmove 1\nmov", {R::Begun, R::Begun}},
+        {"zeros, then a record", "move 0\n" + QByteArray(512, '\0') + "move 1\n", {R::Begun}},
+        {"zeros inside a line", "move 0\nmo" + QByteArray(64, '\0') + "\nmove 1\n", {R::Begun}},
+        {"garbage", "move 0\nrm -rf /\nmove 1\n", {R::Begun}},
+        {"a step past the plan", "move 0\nmove 99\nmove 1\n", {R::Begun}},
+        {"a number that is not one", "move 0\nmove 1x\n", {R::Begun}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        overwrite(path, planned + c.records);
+        const JournalReading reading = readJournal(path);
+        ASSERT_TRUE(reading.journal) << qPrintable(reading.error);
+        QList<StepRecord> expected = c.kept;
+        expected.resize(plan.steps.size(), StepRecord::None);
+        EXPECT_EQ(reading.journal->records, expected);
+        EXPECT_FALSE(reading.journal->finished);
+    }
+}
+
+// The first format wrote "done" once a move was made; such a journal is still undone.
+TEST(Journal, AJournalOfTheFirstFormatIsRead)
+{
+    BatchFolder folder;
+    const BatchPlan plan = oddPlan(folder);
+    const QByteArray whole = bytesOf(writeJournal(folder, plan, 0, false));
+    QByteArray first = whole.first(whole.indexOf("\nplan ") + 1);
+    first.replace("nominex-journal 2\n", "nominex-journal 1\n");
+    const QByteArray counts = whole.mid(first.size(), whole.indexOf('\n', first.size()) - first.size()).chopped(64);
+    const QString path = folder.store().folder() + u"first.journal"_s;
+    overwrite(path, first + counts + QCryptographicHash::hash(first, QCryptographicHash::Sha256).toHex()
+                        + "\ndone 0\ndone 1\nfinished\n");
     const JournalReading reading = readJournal(path);
     ASSERT_TRUE(reading.journal) << qPrintable(reading.error);
-    EXPECT_EQ(reading.journal->stepsDone, 4);
-    EXPECT_FALSE(reading.journal->finished);
+    EXPECT_EQ(reading.journal->records.mid(0, 3),
+              QList<StepRecord>({StepRecord::Begun, StepRecord::Begun, StepRecord::None}));
+    EXPECT_TRUE(reading.journal->finished);
 }
 
 TEST(Journal, MissingCutShortOrDamagedJournalsAreRefusedWithTheirReason)
@@ -119,7 +164,6 @@ TEST(Journal, MissingCutShortOrDamagedJournalsAreRefusedWithTheirReason)
         {"cut in the plan line", whole.first(planEnd + 10), u"ends before its plan does"_s},
         {"a byte changed", flipped, u"does not match its checksum"_s},
         {"a step to no row, with a matching checksum", badStep, u"its plan cannot be read"_s},
-        {"garbage after the plan", whole + "rm -rf /\n", u"record of the moves made"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -140,4 +184,25 @@ TEST(Journal, AStoreThatCannotBeMadeIsAClearError)
     JournalWriter writer;
     EXPECT_FALSE(writer.create(JournalStore(folder.path() + u"state/nominex"_s), oddPlan(folder)));
     EXPECT_TRUE(writer.error().startsWith(u"The journal could not be written"_s)) << qPrintable(writer.error());
+}
+
+// A ".part" file is the plan of a batch on its way to disk. One that no process holds was left
+// by a process that died, and goes when the next batch writes its journal; one that a live
+// process is writing stays.
+TEST(Journal, LeftOverPartFilesAreRemovedButNotOnesBeingWritten)
+{
+    BatchFolder folder;
+    const QString store = folder.store().folder();
+    ASSERT_TRUE(QDir().mkpath(store));
+    const QString abandoned = store + u"20260101-000000-000-0123456789abcdef.journal.part"_s;
+    overwrite(abandoned, "nominex-journal 2\nbatch 0123");
+    const QString live = store + u"20260101-000000-001-fedcba9876543210.journal.part"_s;
+    JournalFile writing;
+    ASSERT_TRUE(writing.create(live));
+
+    writeJournal(folder, oddPlan(folder), 0, true);
+
+    EXPECT_FALSE(QFile::exists(abandoned));
+    EXPECT_TRUE(QFile::exists(live));
+    EXPECT_EQ(folder.store().journals().size(), 1);
 }

@@ -32,7 +32,7 @@ CliRun CliFixture::run(const QStringList& arguments, const std::function<void()>
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), state_.path());
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), stateHome_);
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Stockholm"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(dir_.path());

@@ -31,8 +31,11 @@ public:
     /// Runs nominex-cli with `arguments` in the temporary folder; `enterFolder`, when given, runs
     /// in the child before the program starts, to move it to another current folder.
     CliRun run(const QStringList& arguments, const std::function<void()>& enterFolder = {}) const;
+    /// Makes the runs keep their journals under `folder` (XDG_STATE_HOME) instead.
+    void setStateHome(const QString& folder) { stateHome_ = folder; }
 
 private:
     QTemporaryDir dir_;
     QTemporaryDir state_;
+    QString stateHome_ = state_.path();
 };

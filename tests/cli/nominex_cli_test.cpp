@@ -1,3 +1,4 @@
+#include "tests/FatMount.h"
 #include "tests/QtPrinters.h"
 #include "tests/cli/CliRunner.h"
 
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -433,6 +436,112 @@ TEST_F(LinkedFolders, ALinkNamedLastIsTheItemAndWithASlashItsFolder)
     ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
     EXPECT_EQ(fixture.names(u("links")), list({"own.txt", "x_L"}));
     EXPECT_EQ(fixture.names(u("real/target")), list({"inner.txt"}));
+}
+
+// The move onto the hard link fails; nothing is left moved, so there is nothing to undo, and
+// undo leaves the link alone.
+TEST(Cli, UndoNeverMovesAnItemTheBatchDidNotMove)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("d/a"));
+    ASSERT_EQ(link(fixture.path(u("d/a")).toUtf8().constData(), fixture.path(u("d/A")).toUtf8().constData()), 0);
+    const CliRun applied = fixture.run(list({"--case", "upper", "--apply", "d/a"}));
+    EXPECT_EQ(applied.exitCode, 1);
+    EXPECT_TRUE(applied.out.contains(u("(failed: File exists)"))) << applied.out.toStdString();
+    EXPECT_FALSE(applied.out.contains(u("Undo with"))) << applied.out.toStdString();
+
+    const CliRun undone = fixture.run(list({"--undo"}));
+    EXPECT_EQ(undone.exitCode, 1);
+    EXPECT_TRUE(undone.err.contains(u("There is no batch to undo"))) << undone.err.toStdString();
+    EXPECT_EQ(fixture.names(u("d")), list({"A", "a"}));
+}
+
+// The later batch cannot go back, as a new file took its old name: undo says what stays where,
+// and the next undo takes back the batch before it.
+TEST(Cli, AnUndoThatCannotFinishLetsTheNextGoOnToTheBatchBefore)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("p/a"));
+    fixture.makeFile(u("p/b"));
+    ASSERT_EQ(fixture.run(list({"--prefix", "1_", "--apply", "p/a"})).exitCode, 0);
+    ASSERT_EQ(fixture.run(list({"--prefix", "2_", "--apply", "p/b"})).exitCode, 0);
+    fixture.makeFile(u("p/b"), "new");
+
+    const CliRun blocked = fixture.run(list({"--undo"}));
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_TRUE(blocked.out.startsWith(u("Restored 0 items"))) << blocked.out.toStdString();
+    EXPECT_TRUE(blocked.err.contains(u("could not restore %1 (stays at %2): File exists")
+                                         .arg(fixture.path(u("p/b")), fixture.path(u("p/2_b")))))
+        << blocked.err.toStdString();
+    EXPECT_TRUE(blocked.err.contains(u(".partial"))) << blocked.err.toStdString();
+
+    const CliRun older = fixture.run(list({"--undo"}));
+    EXPECT_EQ(older.exitCode, 0) << older.err.toStdString();
+    EXPECT_TRUE(older.out.startsWith(u("Restored 1 items"))) << older.out.toStdString();
+    EXPECT_EQ(fixture.names(u("p")), list({"2_b", "a", "b"}));
+}
+
+// With XDG_STATE_HOME inside the tree, the state folder and the journals stay; the rest is renamed.
+TEST(Cli, ABatchLeavesTheFolderOfItsJournalsWhereItIs)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("t/file"));
+    fixture.makeFile(u("t/state/keep"));
+    fixture.setStateHome(fixture.path(u("t/state")));
+    ASSERT_EQ(fixture.run(list({"--prefix", "z_", "--apply", "t/file"})).exitCode, 0);
+
+    const CliRun run = fixture.run(list({"-r", "--folders", "--prefix", "y_", "--apply", "t"}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains(u("journals undo needs"))) << run.out.toStdString();
+    EXPECT_EQ(fixture.names(u("t")), list({"state", "z_file"}));
+    EXPECT_EQ(fixture.names(u("t/state")), list({"keep", "nominex"}));
+    EXPECT_EQ(fixture.run(list({"--undo"})).exitCode, 0);
+    EXPECT_EQ(fixture.names(u("t")), list({"file", "state"}));
+}
+
+// A journal that cannot be written (here: a file size limit of 0, as a full disk would) is one
+// line with the system's reason, and nothing moves.
+TEST(Cli, AJournalThatCannotBeWrittenIsSaidOnceAndMovesNothing)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("p/a"));
+    fixture.makeFile(u("p/b"));
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, SIG_IGN); // inherited, as the limit is
+    const rlimit none{0, previous.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &none);
+    const CliRun run = fixture.run(list({"--prefix", "z_", "--apply", "p"}));
+    setrlimit(RLIMIT_FSIZE, &previous);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, u("nominex-cli: The journal could not be written, so nothing was renamed: File too large\n"));
+    EXPECT_EQ(run.out.count(u("Not renamed: the journal could not be written.")), 2) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(u("Undo with")));
+    EXPECT_EQ(fixture.names(u("p")), list({"a", "b"}));
+}
+
+// On a FUSE file system without RENAME_NOREPLACE or hard links every row is renamed, the report
+// says how, and undo takes the batch back.
+TEST(Cli, RenamesAndUndoesOnAFileSystemWithoutNoReplace)
+{
+    const FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << "needs root, /dev/fuse, mkfs.fat (dosfstools) and fusefat";
+    CliFixture fixture;
+    for (const char* name : {"a", "b"}) {
+        QFile file(fat.path(u(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const CliRun applied = fixture.run(list({"--prefix", "z", "--apply"}) + QStringList{fat.path(QString())});
+    EXPECT_EQ(applied.exitCode, 0) << applied.out.toStdString() << applied.err.toStdString();
+    EXPECT_TRUE(applied.err.contains(u("so 2 moves were made by a plain rename"))) << applied.err.toStdString();
+    EXPECT_TRUE(applied.out.contains(u("Undo with"))) << applied.out.toStdString();
+    EXPECT_EQ(QDir(fat.path(QString())).entryList(QDir::Files, QDir::Name), list({"za", "zb"}));
+
+    const CliRun undone = fixture.run(list({"--undo"}));
+    EXPECT_EQ(undone.exitCode, 0) << undone.err.toStdString();
+    EXPECT_EQ(QDir(fat.path(QString())).entryList(QDir::Files, QDir::Name), list({"a", "b"}));
 }
 
 } // namespace

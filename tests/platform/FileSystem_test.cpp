@@ -1,9 +1,11 @@
 #include "platform/FileSystem.h"
 
 #include "platform/FileNames.h"
+#include "tests/FatMount.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,4 +83,40 @@ TEST(FileSystem, NamesThatAreNotUtf8SurviveAMove)
 TEST(FileSystem, ErrorTextIsTheSystemsOwn)
 {
     EXPECT_EQ(systemErrorText(EEXIST), QStringLiteral("File exists"));
+}
+
+// Where the flag and hard links are both refused, the move finds the new name free right before
+// a plain rename, says so, and still refuses a taken name, for files and folders alike.
+TEST(FileSystem, MovesOnAFileSystemWithoutNoReplaceOrLinksAfterACheck)
+{
+    const FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << "needs root, /dev/fuse, mkfs.fat (dosfstools) and fusefat";
+    const auto at = [&fat](const char* name) { return fat.path(QString::fromLatin1(name)); };
+    writeFile(at("a"), "A");
+    writeFile(at("taken"), "T");
+    ASSERT_TRUE(QDir().mkdir(at("folder")));
+
+    const MoveResult file = moveWithoutReplacing(at("a"), at("b"));
+    EXPECT_TRUE(file.moved) << qPrintable(systemErrorText(file.error));
+    EXPECT_EQ(file.guard, MoveGuard::Checked);
+    const MoveResult folder = moveWithoutReplacing(at("folder"), at("album"));
+    EXPECT_TRUE(folder.moved) << qPrintable(systemErrorText(folder.error));
+    EXPECT_EQ(folder.guard, MoveGuard::Checked);
+    for (const char* from : {"b", "album"}) {
+        const MoveResult refused = moveWithoutReplacing(at(from), at("taken"));
+        EXPECT_FALSE(refused.moved) << from;
+        EXPECT_EQ(refused.error, EEXIST) << from;
+    }
+    EXPECT_EQ(readFile(at("b")), "A");
+    EXPECT_EQ(readFile(at("taken")), "T");
+    EXPECT_TRUE(QFileInfo(at("album")).isDir());
+}
+
+TEST(FileSystem, AMoveOnAnOrdinaryFileSystemIsGuardedByTheSystem)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("a")), "A");
+    EXPECT_EQ(moveWithoutReplacing(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("b"))).guard,
+              MoveGuard::Refused);
 }
