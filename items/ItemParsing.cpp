@@ -49,6 +49,23 @@ bool fileMatches(const ItemList& list, const QString& name, const FileInformatio
     return extensionFilter && list.extensions.contains(info.the_extension);
 }
 
+// The positions of the file rows whose content can carry a capture date. Only those go to the
+// EXIF reader: the question costs a read of a few bytes, the reader a parse of the file. Asked
+// side by side, like the listing's questions.
+QList<qsizetype> imageRows(const ItemRecords& rows)
+{
+    std::vector<char> image(rows.size());
+    parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            image[i] = rows[i].size && fileMayHoldCaptureDate(rows[i].location + rows[i].original);
+    }, 64);
+    QList<qsizetype> images;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (image[i])
+            images.append(i);
+    return images;
+}
+
 } // namespace
 
 ItemList ItemList::fromList(const ValueList& list)
@@ -93,19 +110,7 @@ bool VOKApplication::stopHonoured(const ItemList& list)
 
 bool VOKApplication::takeExifDates(const ItemList& list, ItemRecords& rows)
 {
-    // Only files whose content can carry a capture date go to the reader: the question costs a
-    // read of a few bytes, the reader a parse of the file. Asked side by side, like the listing.
-    QList<qsizetype> images;
-    {
-        std::vector<char> image(rows.size());
-        parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
-            for (qsizetype i = begin; i < end; ++i)
-                image[i] = rows.at(i).size && fileMayHoldCaptureDate(rows.at(i).location + rows.at(i).original);
-        }, 64);
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (image[i])
-                images.append(i);
-    }
+    const QList<qsizetype> images = imageRows(rows);
     // Many images to one call of the script: a call has a fixed cost beside each image's.
     constexpr qsizetype imagesPerCall = 256;
     for (qsizetype first = 0; first < images.size(); first += imagesPerCall) {
