@@ -194,10 +194,12 @@ public:
     /// The last component of `path`, trailing slashes ignored.
     static QString itemName(const QString& path);
     /// The extension, type code, clamped dates and size of the item at `path` (a final link is
-    /// not followed); with `use_exif_date`, the creation date from exif_info when it gives one.
+    /// not followed); with `use_exif_date`, the creation date from exif_info when the file's
+    /// content can hold one and it gives one.
     /// A path where nothing exists gives type code 0, size 0 and `date1904` twice.
     FileInformation getFileInfo(const QString& path) const;
-    /// The dates of the folder at `path`, `date1904` for a date it does not have; no clamping.
+    /// The dates of the folder at `path`, `date1904` for a date it does not have, clamped to
+    /// `date1904`..`date2040` as getFileInfo clamps a file's.
     FolderInformation getFolderInfo(const QString& path) const;
     /// Everything the executable at `program` writes to its output and error streams, mixed in
     /// the order written, when run with `arguments` (no shell). Throws Exception
@@ -388,7 +390,14 @@ private:
     // The code of a text of exactly four characters of at most 8 bits each; nothing otherwise.
     static std::optional<quint32> typeCodeOfText(const QString& text);
     static bool setFinderCode(const QString& path, const QString& code, quint32 FinderInfo::*field);
-    std::optional<Date> exifScriptDate(const QString& path) const;
+    // The capture dates exif_info gives for `paths`, in one call, in order; nothing for a path
+    // without one, and for all when the script fails.
+    QList<std::optional<Date>> exifScriptDates(const QStringList& paths) const;
+    // Puts the capture dates of the rows' images in place of their creation dates; false when
+    // a stop was requested and honoured between calls of the script.
+    bool takeExifDates(const ItemList& list, ItemRecords& rows);
+    // Whether a stop was requested while `list` honours one; resets the request.
+    bool stopHonoured(const ItemList& list);
     bool parseInto(const ItemList& list, const QStringList& paths, ItemRecords& rows);
     bool parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows);
     bool parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows);

@@ -8,6 +8,7 @@
 #include "platform/Workspace.h"
 
 #include <cmath>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -21,16 +22,22 @@ std::optional<Date> dateArgument(const Value& date)
     return date.isText() ? dateWithString(date.toString()) : std::nullopt;
 }
 
-struct timespec timespecOf(Date date)
+// The file system's form of a date; nothing for a date it cannot count (NaN, infinite, or
+// beyond 64-bit seconds).
+std::optional<struct timespec> timespecOf(Date date)
 {
     const double seconds = date.unixSeconds();
-    double whole = std::floor(seconds);
-    long nanoseconds = std::lround((seconds - whole) * 1e9);
+    auto whole = flooredInteger<time_t>(seconds);
+    if (!whole)
+        return std::nullopt;
+    long nanoseconds = std::lround((seconds - std::floor(seconds)) * 1e9);
     if (nanoseconds >= 1'000'000'000) {
-        whole += 1;
+        if (*whole == std::numeric_limits<time_t>::max())
+            return std::nullopt;
+        ++*whole;
         nanoseconds -= 1'000'000'000;
     }
-    return {static_cast<time_t>(whole), nanoseconds};
+    return timespec{*whole, nanoseconds};
 }
 
 } // namespace
@@ -73,9 +80,10 @@ bool VOKApplication::setCreationDate(const QString&, const Value&) const
 bool VOKApplication::setModificationDate(const QString& path, const Value& date) const
 {
     const std::optional<Date> when = dateArgument(date);
-    if (!when)
+    const auto modification = when ? timespecOf(*when) : std::nullopt;
+    if (!modification)
         return false;
-    const struct timespec times[2] = {{0, UTIME_OMIT}, timespecOf(*when)};
+    const struct timespec times[2] = {{0, UTIME_OMIT}, *modification};
     return utimensat(AT_FDCWD, textToFileName(path).constData(), times, 0) == 0;
 }
 

@@ -1,6 +1,7 @@
 // The per-item questions of the listing: folder test, name and container, file and folder information.
 #include "engine/VOKApplication.h"
 
+#include "items/ImageContent.h"
 #include "platform/CompiledScript.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
@@ -29,7 +30,7 @@ ValueMap FileInformation::toDictionary() const
         {QStringLiteral("type_code"), Number::fromInt(type_code)},
         {QStringLiteral("creation"), creation},
         {QStringLiteral("modification"), modification},
-        {QStringLiteral("file_size"), Number::fromInt(file_size)},
+        {QStringLiteral("file_size"), Number::fromLongLong(file_size)},
     };
 }
 
@@ -60,46 +61,59 @@ QString VOKApplication::itemName(const QString& path)
 
 Date VOKApplication::clampedDate(std::optional<Date> date) const
 {
-    if (!date || *date < date1904)
+    // Written so that a date that is not a number (no ordering holds) is the earliest too.
+    if (!date || !(*date >= date1904))
         return date1904;
     if (*date == date1970GMT)
         return date1970;
     return *date > date2040 ? date2040 : *date;
 }
 
-std::optional<Date> VOKApplication::exifScriptDate(const QString& path) const
+QList<std::optional<Date>> VOKApplication::exifScriptDates(const QStringList& paths) const
 {
-    if (!use_exif_date || !exif_info)
-        return std::nullopt;
-    // An error pair, a text or no result all mean that the image gives no date.
-    return VOK_ScriptSubroutines::VOK_runScriptSubroutine(*exif_info, QStringLiteral("get_exif_image_created_date"),
-                                                          Value(path))
-        .date();
+    QList<std::optional<Date>> dates(paths.size());
+    if (paths.isEmpty() || !exif_info)
+        return dates;
+    ScriptErrorInfo error;
+    const Value answer = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
+        *exif_info, QStringLiteral("get_exif_image_created_dates"), ValueList(paths.begin(), paths.end()), &error);
+    // A failing handler gives no date at all; within its answer, anything but a date (the
+    // script says "" for an image without one) is no date either.
+    const ValueList answers = error ? ValueList() : answer.array();
+    for (qsizetype i = 0; i < dates.size() && i < answers.size(); ++i)
+        dates[i] = answers[i].date();
+    return dates;
 }
 
 FileInformation VOKApplication::getFileInfo(const QString& path) const
 {
-    // Every listed file comes here: the typed status spares building an attributes dictionary.
     // A path where nothing exists reads as no type code, no dates and size 0.
-    return fileInformation(path, fileStatusAtPath(path, false));
+    FileInformation info = fileInformation(path, fileStatusAtPath(path, false));
+    if (use_exif_date && fileMayHoldCaptureDate(path))
+        if (const auto exifDate = exifScriptDates({path}).front())
+            info.creation = clampedDate(exifDate);
+    return info;
 }
 
 FileInformation VOKApplication::fileInformation(const QString& path, const std::optional<FileStatus>& status) const
 {
-    const std::optional<Date> exifDate = exifScriptDate(path);
+    // Every listed file comes here: the typed status spares building an attributes dictionary.
+    // EXIF dates are taken afterwards, for many files at once (takeExifDates).
     return {
         pathExtension(path),
         qint32(status ? status->typeCode : 0),
-        clampedDate(exifDate ? exifDate : status ? status->creation : std::nullopt),
+        clampedDate(status ? status->creation : std::nullopt),
         clampedDate(status ? std::optional<Date>(status->modification) : std::nullopt),
-        qint32(quint32(status ? status->size : 0)),
+        qint64(status ? status->size : 0),
     };
 }
 
 FolderInformation VOKApplication::getFolderInfo(const QString& path) const
 {
+    // Clamped as a file's are: a folder's time can lie where no local time exists (tmpfs and tar
+    // keep times up to the end of 64-bit nanoseconds), and every date placeholder needs one.
     const auto status = fileStatusAtPath(path, false);
     if (!status)
         return {date1904, date1904};
-    return {status->creation.value_or(date1904), status->modification};
+    return {clampedDate(status->creation), clampedDate(status->modification)};
 }

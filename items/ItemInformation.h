@@ -12,14 +12,14 @@ struct FileInformation {
     qint32 type_code = 0;   ///< "type_code": the four-character type code's bits; 0 without one
     Date creation;          ///< "creation", clamped
     Date modification;      ///< "modification", clamped
-    qint32 file_size = 0;   ///< "file_size": the low 32 bits of the size, read as signed
+    qint64 file_size = 0;   ///< "file_size": the size in bytes
 
     /// The dictionary form with the five keys.
     ValueMap toDictionary() const;
     friend bool operator==(const FileInformation&, const FileInformation&) = default;
 };
 
-/// The information of a folder: its dates, not clamped.
+/// The information of a folder: its dates, clamped as a file's are.
 struct FolderInformation {
     Date creation;      ///< "creation"
     Date modification;  ///< "modification"

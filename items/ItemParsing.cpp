@@ -1,14 +1,17 @@
 // Item parsing: the rows of the file table from the chosen files and folders.
 #include "engine/VOKApplication.h"
 
+#include "items/ImageContent.h"
 #include "items/file_attribute_additions.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Exception.h"
 #include "platform/FileAttributes.h"
 #include "platform/Packages.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,23 @@ bool fileMatches(const ItemList& list, const QString& name, const FileInformatio
     return extensionFilter && list.extensions.contains(info.the_extension);
 }
 
+// The positions of the file rows whose content can carry a capture date. Only those go to the
+// EXIF reader: the question costs a read of a few bytes, the reader a parse of the file. Asked
+// side by side, like the listing's questions.
+QList<qsizetype> imageRows(const ItemRecords& rows)
+{
+    std::vector<char> image(rows.size());
+    parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            image[i] = rows[i].size && fileMayHoldCaptureDate(rows[i].location + rows[i].original);
+    }, 64);
+    QList<qsizetype> images;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (image[i])
+            images.append(i);
+    return images;
+}
+
 } // namespace
 
 ItemList ItemList::fromList(const ValueList& list)
@@ -75,18 +95,44 @@ bool VOKApplication::fileTypeCode(quint32 code, const QStringList& set)
 std::optional<ItemRecords> VOKApplication::parseItems(const ItemList& list)
 {
     ItemRecords rows;
-    if (!parseInto(list, list.items, rows))
+    if (!parseInto(list, list.items, rows) || (use_exif_date && !takeExifDates(list, rows)))
         return std::nullopt;
     return rows;
+}
+
+bool VOKApplication::stopHonoured(const ItemList& list)
+{
+    if (!list.honour_stop || stopProgressBool)
+        return false;
+    stopProgressBool = true;
+    return true;
+}
+
+bool VOKApplication::takeExifDates(const ItemList& list, ItemRecords& rows)
+{
+    const QList<qsizetype> images = imageRows(rows);
+    // Many images to one call of the script: a call has a fixed cost beside each image's.
+    constexpr qsizetype imagesPerCall = 256;
+    for (qsizetype first = 0; first < images.size(); first += imagesPerCall) {
+        if (stopHonoured(list))
+            return false;
+        const QList<qsizetype> batch = images.mid(first, imagesPerCall);
+        QStringList paths;
+        for (const qsizetype i : batch)
+            paths.append(rows[i].location + rows[i].original);
+        const QList<std::optional<Date>> dates = exifScriptDates(paths);
+        for (qsizetype n = 0; n < batch.size(); ++n)
+            if (dates[n])
+                rows[batch[n]].creation = clampedDate(dates[n]);
+    }
+    return true;
 }
 
 bool VOKApplication::parseInto(const ItemList& list, const QStringList& paths, ItemRecords& rows)
 {
     for (const QString& path : paths) {
-        if (list.honour_stop && !stopProgressBool) {
-            stopProgressBool = true;
+        if (stopHonoured(list))
             return false;
-        }
         if (!isFolder(path))
             parseFile(list, path, rows);
         else if (!parseFolder(list, path, rows))
@@ -113,10 +159,8 @@ bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, I
     // One text serves as the location of every row of the folder.
     const QString location = folder.endsWith(u'/') ? folder : folder + u'/';
     for (const ListedEntry& listed : visibleEntries(folder)) {
-        if (list.honour_stop && !stopProgressBool) {
-            stopProgressBool = true;
+        if (stopHonoured(list))
             return false;
-        }
         const QString path = location + listed.entry.name;
         if (isFolderEntry(listed.entry, path)) {
             if (!parseFolder(list, path, rows))
@@ -150,5 +194,5 @@ void VOKApplication::appendFileRow(const ItemList& list, const ItemNameAndContai
     const bool matches = fileMatches(list, item.name, info);
     if (matches || (list.show_unmatched && !list.folder_rows))
         rows.append({item.name, item.container, QString(), info.creation, info.modification,
-                     quint32(info.file_size), matches, identity});
+                     quint64(info.file_size), matches, identity});
 }

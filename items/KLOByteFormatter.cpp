@@ -56,7 +56,7 @@ QString KLOByteFormatter::stringForObjectValue(const Value& value) const
         return QString::asprintf("%.2f MB", double(v / BytesPerMB));
     if (v >= BytesPerKB)
         return QString::asprintf("%.1f KB", double(v / BytesPerKB));
-    return QString::asprintf("%i B", number->intValue());
+    return QString::asprintf("%lld B", static_cast<long long>(number->longLongValue()));
 }
 
 AttributedText KLOByteFormatter::attributedStringForObjectValue(const Value& value, const ValueMap& attributes) const

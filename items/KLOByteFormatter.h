@@ -17,7 +17,8 @@ public:
     static constexpr float BytesPerMB = 1048576.0f;
     static constexpr float BytesPerGB = 1073741824.0f;
 
-    /// "-" for a value that is not a number; else "%.2f GB", "%.2f MB", "%.1f KB" or "%i B".
+    /// "-" for a value that is not a number; else "%.2f GB", "%.2f MB", "%.1f KB" or "%lld B",
+    /// for any 64-bit size (5 GiB shows as "5.00 GB").
     QString stringForObjectValue(const Value& value) const;
 
     /// The display text carrying `attributes` over its whole length.

@@ -11,6 +11,12 @@ quint32 uintForTag(const Attributes& attributes, const QString& key)
     return attributes ? attributes->value(key).unsignedIntValue().value_or(0) : 0;
 }
 
+quint64 unsignedLongLongForTag(const Attributes& attributes, const QString& key)
+{
+    const auto number = attributes ? attributes->value(key).number() : std::nullopt;
+    return number ? number->unsignedLongLongValue() : 0;
+}
+
 std::optional<QString> stringForTag(const Attributes& attributes, const QString& key)
 {
     return attributes ? attributes->value(key).text() : std::nullopt;
@@ -21,7 +27,7 @@ std::optional<Date> dateForTag(const Attributes& attributes, const QString& key)
     return attributes ? attributes->value(key).date() : std::nullopt;
 }
 
-quint32 size(const Attributes& a) { return uintForTag(a, Key::Size); }
+quint64 size(const Attributes& a) { return unsignedLongLongForTag(a, Key::Size); }
 std::optional<QString> owner(const Attributes& a) { return stringForTag(a, Key::OwnerAccountName); }
 quint32 posixPermissions(const Attributes& a) { return uintForTag(a, Key::PosixPermissions); }
 std::optional<Date> creationDate(const Attributes& a) { return dateForTag(a, Key::CreationDate); }

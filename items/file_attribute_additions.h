@@ -13,12 +13,15 @@ using Attributes = std::optional<ValueMap>;
 
 /// The unsigned 32-bit reading of a number under `key` (a wider value keeps its low 32 bits).
 quint32 uintForTag(const Attributes& attributes, const QString& key);
+/// The unsigned 64-bit reading of a number under `key`.
+quint64 unsignedLongLongForTag(const Attributes& attributes, const QString& key);
 /// The text under `key`.
 std::optional<QString> stringForTag(const Attributes& attributes, const QString& key);
 /// The date under `key`.
 std::optional<Date> dateForTag(const Attributes& attributes, const QString& key);
 
-quint32 size(const Attributes& attributes);
+/// The size in bytes, all 64 bits of it.
+quint64 size(const Attributes& attributes);
 std::optional<QString> owner(const Attributes& attributes);
 quint32 posixPermissions(const Attributes& attributes);
 std::optional<Date> creationDate(const Attributes& attributes);

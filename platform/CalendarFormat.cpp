@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -34,10 +35,27 @@ const QTimeZone& localZone()
     return zone;
 }
 
+// The span the conversions write: years of four digits, a day in from each end so that every
+// time zone's local time stays inside them. Near the ends of a 64-bit millisecond count the
+// local time is not even valid, and its fields are 0.
+constexpr qint64 earliestWritableMSecs = -62135510400000; // 0001-01-02 00:00:00 GMT
+constexpr qint64 latestWritableMSecs = 253402214399999;   // 9999-12-30 23:59:59.999 GMT
+
+// The date in the local time zone, moved into the writable span; a date that is not a number
+// is the earliest, as a missing date is elsewhere.
 QDateTime localDateTime(Date date)
 {
-    const auto msecs = static_cast<qint64>(std::floor(date.unixSeconds() * 1000.0));
-    return QDateTime::fromMSecsSinceEpoch(msecs, localZone());
+    const auto msecs = flooredInteger<qint64>(date.unixSeconds() * 1000.0)
+                           .value_or(date.seconds > 0 ? latestWritableMSecs : earliestWritableMSecs);
+    return QDateTime::fromMSecsSinceEpoch(std::clamp(msecs, earliestWritableMSecs, latestWritableMSecs), localZone());
+}
+
+// The entry of a names table for a 1-based field; "" for a field out of its range, as an
+// invalid date gives.
+template <std::size_t N>
+QString nameAt(const std::array<const char16_t*, N>& table, int field)
+{
+    return field >= 1 && std::size_t(field) <= N ? QString::fromUtf16(table[field - 1]) : QString();
 }
 
 QString padded(int value, int width, QChar fill = u'0')
@@ -86,10 +104,10 @@ const QHash<QChar, Conversion>& conversions()
         {u'M', [](const QDateTime& d) { return padded(d.time().minute(), 2); }},
         {u'S', [](const QDateTime& d) { return padded(d.time().second(), 2); }},
         {u'p', [](const QDateTime& d) { return QString::fromLatin1(d.time().hour() < 12 ? "AM" : "PM"); }},
-        {u'A', [](const QDateTime& d) { return QString::fromUtf16(weekdayNames[d.date().dayOfWeek() - 1]); }},
-        {u'a', [](const QDateTime& d) { return QString::fromUtf16(weekdayNames[d.date().dayOfWeek() - 1]).left(3); }},
-        {u'B', [](const QDateTime& d) { return QString::fromUtf16(monthNames[d.date().month() - 1]); }},
-        {u'b', [](const QDateTime& d) { return QString::fromUtf16(monthNames[d.date().month() - 1]).left(3); }},
+        {u'A', [](const QDateTime& d) { return nameAt(weekdayNames, d.date().dayOfWeek()); }},
+        {u'a', [](const QDateTime& d) { return nameAt(weekdayNames, d.date().dayOfWeek()).left(3); }},
+        {u'B', [](const QDateTime& d) { return nameAt(monthNames, d.date().month()); }},
+        {u'b', [](const QDateTime& d) { return nameAt(monthNames, d.date().month()).left(3); }},
         {u'Z', [](const QDateTime& d) { return d.timeZoneAbbreviation(); }},
         {u'z', [](const QDateTime& d) { return offsetText(d.offsetFromUtc()); }},
         {u'n', [](const QDateTime&) { return QStringLiteral("\n"); }},

@@ -195,8 +195,13 @@ SV* newRecordSV(pTHX_ const Descriptor& d)
 
 SV* newDateSV(pTHX_ const Descriptor& d)
 {
+    // The epoch is the 'ldt ' count less the seconds from 1904 to 1970, in whole numbers: no
+    // rounding through a double, and a count within that of the lowest saturates there.
+    constexpr LongDateTime unixEpochSince1904 = 2082844800;
+    constexpr LongDateTime lowest = std::numeric_limits<LongDateTime>::min();
     const LongDateTime ldt = scalarOf<LongDateTime>(d, DescType::longDateTime).value_or(0);
-    const double unixSeconds = absoluteTimeFromLongDateTime(ldt) + Date::unixEpochOffset;
+    const LongDateTime unixSeconds = ldt < lowest + unixEpochSince1904 ? lowest : ldt - unixEpochSince1904;
+    static_assert(sizeof(IV) >= sizeof(LongDateTime));
     HV* date = newHV();
     hv_stores(date, "epoch", newSViv(IV(unixSeconds)));
     return sv_bless(newRV_noinc(reinterpret_cast<SV*>(date)), gv_stashpvs("Nominex::Date", GV_ADD));

@@ -11,6 +11,13 @@ Value optionalDate(const std::optional<Date>& date)
     return date ? Value(*date) : Value();
 }
 
+// Sizes are 64-bit: files of 4 GiB and more are common.
+std::optional<quint64> sizeOf(const Value& value)
+{
+    const auto number = value.number();
+    return number ? std::optional(number->unsignedLongLongValue()) : std::nullopt;
+}
+
 // The seven keys with how each reads from and writes to its field: one row of this table per key.
 struct Column {
     QString key;
@@ -32,8 +39,8 @@ const QList<Column>& columns()
         {QStringLiteral("modification"), [](const ItemRecord& r) { return optionalDate(r.modification); },
          [](ItemRecord& r, const Value& v) { r.modification = v.date(); }},
         {QStringLiteral("size"),
-         [](const ItemRecord& r) { return r.size ? Value(Number::fromUnsignedInt(*r.size)) : Value(folderSize); },
-         [](ItemRecord& r, const Value& v) { r.size = v.unsignedIntValue(); }},
+         [](const ItemRecord& r) { return r.size ? Value(Number::fromUnsignedLongLong(*r.size)) : Value(folderSize); },
+         [](ItemRecord& r, const Value& v) { r.size = sizeOf(v); }},
         {QStringLiteral("new"), [](const ItemRecord& r) { return Value(r.newName); },
          [](ItemRecord& r, const Value& v) { r.newName = v.toString(); }},
     };

@@ -19,7 +19,7 @@ struct ItemRecord {
     QString newName;                   ///< "new": the new name, "" until a batch names it
     std::optional<Date> creation;      ///< "creation"
     std::optional<Date> modification;  ///< "modification"
-    std::optional<quint32> size;       ///< "size": bytes of a file; nothing for a folder ("-")
+    std::optional<quint64> size;       ///< "size": bytes of a file; nothing for a folder ("-")
     bool include = false;              ///< "include": the row takes part in renaming
     /// The item the listing found under the name, where it read one; no part of the dictionary
     /// form nor of a record's equality. A batch made at once from fresh rows takes it instead

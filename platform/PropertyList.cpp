@@ -1,6 +1,7 @@
 #include "platform/PropertyList.h"
 
 #include "platform/Date.h"
+#include "platform/PropertyListScreen.h"
 
 #include <QFile>
 
@@ -121,10 +122,27 @@ plist_t numberNode(const Number& number)
     return plist_new_uint(static_cast<uint64_t>(number.longLongValue()));
 }
 
+// The library keeps a date as 32-bit whole seconds and microseconds: a date outside
+// 1932-12-13 .. 2069-01-19 (or not a number) has no node.
 plist_t dateNode(const Date& date)
 {
-    const double whole = std::floor(date.seconds);
-    return plist_new_date(int32_t(whole), int32_t(std::lround((date.seconds - whole) * 1e6)));
+    auto whole = flooredInteger<int32_t>(date.seconds);
+    if (!whole)
+        return nullptr;
+    auto microseconds = std::lround((date.seconds - std::floor(date.seconds)) * 1e6);
+    if (microseconds == 1'000'000) {
+        if (*whole == std::numeric_limits<int32_t>::max())
+            return nullptr;
+        ++*whole;
+        microseconds = 0;
+    }
+    return plist_new_date(*whole, int32_t(microseconds));
+}
+
+// The library takes texts as C strings, so one holding U+0000 would be cut there.
+std::optional<QByteArray> cText(const QString& text)
+{
+    return text.contains(QChar(u'\0')) ? std::nullopt : std::optional(text.toUtf8());
 }
 
 plist_t arrayNode(const ValueList& members)
@@ -143,10 +161,11 @@ plist_t dictionaryNode(const ValueMap& entries)
 {
     PlistHandle dictionary(plist_new_dict());
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        plist_t node = toNode(it.value());
+        const auto key = cText(it.key());
+        plist_t node = key ? toNode(it.value()) : nullptr;
         if (!node)
             return nullptr;
-        plist_dict_set_item(dictionary.get(), it.key().toUtf8().constData(), node);
+        plist_dict_set_item(dictionary.get(), key->constData(), node);
     }
     return dictionary.release();
 }
@@ -155,8 +174,10 @@ plist_t dictionaryNode(const ValueMap& entries)
 plist_t toNode(const Value& value)
 {
     switch (value.kind()) {
-    case Value::Kind::Text:
-        return plist_new_string(value.toString().toUtf8().constData());
+    case Value::Kind::Text: {
+        const auto text = cText(value.toString());
+        return text ? plist_new_string(text->constData()) : nullptr;
+    }
     case Value::Kind::Number:
         return numberNode(*value.number());
     case Value::Kind::Date:
@@ -180,6 +201,8 @@ ParsedPropertyList parsePropertyList(const QByteArray& data)
         return {{}, QStringLiteral("No property list: the data is empty")};
     if (data.size() > std::numeric_limits<uint32_t>::max())
         return {{}, QStringLiteral("No property list: the data is too large")};
+    if (const auto fault = propertyListDataFault(data))
+        return {{}, QStringLiteral("No property list: %1").arg(*fault)};
     plist_t root = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &root);
     const PlistHandle owner(root);

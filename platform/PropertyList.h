@@ -16,7 +16,8 @@ struct ParsedPropertyList {
 
 /// The property list in `data`, in XML or binary form, as a value: dictionaries become
 /// dictionaries, arrays arrays, strings texts, integers 64-bit numbers ("q"), reals doubles,
-/// booleans boolean numbers, dates dates and data data.
+/// booleans boolean numbers, dates dates and data data. Data the library would abort on or cut
+/// short (see propertyListDataFault) is refused like any other that cannot be read.
 ParsedPropertyList parsePropertyList(const QByteArray& data);
 
 /// The property list in the file at `path`. A file that cannot be read counts as empty data,
@@ -29,6 +30,8 @@ Value dictionaryWithContentsOfFile(const QString& path);
 
 /// `value` in the binary property list form, which keeps every number's width and a date's
 /// fractions of a second. Nothing when the value, or a value inside it, is of a kind a property
-/// list cannot hold (absent, null, set, boxed structure, URL, descriptor). A number made with
-/// encoding "c" and the value 0 or 1 is written as a boolean, the form booleans are made in.
+/// list cannot hold (absent, null, set, boxed structure, URL, descriptor), is a text or key
+/// holding U+0000, or is a date the library cannot keep (outside 1932-12-13 20:45:52 ..
+/// 2069-01-19 03:14:07 GMT, or NaN). A number made with encoding "c" and the value 0 or 1 is
+/// written as a boolean, the form booleans are made in.
 std::optional<QByteArray> binaryPropertyList(const Value& value);

@@ -5,6 +5,10 @@
 #                                      loaded by the first image asked about
 #   get_exif_image_created_date(path)  the original capture date (DateTimeOriginal, else
 #                                      CreateDate) as a date; dies when there is none
+#   get_exif_image_created_dates(path, ...)
+#                                      the same for many images in one call: a list holding,
+#                                      in the order of the paths, each one's date or "" when
+#                                      it has none
 use strict;
 use warnings;
 
@@ -58,3 +62,10 @@ sub get_exif_image_created_date {
     }
     die "\"$path\" has no EXIF creation date.\n";
 }
+
+# A listing asks for hundreds of images at once: one call spares the cost of a call per image.
+sub get_exif_image_created_dates {
+    my @paths = @_;
+    return [map { my $path = $_; eval { get_exif_image_created_date($path) } // '' } @paths];
+}
+

@@ -162,6 +162,17 @@ TEST_F(ItemTableModelTest, SizesAndDatesAreShownForPeople)
     EXPECT_EQ(ItemTableModel::columnIdentifier(ItemTableModel::SizeColumn), u"size"_s);
 }
 
+TEST_F(ItemTableModelTest, SizesPast32BitsShowAndSortByTheirWholeValue)
+{
+    ItemRecords rows = rowsNamed({u"five"_s, u"three"_s, u"small"_s});
+    rows[0].size = 5ull << 30;
+    rows[1].size = 3ull << 30;
+    model.setRecords(rows);
+    EXPECT_EQ(model.index(0, ItemTableModel::SizeColumn).data().toString(), u"5.00 GB"_s);
+    model.sort(ItemTableModel::SizeColumn, Qt::AscendingOrder);
+    EXPECT_EQ(namesOf(model), (QStringList{u"small"_s, u"three"_s, u"five"_s}));
+}
+
 using WindowDropTest = WindowFixture;
 
 TEST_F(WindowDropTest, FilesDroppedFromAFileManagerAreListedIntoTheTable)

@@ -1,5 +1,6 @@
 #include "tests/FatMount.h"
 #include "tests/QtPrinters.h"
+#include "tests/TinyImages.h"
 #include "tests/cli/CliRunner.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,75 @@ TEST(Cli, SortsBySizeAndTakesModificationDates)
     ASSERT_EQ(names.size(), 2);
     EXPECT_EQ(names[0], u("1 2006-01-02 small.txt"));
     EXPECT_TRUE(names[1].startsWith(u("2 "))) << names[1].toStdString();
+}
+
+TEST(Cli, SizesPast32BitsSortAndPrintWhole)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("p/five.bin"));
+    fixture.makeFile(u("p/three.bin"));
+    // Sparse: the sizes cost no disk.
+    ASSERT_EQ(truncate(fixture.path(u("p/five.bin")).toUtf8().constData(), 5LL << 30), 0);
+    ASSERT_EQ(truncate(fixture.path(u("p/three.bin")).toUtf8().constData(), 3LL << 30), 0);
+    const CliRun run = fixture.run(list({"--json", "--sort", "size", "--prefix", "{#}_", "p"}));
+    EXPECT_EQ(run.exitCode, 0);
+    const QJsonArray rows = jsonRows(run);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject().value(u("original")).toString(), u("three.bin"));
+    EXPECT_EQ(rows[1].toObject().value(u("new")).toString(), u("2_five.bin"));
+    EXPECT_EQ(rows[1].toObject().value(u("size")).toInteger(), 5LL << 30);
+    EXPECT_EQ(fixture.names(u("p")), list({"five.bin", "three.bin"}));
+}
+
+// tmpfs keeps folder times up to the end of 64-bit nanoseconds, where no local time exists
+// (the runner's zone is east of UTC); such a date is clamped as a file's is, so the names read
+// as the last date kept, never as bytes of unrelated memory.
+TEST(Cli, FolderTimesNoCalendarHoldsAreClamped)
+{
+    QTemporaryDir shm(u("/dev/shm/nominex-cli-XXXXXX"));
+    if (!shm.isValid())
+        GTEST_SKIP() << "no tmpfs at /dev/shm";
+    const struct {
+        const char* what;
+        qint64 unixSeconds;
+        const char* prefix;
+        const char* expected;
+    } cases[] = {
+        {"two hours before milliseconds overflow", 9223372036850000, "{date %a %A %b %B} ", "Mon Monday Feb February far"},
+        {"past a 64-bit millisecond count", 9300000000000000, "{date %Y-%m-%d} ", "2040-02-06 far"},
+    };
+    CliFixture fixture;
+    for (const auto& c : cases) {
+        const QString parent = shm.filePath(QString::number(c.unixSeconds));
+        ASSERT_TRUE(QDir().mkpath(parent + u("/far")));
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(c.unixSeconds), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (parent + u("/far")).toUtf8().constData(), times, 0), 0);
+        const QStringList rule = {u("--folders"), u("--prefix"), u(c.prefix), u("--prefix-date"), u("modified")};
+        const CliRun preview = fixture.run(QStringList{u("--json")} + rule + QStringList{parent});
+        EXPECT_EQ(preview.exitCode, 0) << c.what;
+        EXPECT_EQ(newNames(preview), QStringList{u(c.expected)}) << c.what;
+        const CliRun applied = fixture.run(QStringList{u("--apply"), u("-q")} + rule + QStringList{parent});
+        EXPECT_EQ(applied.exitCode, 0) << c.what << applied.err.toStdString();
+        EXPECT_EQ(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u(c.expected)}) << c.what;
+    }
+}
+
+// With --exif-date, what a file holds decides whether it is read as an image: a JPEG under any
+// name gives its capture date, a text named .jpg keeps its own creation date.
+TEST(Cli, ExifDatesComeFromImagesWhateverTheirNames)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("p/photo.dat"), tinyJpeg("2005:06:01 12:34:56"));
+    fixture.makeFile(u("p/notes.jpg"), "not an image");
+    const QStringList rule = list({"--json", "--prefix", "{YYYY-MM-DD} ", "--prefix-date", "created"});
+    const CliRun withExif = fixture.run(rule + list({"--exif-date", "p"}));
+    const CliRun without = fixture.run(rule + list({"p"}));
+    EXPECT_EQ(withExif.exitCode, 0) << withExif.err.toStdString();
+    const QStringList names = newNames(withExif);
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[1], u("2005-06-01 photo.dat"));
+    EXPECT_EQ(names[0], newNames(without).value(0));
+    EXPECT_EQ(fixture.names(u("p")), list({"notes.jpg", "photo.dat"}));
 }
 
 TEST(Cli, JsonRecordsCarryEveryKeyInItsForm)

@@ -6,14 +6,21 @@
 #include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
 #include "platform/FinderInfo.h"
+#include "scriptbridge/VOK_ScriptSubroutines.h"
 #include "tests/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <tuple>
 
@@ -141,18 +148,17 @@ TEST(GetFileInfo, NothingThereGivesTheDefaults)
     EXPECT_EQ(info, (FileInformation{u"jpg"_qs, 0, app->date1904, app->date1904, 0}));
 }
 
-TEST(GetFileInfo, SizesAreTheLow32BitsReadAsSigned)
+TEST(GetFileInfo, SizesKeepAll64Bits)
 {
     TestEngine app;
     TempFolder dir;
     const QString file = dir.file(u"sparse"_qs);
-    const struct {
-        qint64 size;
-        qint32 file_size;
-    } cases[] = {{3LL << 30, qint32(0xC0000000u)}, {5LL << 30, 1 << 30}};
-    for (const auto& c : cases) {
-        ASSERT_EQ(truncate(textToFileName(file).constData(), c.size), 0);
-        EXPECT_EQ(app->getFileInfo(file).file_size, c.file_size);
+    // Sparse files: the sizes that a 32-bit field would wrap or read as negative.
+    for (const qint64 size : {3LL << 30, 5LL << 30, (1LL << 42) + 7}) {
+        ASSERT_EQ(truncate(textToFileName(file).constData(), size), 0);
+        const FileInformation info = app->getFileInfo(file);
+        EXPECT_EQ(info.file_size, size);
+        EXPECT_EQ(info.toDictionary()[u"file_size"_qs].number()->longLongValue(), size);
     }
 }
 
@@ -165,10 +171,11 @@ TEST(GetFileInfo, TakesTheCreationDateFromTheExifScriptWhenAsked)
         .arg(qint64(at("2005-06-01 12:34:56 +0000").unixSeconds()));
     TestEngine app(handler);
     TempFolder dir;
-    const QString photo = dir.file(u"photo.jpg"_qs);
-    const QString old = dir.file(u"old.jpg"_qs);
-    const QString broken = dir.file(u"broken.jpg"_qs);
-    const QString text = dir.file(u"text.jpg"_qs);
+    const QByteArray jpegStart("\xFF\xD8\xFF\xE0");
+    const QString photo = dir.file(u"photo.jpg"_qs, jpegStart);
+    const QString old = dir.file(u"old.jpg"_qs, jpegStart);
+    const QString broken = dir.file(u"broken.jpg"_qs, jpegStart);
+    const QString text = dir.file(u"text.jpg"_qs, jpegStart);
     const Date own = app->getFileInfo(photo).creation;
 
     app->setUseEXIFDate(true);
@@ -181,16 +188,86 @@ TEST(GetFileInfo, TakesTheCreationDateFromTheExifScriptWhenAsked)
     EXPECT_EQ(app->getFileInfo(photo).creation, own);
 }
 
-TEST(GetFolderInfo, DatesAreNotClamped)
+// The reader is asked about a file by what it holds, never by its name, and about the images of
+// a listing in a few large calls rather than one call per file.
+TEST(ParseItems, AsksTheExifReaderOnlyAboutImagesAndInBatches)
+{
+    const QString handler = QStringLiteral("return Nominex::Date->new(%1);")
+                                .arg(qint64(at("2005-06-01 12:34:56 +0000").unixSeconds()));
+    TestEngine app(handler);
+    TempFolder dir;
+    const QString folder = dir.folder(u"shots"_qs);
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool image;
+    } files[] = {
+        {"jpeg.dat", "\xFF\xD8\xFF\xE1", true},
+        {"tiff", QByteArray("MM\0*\0\0\0\x08", 8), true},
+        {"heic.bin", QByteArray("\0\0\0\x18" "ftypheic", 12), true},
+        {"webp.img", QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16), true},
+        {"text.jpg", "not an image", false},
+        {"empty.jpg", "", false},
+        {"riff.wav", QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16), false},
+    };
+    for (const auto& f : files)
+        dir.file(u"shots/"_qs + QString::fromUtf8(f.name), f.content);
+    for (int i = 0; i < 300; ++i)
+        dir.file(u"shots/data%1.dat"_qs.arg(i), "plain data");
+    app->setUseEXIFDate(true);
+
+    const auto rows = app->parseItems(ItemList{{folder}, {}, {}, false, false, false, false, false, folder});
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 307);
+    for (const auto& f : files) {
+        const auto row = std::find_if(rows->begin(), rows->end(),
+                                      [&](const ItemRecord& r) { return r.original == QString::fromUtf8(f.name); });
+        ASSERT_NE(row, rows->end()) << f.name;
+        EXPECT_EQ(row->creation == at("2005-06-01 12:34:56 +0000"), f.image) << f.name;
+    }
+    const Value batches = VOK_ScriptSubroutines::VOK_runScriptSubroutine(*app->exif_info, u"exif_batch_sizes"_qs);
+    EXPECT_EQ(batches, Value(ValueList{Number::fromInt(4)}));
+}
+
+// tmpfs keeps a folder's time up to the end of 64-bit nanoseconds; the local time of such a
+// time does not exist. Where the file system can hold one, it is clamped as a file's is.
+TEST(GetFolderInfo, FarFolderTimesAreClampedAsAFilesAre)
+{
+    TestEngine app;
+    QTemporaryDir shm(u"/dev/shm/nominex-XXXXXX"_qs);
+    if (!shm.isValid())
+        GTEST_SKIP() << "no tmpfs at /dev/shm";
+    const QString folder = shm.filePath(u"far"_qs);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const qint64 unixSeconds : {9223372036850000LL, 9223372036854LL * 1000, -9223372036LL * 1000}) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(unixSeconds), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, textToFileName(folder).constData(), times, 0), 0);
+        const FolderInformation info = app->getFolderInfo(folder);
+        EXPECT_EQ(info.modification, unixSeconds > 0 ? app->date2040 : app->date1904) << unixSeconds;
+        EXPECT_GE(info.creation, app->date1904);
+        EXPECT_LE(info.creation, app->date2040);
+    }
+}
+
+TEST(GetFolderInfo, DatesAreClampedAsAFilesAre)
 {
     TestEngine app;
     TempFolder dir;
     const QString folder = dir.folder(u"sub"_qs);
-    setModificationTime(folder, app->date1970GMT);
-    EXPECT_EQ(app->getFolderInfo(folder).modification, app->date1970GMT);
-    // ext4 keeps no time before 1901, so the early date is one it can hold.
-    setModificationTime(folder, at("1903-01-01 00:00:00 +0000"));
-    EXPECT_EQ(app->getFolderInfo(folder).modification, at("1903-01-01 00:00:00 +0000"));
+    const struct {
+        Date modification;
+        Date expected;
+    } cases[] = {
+        {app->date1970GMT, app->date1970},
+        // ext4 keeps no time before 1901 nor after 2446, so the dates are ones it can hold.
+        {at("1903-01-01 00:00:00 +0000"), app->date1904},
+        {at("2005-06-01 12:00:00 +0000"), at("2005-06-01 12:00:00 +0000")},
+        {at("2400-01-01 00:00:00 +0000"), app->date2040},
+    };
+    for (const auto& c : cases) {
+        setModificationTime(folder, c.modification);
+        EXPECT_EQ(app->getFolderInfo(folder).modification, c.expected) << dateDescription(c.modification).toStdString();
+    }
     EXPECT_EQ(app->getFolderInfo(dir.at(u"missing"_qs)), (FolderInformation{app->date1904, app->date1904}));
 }
 

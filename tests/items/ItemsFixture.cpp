@@ -3,7 +3,6 @@
 #include "platform/FileNames.h"
 #include "platform/FinderInfo.h"
 
-#include <QtEndian>
 
 
 #include <fcntl.h>
@@ -21,33 +20,18 @@ void check(bool ok, const char* what)
         throw std::runtime_error(what);
 }
 
-QByteArray littleEndian16(quint16 v)
-{
-    QByteArray b(2, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray littleEndian32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-// One entry of a TIFF directory: tag, type, count and value (or offset of the value).
-QByteArray ifdEntry(quint16 tag, quint16 type, quint32 count, quint32 value)
-{
-    return littleEndian16(tag) + littleEndian16(type) + littleEndian32(count) + littleEndian32(value);
-}
-
 } // namespace
 
 TestEngine::TestEngine(const QString& exifHandler)
 {
     bundle_.writeScript(u"perl"_qs, u"1;\n"_qs);
-    bundle_.writeScript(u"exif_info"_qs, u"sub init { return 1; }\nsub get_exif_image_created_date { my ($path) = @_; "_qs
-                                             + exifHandler + u" }\n1;\n"_qs);
+    // The batch handler as the bundle's script has it, over the test's handler; it keeps the
+    // size of each batch, which "exif_batch_sizes" gives back.
+    bundle_.writeScript(u"exif_info"_qs,
+                        u"sub init { return 1; }\nsub get_exif_image_created_date { my ($path) = @_; "_qs + exifHandler
+                            + u" }\nmy @batches;\nsub exif_batch_sizes { return [@batches]; }\n"
+                              u"sub get_exif_image_created_dates { push @batches, scalar @_;"
+                              u" return [map { my $p = $_; eval { get_exif_image_created_date($p) } // '' } @_]; }\n1;\n"_qs);
     app_ = std::make_unique<VOKApplication>(bundle_.bundle());
 }
 
@@ -117,23 +101,4 @@ void setFinderFlags(const QString& path, quint16 flags)
     check(info.has_value(), "no Finder information to change");
     info->flags = flags;
     check(info->write(path), "cannot write Finder information");
-}
-
-QByteArray tinyJpeg(const QByteArray& exifDate)
-{
-    constexpr quint16 exifIfdPointer = 0x8769;
-    constexpr quint16 dateTimeOriginal = 0x9003;
-    constexpr quint16 longType = 4;
-    constexpr quint16 asciiType = 2;
-    const QByteArray date = exifDate + '\0';
-    // TIFF header, then IFD0 at 8 pointing to the Exif IFD at 26, whose one entry points to
-    // the date text at 44.
-    const QByteArray tiff = QByteArray("II*\0", 4) + littleEndian32(8)
-        + littleEndian16(1) + ifdEntry(exifIfdPointer, longType, 1, 26) + littleEndian32(0)
-        + littleEndian16(1) + ifdEntry(dateTimeOriginal, asciiType, quint32(date.size()), 44) + littleEndian32(0)
-        + date;
-    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray length(2, '\0');
-    qToBigEndian(quint16(app1.size() + 2), length.data());
-    return QByteArray("\xff\xd8\xff\xe1") + length + app1 + QByteArray("\xff\xd9");
 }

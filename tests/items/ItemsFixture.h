@@ -3,6 +3,7 @@
 
 #include "engine/VOKApplication.h"
 #include "platform/CalendarFormat.h"
+#include "tests/TinyImages.h"
 #include "tests/engine/TestBundle.h"
 
 #include <QByteArray>
@@ -19,7 +20,9 @@ inline void PrintTo(const Date& date, std::ostream* os)
 }
 
 /// An engine made from a throw-away bundle whose exif_info script answers
-/// "get_exif_image_created_date" with `exifHandler` (Perl source of the sub's body).
+/// "get_exif_image_created_date" with `exifHandler` (Perl source of the sub's body), and
+/// "get_exif_image_created_dates" through it as the bundle's script does; "exif_batch_sizes"
+/// gives the number of paths of each batch asked so far.
 class TestEngine {
 public:
     explicit TestEngine(const QString& exifHandler = u"return undef;"_qs);
@@ -61,6 +64,3 @@ void setModificationTime(const QString& path, Date date);
 /// The Finder flags of `path` written into its Finder information.
 void setFinderFlags(const QString& path, quint16 flags);
 
-/// A JPEG of a few bytes whose EXIF data records `exifDate` ("YYYY:MM:DD HH:MM:SS") as the
-/// capture date.
-QByteArray tinyJpeg(const QByteArray& exifDate);

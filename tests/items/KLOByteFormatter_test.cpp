@@ -25,7 +25,10 @@ TEST(KLOByteFormatter, DisplaysSizesInBinaryUnits)
         {Value::fromInt(1 << 30), "1.00 GB"},
         {Value::fromInt((1 << 30) - 1), "1.00 GB"}, // equals BytesPerGB as a 32-bit float
         {Number::fromUnsignedInt(0xFFFFFFFF), "4.00 GB"},
+        {Number::fromUnsignedLongLong(5ull << 30), "5.00 GB"},
+        {Number::fromLongLong(3LL << 40), "3072.00 GB"},
         {Value::fromInt(-5), "-5 B"},
+        {Number::fromLongLong(-(5LL << 30)), "-5368709120 B"},
         {QStringLiteral("-"), "-"},
         {Value(), "-"},
     };

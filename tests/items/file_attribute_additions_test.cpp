@@ -47,7 +47,7 @@ TEST(AttributeReaders, ValuesOfTheWrongKindReadAsAbsent)
     EXPECT_FALSE(owner(attributes));
 }
 
-TEST(AttributeReaders, NumbersReadAsUnsigned32Bit)
+TEST(AttributeReaders, SizesKeep64BitsAndFlagsReadAsNumbers)
 {
     const ValueMap attributes{
         {Key::Size, Number::fromUnsignedLongLong(5ull << 30)},
@@ -55,7 +55,7 @@ TEST(AttributeReaders, NumbersReadAsUnsigned32Bit)
         {Key::Immutable, Value::fromBool(true)},
         {Key::AppendOnly, Value::fromInt(0)},
     };
-    EXPECT_EQ(size(attributes), 1u << 30);
+    EXPECT_EQ(size(attributes), 5ull << 30);
     EXPECT_TRUE(isExtensionHidden(attributes));
     EXPECT_TRUE(isReadOnly(attributes));
     EXPECT_FALSE(isAppendOnly(attributes));

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -59,6 +60,36 @@ TEST_F(CalendarFormatTest, FollowsAChangeOfTheLocalZone)
     setenv("TZ", "Europe/Stockholm", 1);
     tzset();
     EXPECT_EQ(dateDescription(winter), QStringLiteral("2006-03-09 14:05:07 +0100"));
+}
+
+// Dates no calendar can write: where a 64-bit millisecond count ends or overflows, not a number,
+// infinite. Each is written as the nearest end of the years 1 to 9999, in every zone, with
+// names from the tables (the day of the week differs by zone).
+TEST_F(CalendarFormatTest, DatesBeyondTheCalendarAreWrittenAsItsNearestEnd)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        Date date;
+        const char* expected;
+    } cases[] = {
+        {"two hours before the count overflows", Date::fromUnixSeconds(9223372036850000.0), "9999 Dec December"},
+        {"past a 64-bit count", Date::fromUnixSeconds(9.3e15), "9999 Dec December"},
+        {"far before", Date::fromUnixSeconds(-9.3e15), "0001 Jan January"},
+        {"infinity", Date{infinity}, "9999 Dec December"},
+        {"minus infinity", Date{-infinity}, "0001 Jan January"},
+        {"not a number", Date{nan}, "0001 Jan January"},
+    };
+    for (const char* zone : {"Asia/Tokyo", "America/Los_Angeles", "Pacific/Kiritimati", "UTC"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        for (const auto& c : cases) {
+            EXPECT_EQ(formatCalendarDate(c.date, QStringLiteral("%Y %b %B")), QString::fromUtf8(c.expected))
+                << c.what << " in " << zone;
+            EXPECT_EQ(formatCalendarDate(c.date, QStringLiteral("%a")).size(), 3) << c.what << " in " << zone;
+        }
+    }
 }
 
 TEST_F(CalendarFormatTest, DateWithStringReadsOnlyTheExactForm)

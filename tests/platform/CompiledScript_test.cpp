@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -150,6 +151,32 @@ TEST_F(CompiledScriptTest, ListsRecordsAndDates)
               Date::fromUnixSeconds(86400).seconds);
     EXPECT_EQ(*call(*script, "echo", {*date}), *date);
     EXPECT_EQ(*call(*script, "year_of", {*date}), Descriptor::withInt32(1970));
+}
+
+// A date reaches a script as whole seconds since 1970, counted in integers: exact everywhere,
+// and saturated where a 'ldt ' count near its lowest has no such count.
+TEST_F(CompiledScriptTest, DatesAtTheEndsOfTheirCountReachScriptsWhole)
+{
+    const auto script = load("sub epoch_of { return $_[0]->epoch }\n");
+    constexpr LongDateTime lowest = std::numeric_limits<LongDateTime>::min();
+    constexpr LongDateTime highest = std::numeric_limits<LongDateTime>::max();
+    constexpr std::int64_t since1904 = 2082844800;
+    const struct {
+        const char* what;
+        LongDateTime ldt;
+        std::int64_t epoch;
+    } cases[] = {
+        {"the lowest count", lowest, lowest},
+        {"just short of a whole epoch", lowest + since1904 - 1, lowest},
+        {"the lowest whole epoch", lowest + since1904, lowest},
+        {"past 32 bits", LongDateTime(1) << 40, (std::int64_t(1) << 40) - since1904},
+        {"beyond a double's integers", highest - 1, highest - 1 - since1904},
+    };
+    for (const auto& c : cases) {
+        const DescriptorRef epoch = call(*script, "epoch_of", {scalar(DescType::longDateTime, c.ldt)});
+        ASSERT_TRUE(epoch) << c.what;
+        EXPECT_EQ(*epoch, scalar(DescType::sInt64, c.epoch)) << c.what;
+    }
 }
 
 TEST_F(CompiledScriptTest, HandlerNamesMatchWithoutRegardToCase)

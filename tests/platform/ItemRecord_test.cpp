@@ -16,7 +16,7 @@ ItemRecord fileRow()
     r.location = u"/p/"_s;
     r.creation = Date{10};
     r.modification = Date{20};
-    r.size = 4000000000u;
+    r.size = 5ull << 30; // past 32 bits, so a narrower size field would show
     r.newName = u"b.jpg"_s;
     return r;
 }
@@ -26,8 +26,8 @@ TEST(ItemRecordTest, RoundTripsThroughTheDictionaryForm)
     const ItemRecord file = fileRow();
     const ValueMap dictionary = file.toDictionary();
     EXPECT_EQ(dictionary.size(), 7);
-    EXPECT_EQ(dictionary[u"size"_s].number()->objCType(), 'I');
-    EXPECT_EQ(dictionary[u"size"_s].unsignedIntValue(), 4000000000u);
+    EXPECT_EQ(dictionary[u"size"_s].number()->objCType(), 'Q');
+    EXPECT_EQ(dictionary[u"size"_s].number()->unsignedLongLongValue(), 5ull << 30);
     EXPECT_EQ(ItemRecord::fromDictionary(dictionary), file);
 
     ItemRecord folder = file;

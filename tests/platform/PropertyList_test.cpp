@@ -10,11 +10,13 @@
 
 #include <sys/utsname.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray xmlPlist(const char* body)
+QByteArray xmlPlist(const QByteArray& body)
 {
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -89,6 +91,37 @@ TEST(PropertyList, BrokenDataGivesAnAbsentValueAndADescription)
     }
 }
 
+// Lists the library would abort on (a key holding U+0000 hands over a C string shorter than
+// the key) or cut short: each is an error, never an abort. The control beside them is the
+// same list with a key the library can hand over.
+TEST(PropertyList, KeysHoldingNulAreRefusedBeforeTheLibraryReadsThem)
+{
+    // {"a\0": true}: a UTF-16 key, the 50 bytes a fuzzer found.
+    const QByteArray utf16Key = QByteArray::fromHex(
+        "62706c6973743030d10102620061000009080b100000000000000101000000000000000300000000000000000000000000000011");
+    // {"a\0": true} with an ASCII key.
+    const QByteArray asciiKey = QByteArray::fromHex(
+        "62706c6973743030d1010252610009080b0e00000000000001010000000000000003000000000000000000000000000000"
+        "0f");
+    const struct {
+        const char* what;
+        QByteArray data;
+    } refused[] = {
+        {"UTF-16 key", utf16Key},
+        {"ASCII key", asciiKey},
+        {"XML key with a NUL byte", xmlPlist(QByteArray("<dict><key>a\0b</key><true/></dict>", 34))},
+        {"key reference past the objects", QByteArray(utf16Key).replace(9, 1, "\x07")},
+    };
+    for (const auto& c : refused) {
+        const auto parsed = parsePropertyList(c.data);
+        EXPECT_TRUE(parsed.value.isAbsent()) << c.what;
+        EXPECT_FALSE(parsed.errorDescription.isEmpty()) << c.what;
+    }
+    const auto control = parsePropertyList(QByteArray(utf16Key).replace(14, 2, QByteArray("\0b", 2)));
+    EXPECT_TRUE(control.errorDescription.isEmpty()) << control.errorDescription.toStdString();
+    EXPECT_EQ(control.value, Value(ValueMap{{u"ab"_s, Value::fromBool(true)}}));
+}
+
 TEST(PropertyList, BinaryFormRoundTripsEveryKindItCanHold)
 {
     const Value value = ValueMap{{u"text"_s, u"Ünïcode"_s},
@@ -108,9 +141,42 @@ TEST(PropertyList, BinaryFormRoundTripsEveryKindItCanHold)
 
 TEST(PropertyList, ValuesAPropertyListCannotHoldAreNotWritten)
 {
-    for (const Value& value : {Value(), Value::null(), Value(QUrl(u"file:///tmp"_s)),
-                               Value(ValueList{u"a"_s, Value::null()}), Value(BoxedStruct::point(1, 2))})
-        EXPECT_FALSE(binaryPropertyList(value));
+    const QString withNul = u"a"_s + QChar(u'\0') + u"b"_s;
+    const struct {
+        const char* what;
+        Value value;
+    } cases[] = {
+        {"absent", Value()},
+        {"null", Value::null()},
+        {"URL", Value(QUrl(u"file:///tmp"_s))},
+        {"null inside a list", Value(ValueList{u"a"_s, Value::null()})},
+        {"boxed structure", Value(BoxedStruct::point(1, 2))},
+        {"text holding U+0000", Value(withNul)},
+        {"key holding U+0000", Value(ValueMap{{withNul, Value::fromBool(true)}})},
+        // The library keeps 32-bit seconds from 2001: 1932-12-13 20:45:52 GMT is its first.
+        {"a fraction before the first date", Date{-2147483648.5}},
+        {"long before it", Date{-3e9}},
+        {"after the last", Date{2147483648.0}},
+        {"not a number", Date{std::numeric_limits<double>::quiet_NaN()}},
+        {"infinity", Date{std::numeric_limits<double>::infinity()}},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(binaryPropertyList(c.value)) << c.what;
+}
+
+TEST(PropertyList, DatesAtTheEndsOfTheLibrarysSpanRoundTrip)
+{
+    for (const Date date : {Date{-2147483648.0}, Date{-2147483647.5}, Date{2147483647.25}, Date{-86400.75}}) {
+        const auto data = binaryPropertyList(ValueMap{{u"when"_s, date}});
+        ASSERT_TRUE(data) << date.seconds;
+        const auto back = parsePropertyList(*data).value[u"when"_s].date();
+        ASSERT_TRUE(back) << date.seconds;
+        EXPECT_NEAR(back->seconds, date.seconds, 1e-6) << date.seconds;
+    }
+    // A fraction that rounds to a whole second carries into the seconds.
+    const auto carried = binaryPropertyList(Date{10.9999999});
+    ASSERT_TRUE(carried);
+    EXPECT_EQ(parsePropertyList(*carried).value.date(), Date{11});
 }
 
 TEST_F(PropertyListFiles, ReadsFilesAndTakesOnlyDictionariesAsDictionaries)

@@ -208,3 +208,17 @@ TEST_F(ExifScript, NoDateGivesAnErrorPair)
     for (const QString& path : paths)
         EXPECT_TRUE(isErrorPair(createdDate(path))) << path.toStdString();
 }
+
+// Many images in one call: each path's date, or "" in its place where the image has none, so
+// one bad file costs the others nothing.
+TEST_F(ExifScript, ReadsManyImagesInOneCall)
+{
+    const ValueList paths = {
+        write(u"first.jpg"_s, jpegWithExif({{dateTimeOriginal, "2005:06:01 12:34:56"}})),
+        write(u"nodate.jpg"_s, jpegWithExif({})),
+        dir.filePath(u"missing.jpg"_s),
+        write(u"second.jpg"_s, jpegWithExif({{createDate, "2001:02:03 04:05:06"}})),
+    };
+    const Value dates = VOK_runScriptSubroutine(*exif, u"get_exif_image_created_dates"_s, paths);
+    EXPECT_EQ(dates, Value(ValueList{localDate(2005, 6, 1, 12, 34, 56), u""_s, u""_s, localDate(2001, 2, 3, 4, 5, 6)}));
+}
