@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -67,6 +68,17 @@ std::optional<QString> readSort(const QString& text, std::optional<SortKey>* tar
     if (!keys.contains(text))
         return QStringLiteral("--sort takes natural, name, created, modified or size, not \"%1\"").arg(text);
     *target = keys.value(text);
+    return std::nullopt;
+}
+
+// A positive number of `unit`, for the budget of user code.
+std::optional<QString> readPositive(const QString& option, const QString& text, double* target)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !(value > 0) || value > 1e9)
+        return QStringLiteral("%1 needs a positive number, not \"%2\"").arg(option, text);
+    *target = value;
     return std::nullopt;
 }
 
@@ -166,6 +178,24 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--long-names")}, Arity::None, flag(&CliOptions::longNames)},
         {{QStringLiteral("--show-unmatched")}, Arity::None, flag(&CliOptions::showUnmatched)},
         {{QStringLiteral("--exif-date")}, Arity::None, flag(&CliOptions::exifDate)},
+        {{QStringLiteral("--code-time-limit")}, Arity::Required,
+         [](CliOptions& o, const QString& v) {
+             double seconds = 0;
+             auto error = readPositive(QStringLiteral("--code-time-limit"), v, &seconds);
+             if (!error)
+                 o.codeTimeLimit = seconds;
+             return error;
+         }},
+        {{QStringLiteral("--code-memory-limit")}, Arity::Required,
+         [](CliOptions& o, const QString& v) {
+             double mebibytes = 0;
+             auto error = readPositive(QStringLiteral("--code-memory-limit"), v, &mebibytes);
+             if (!error && mebibytes > 1024 * 1024)
+                 error = QStringLiteral("--code-memory-limit takes at most 1048576 MiB, not \"%1\"").arg(v);
+             if (!error)
+                 o.codeMemoryLimit = qint32(std::ceil(mebibytes));
+             return error;
+         }},
         {{QStringLiteral("--json")}, Arity::None, flag(&CliOptions::json)},
         {{QStringLiteral("--apply")}, Arity::None, flag(&CliOptions::apply)},
         {{QStringLiteral("--all")}, Arity::None, flag(&CliOptions::all)},
@@ -271,6 +301,10 @@ Listing:
   --sort natural|name|created|modified|size   re-sort all rows (and so the counters)
   --reverse                the other way round
 
+Limits of --regex code (the settings CodeTimeLimitSeconds and CodeMemoryLimitMiB otherwise):
+  --code-time-limit=SECONDS   time the pattern search may take in one batch (10)
+  --code-memory-limit=MIB     memory it may take (512); past either, nothing is renamed
+
 Action and output:
   --apply                  rename on disk (never replacing anything); a journal allows --undo
   --undo [JOURNAL]         take back the last applied batch, or the one named
@@ -279,6 +313,7 @@ Action and output:
   -q, --quiet              no progress bar
   -h, --help, --version
 
-Exit status: 0 done, 1 some rows refused or failed, 2 usage error.
+Exit status: 0 done, 1 some rows refused or failed, 2 usage error or a pattern search that
+does not compile or ran past its limits.
 )");
 }
