@@ -5,7 +5,8 @@
 // Loads SCRIPT, runs its "prepare" handler (which loads everything later calls need, since no
 // file can be opened afterwards), locks itself down, says it is ready with an empty frame on
 // standard input (a socket), then answers one request frame after another until the socket
-// closes. Ends without destroying the interpreter: nothing of a caller's code runs at exit.
+// closes. When it cannot get ready, the frame holds the reason instead. Ends without destroying
+// the interpreter: nothing of a caller's code runs at exit.
 #include "confined/Lockdown.h"
 #include "platform/CompiledScript.h"
 #include "platform/ConfinedProtocol.h"
@@ -21,6 +22,7 @@ enum ExitStatus { Ended = 0, UsageError = 64, CannotPrepare = 70, CannotLockDown
 
 [[noreturn]] void fail(ExitStatus status, const QString& why)
 {
+    ConfinedProtocol::writeFrame(STDIN_FILENO, why.toUtf8());
     std::fprintf(stderr, "nominex-confined: %s\n", why.toUtf8().constData());
     ::_exit(status);
 }

@@ -133,7 +133,8 @@ struct ConfinedScript::Runner {
 };
 
 // Starts the runner with one end of a socket pair as its standard input; its standard output
-// goes nowhere (replies travel on the socket), its standard error is ours.
+// and error go nowhere: replies and the reason it cannot start travel on the socket, and what
+// user code or Perl writes there (a warning, "Out of memory!") is no message of ours.
 std::unique_ptr<ConfinedScript::Runner> ConfinedScript::Runner::spawn(const QString& runnerPath, const QString& scriptPath,
                                                     const CodeBudget& budget)
 {
@@ -156,6 +157,7 @@ std::unique_ptr<ConfinedScript::Runner> ConfinedScript::Runner::spawn(const QStr
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environment);
     posix_spawn_file_actions_destroy(&actions);
@@ -208,8 +210,9 @@ ConfinedScript::Runner* ConfinedScript::runner(ScriptErrorInfo& errorInfo) const
     QByteArray ready;
     if (!started || started->readFrame(steady_clock::now() + startTimeLimit, ready) != Runner::Read::Frame
         || !ready.isEmpty()) {
+        const QString reason = ready.isEmpty() ? QString() : QStringLiteral(": ") + QString::fromUtf8(ready).trimmed();
         errorInfo = failure(ScriptError::runnerFailed,
-                            QStringLiteral("The confined script runner “%1” could not be started.").arg(runnerPath_));
+                            QStringLiteral("The confined script runner “%1” could not be started%2.").arg(runnerPath_, reason));
         return nullptr;
     }
     runner_ = std::move(started);

@@ -144,7 +144,7 @@ Value substitutionCompiledWithItsSubject(const VOKApplication& app, QString subj
     const QString program = u"my $subject = %1; $subject =~ s/%2/%3/%4; print $subject;"_s.arg(
         literal, VOKApplication::escapeString(search), VOKApplication::escapeString(replacement),
         consideringCase ? u"g"_s : u"gi"_s);
-    return VOK_ScriptSubroutines::VOK_runScriptSubroutine(*app.perl, u"execute_perl"_s, Value(program));
+    return VOK_ScriptSubroutines::VOK_runScriptSubroutine(*app.user_code, u"execute_perl"_s, Value(program));
 }
 
 // A result as text, to compare and to show: the text, or the error pair without the number of
