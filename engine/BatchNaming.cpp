@@ -39,6 +39,7 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
     fileTableDataSource = fileTable ? fileTable->dataSource() : nullptr;
     stop_indeterminate_progress(args.rowCount);
 
+    prepareSubstitutions(args.rowCount);
     ItemRecords result;
     result.reserve(std::max(args.rowCount, 0));
     for (qint32 number = 1; number <= args.rowCount; ++number) {
@@ -55,5 +56,6 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
         if (user_code_failure)
             break;
     }
+    substitutions = {};
     return result;
 }

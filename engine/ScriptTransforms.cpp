@@ -29,10 +29,11 @@ QString replacementText(const QString& replacement)
 }
 
 // The program of a substitution, the same for every row of a batch: the subject and the pattern
-// are its arguments, so neither is ever part of its text; only the replacement is.
+// are its arguments, so neither is ever part of its text; only the replacement is. Taking them
+// with `shift` leaves @_ empty, as replacements have always seen it.
 QString substitutionBody(const QString& replaceWith, bool consideringCase)
 {
-    return QStringLiteral("my ($subject, $pattern) = @_; $subject =~ s/$pattern/%1/%2; print $subject;")
+    return QStringLiteral("my $subject = shift; my $pattern = shift; $subject =~ s/$pattern/%1/%2; print $subject;")
         .arg(replacementText(replaceWith), consideringCase ? QStringLiteral("g") : QStringLiteral("gi"));
 }
 
@@ -81,10 +82,14 @@ std::optional<QString> batchFailureOf(const ScriptErrorInfo& errorInfo, const QS
 Value VOKApplication::snrGrep(const QString& subject, const QString& searchFor, const QString& replaceWith,
                               bool consideringCase) const
 {
+    const QString body = substitutionBody(replaceWith, consideringCase);
+    const QString pattern = patternOf(searchFor);
+    if (body == substitutions.body && pattern == substitutions.pattern)
+        if (const auto found = substitutions.results.constFind(subject); found != substitutions.results.cend())
+            return *found;
     ScriptErrorInfo errorInfo;
     const Value result = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
-        *user_code, QStringLiteral("substitute"),
-        {Value(substitutionBody(replaceWith, consideringCase)), Value(patternOf(searchFor)), Value(subject)}, &errorInfo);
+        *user_code, QStringLiteral("substitute"), {Value(body), Value(pattern), Value(subject)}, &errorInfo);
     if (const auto failure = batchFailureOf(errorInfo, ruleText(searchFor, replaceWith), user_code->budget()))
         user_code_failure = failure;
     return result;
@@ -114,6 +119,48 @@ std::optional<QString> VOKApplication::checkUserCode() const
                              ? QStringLiteral("the search pattern \"%1\"").arg(searchFor)
                              : QStringLiteral("the replacement \"%1\"").arg(replaceWith);
     return QStringLiteral("%1 does not compile: %2").arg(part, perlMessage(problem[1].toString()));
+}
+
+void VOKApplication::prepareSubstitutions(qint32 rowCount)
+{
+    substitutions = {};
+    const QString searchFor = _filename_search_1.value_or(QString());
+    if (!fileTableDataSource || !_inc_original_name || _search_type_1 != QStringLiteral("GREP") || searchFor.isEmpty())
+        return;
+    // A call per row would cost a round trip to the runner per row; a block of rows costs one.
+    constexpr qsizetype blockSize = 1000;
+    const QString replaceWith = _filename_replace_1.value_or(QString());
+    const QString body = substitutionBody(replaceWith, _snr_consider_case_1);
+    const QString pattern = patternOf(searchFor);
+    ValueList subjects;
+    const auto askForBlock = [&] {
+        ScriptErrorInfo errorInfo;
+        const ValueList results = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
+            *user_code, QStringLiteral("substitute_all"), {Value(body), Value(pattern), Value(subjects)}, &errorInfo).array();
+        if (errorInfo || results.size() != subjects.size()) {
+            // The rows are then named one by one, and fail there as they would have.
+            user_code_failure = batchFailureOf(errorInfo, ruleText(searchFor, replaceWith), user_code->budget());
+            return false;
+        }
+        for (qsizetype i = 0; i < subjects.size(); ++i) {
+            const Value& result = results[i];
+            const QString died = result.isText() ? QString() : result.array().value(0).toString().trimmed();
+            substitutions.results.insert(subjects[i].toString(),
+                                         result.isText() ? result
+                                                         : Value(ValueList{Number::fromInt(ScriptError::runtimeError), died}));
+        }
+        subjects.clear();
+        return true;
+    };
+    for (qint32 index = 0; index < rowCount; ++index) {
+        const ItemRecord row = fileTableDataSource->itemRecord(index);
+        if (row.include)
+            subjects.append(nameWithoutExtension(row.original));
+        if ((subjects.size() == blockSize || index + 1 == rowCount) && !subjects.isEmpty() && !askForBlock())
+            return;
+    }
+    substitutions.body = body;
+    substitutions.pattern = pattern;
 }
 
 void VOKApplication::setCodeBudget(const CodeBudget& budget)

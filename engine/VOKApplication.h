@@ -382,6 +382,7 @@ private:
     QString counterText(qint32 counter, qint32 rowCount, bool leadingZeros, qint32 minimumDigits) const;
     QString namePart(const QString& text, std::optional<Date> date, const QString& counter,
                      const QString& folderName) const;
+    static QString nameWithoutExtension(const QString& oldName);
     QString baseOfOldName(const QString& oldName);
     QString scriptStep(const QString& before, const Value& result);
     QString uniqueName(const QString& location, const QString& name, const QString& extension);
@@ -414,7 +415,15 @@ private:
     std::optional<NamingFailure> last_naming_failure;
     QMap<qsizetype, NamingFailure> naming_failures;
 
-    // User code (engine/ScriptTransforms.cpp): a batch starts with the whole budget.
+    // User code (engine/ScriptTransforms.cpp): a batch starts with the whole budget, and asks
+    // for the pattern search of all its rows in blocks before it names them one by one.
     void startUserCodeBatch();
+    void prepareSubstitutions(qint32 rowCount);
     mutable std::optional<QString> user_code_failure;
+    struct Substitutions {
+        QString body;
+        QString pattern;
+        QHash<QString, Value> results; ///< by subject: the text, or the error pair of its row
+    };
+    Substitutions substitutions;
 };

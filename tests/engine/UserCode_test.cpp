@@ -60,12 +60,12 @@ protected:
     }
 
     // Sets the pattern search of the window's rules.
-    void searchFor(const QString& pattern, const QString& replacement)
+    void searchFor(const QString& pattern, const QString& replacement, bool consideringCase = true)
     {
         window.search_1.setStringValue(pattern);
         window.replace_1.setStringValue(replacement);
         window.snr_type_1.selectCell(0, 1);
-        window.snr_consider_case_1.setState(Button::OnState);
+        window.snr_consider_case_1.setState(consideringCase ? Button::OnState : Button::OffState);
         window.inc_original_name.setState(Button::OnState);
         app.getConstantData();
     }
@@ -151,8 +151,9 @@ TEST_F(UserCodeTest, CodeThatDoesNotCompileIsFoundBeforeNaming)
 TEST_F(UserCodeTest, APatternPastItsTimeBudgetStopsTheWholeBatchAndTheNextOneRuns)
 {
     app.setCodeBudget({0.5, 512});
-    addRows({QString(61, u'a') + u"!.txt"_s, u"b.txt"_s, u"c.txt"_s});
-    searchFor(u"(.*a){12}$"_s, u"x"_s);
+    addRows({QString(60, u'a') + u"b.txt"_s, u"b.txt"_s, u"c.txt"_s});
+    // Ignoring case keeps Perl from cutting the backtracking short.
+    searchFor(u"(.*a){12}$"_s, u"x"_s, false);
     const ItemRecords stopped = nameAll();
     ASSERT_TRUE(app.userCodeFailure());
     EXPECT_EQ(*app.userCodeFailure(),
@@ -182,6 +183,7 @@ TEST_F(UserCodeTest, AReplacementPastItsMemoryBudgetStopsTheBatch)
 TEST_F(UserCodeTest, ThePreviewShowsABudgetFailureAndRecovers)
 {
     app.setCodeBudget({0.5, 512});
+    addRows({QString(60, u'a') + u"b.txt"_s});
     window.snr_type_1.selectCell(0, 1);
     window.inc_original_name.setState(Button::OnState);
     EngineWindow::edit(window.search_1, u"(\\w+)*\\1$"_s);
