@@ -71,8 +71,10 @@ std::optional<QString> installFilter()
     if (!filter)
         return QStringLiteral("cannot make a system call filter");
     bool ok = true;
+    // A call this architecture does not have (time on arm64) has a negative number: nothing
+    // to allow.
     for (const int call : allowedCalls)
-        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0;
+        ok = ok && (call < 0 || seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0);
     // Signals go to this process only (raise, abort); never to another.
     const auto self = scmp_datum_t(::getpid());
     ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(kill), 1, SCMP_A0(SCMP_CMP_EQ, self)) == 0;

@@ -50,13 +50,14 @@ QString ruleText(const QString& searchFor, const QString& replaceWith)
     return replaceWith.isEmpty() ? pattern : pattern + QStringLiteral(" with the replacement \"%1\"").arg(replaceWith);
 }
 
-// Perl's message without the place in the generated program, which says nothing to a user.
+// The first line of Perl's message, without the places in the generated program, which say
+// nothing to a user: one line, whatever Perl had to say.
 QString perlMessage(const QString& message)
 {
-    static const QRegularExpression place(QStringLiteral(" at \\S+ line \\d+\\.?\\s*$|\\s+$"));
-    QString text = message;
+    static const QRegularExpression place(QStringLiteral(" at (\\(eval \\d+\\)|\\S+) line \\d+\\.?"));
+    QString text = message.trimmed().section(u'\n', 0, 0);
     text.remove(place);
-    return text;
+    return text.trimmed();
 }
 
 // What stops a whole batch: user code that ran past its budget or could not run at all.
