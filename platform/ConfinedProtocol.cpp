@@ -111,15 +111,15 @@ std::optional<Request> decodeRequest(const QByteArray& bytes)
 
 QByteArray encodeReply(const Reply& reply)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
     if (!reply.errorInfo && reply.result) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
         out << quint8(1);
         if (writeDescriptor(out, *reply.result, 0))
             return bytes;
-        bytes.clear();
-        out.device()->seek(0);
     }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     const ValueMap info = reply.errorInfo.value_or(
         ValueMap{{ScriptError::messageKey, QStringLiteral("The handler's result cannot be returned.")},
                  {ScriptError::numberKey, Number::fromInt(ScriptError::runtimeError)}});
