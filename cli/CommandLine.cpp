@@ -4,7 +4,6 @@
 
 #include <QHash>
 
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -71,7 +70,7 @@ std::optional<QString> readSort(const QString& text, std::optional<SortKey>* tar
     return std::nullopt;
 }
 
-// A positive number of `unit`, for the budget of user code.
+// A positive number of seconds, for the budget of user code.
 std::optional<QString> readPositive(const QString& option, const QString& text, double* target)
 {
     bool ok = false;
@@ -187,14 +186,14 @@ const QList<OptionRow>& optionTable()
              return error;
          }},
         {{QStringLiteral("--code-memory-limit")}, Arity::Required,
-         [](CliOptions& o, const QString& v) {
-             double mebibytes = 0;
-             auto error = readPositive(QStringLiteral("--code-memory-limit"), v, &mebibytes);
-             if (!error && mebibytes > 1024 * 1024)
-                 error = QStringLiteral("--code-memory-limit takes at most 1048576 MiB, not \"%1\"").arg(v);
-             if (!error)
-                 o.codeMemoryLimit = qint32(std::ceil(mebibytes));
-             return error;
+         [](CliOptions& o, const QString& v) -> std::optional<QString> {
+             bool ok = false;
+             const qint32 mebibytes = v.trimmed().toInt(&ok);
+             if (!ok || mebibytes <= 0 || mebibytes > 1024 * 1024)
+                 return QStringLiteral("--code-memory-limit needs a whole number of MiB from 1 to 1048576, not \"%1\"")
+                     .arg(v);
+             o.codeMemoryLimit = mebibytes;
+             return std::nullopt;
          }},
         {{QStringLiteral("--json")}, Arity::None, flag(&CliOptions::json)},
         {{QStringLiteral("--apply")}, Arity::None, flag(&CliOptions::apply)},
@@ -303,7 +302,8 @@ Listing:
 
 Limits of --regex code (the settings CodeTimeLimitSeconds and CodeMemoryLimitMiB otherwise):
   --code-time-limit=SECONDS   time the pattern search may take in one batch (10)
-  --code-memory-limit=MIB     memory it may take (512); past either, nothing is renamed
+  --code-memory-limit=MIB     memory it may take (512); past either, or when the pattern or
+                              the replacement does not compile, nothing is renamed (exit status 2)
 
 Action and output:
   --apply                  rename on disk (never replacing anything); a journal allows --undo
@@ -313,7 +313,6 @@ Action and output:
   -q, --quiet              no progress bar
   -h, --help, --version
 
-Exit status: 0 done, 1 some rows refused or failed, 2 usage error or a pattern search that
-does not compile or ran past its limits.
+Exit status: 0 done, 1 some rows refused or failed, 2 usage error.
 )");
 }

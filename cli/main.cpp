@@ -76,21 +76,11 @@ int runUndo(VOKApplication& engine, const QString& journal)
     return result.problems.isEmpty() ? Done : SomeRowsNotDone;
 }
 
-// The budget of user code: the settings', with what the command line gives in their place.
-void setCodeBudget(VOKApplication& engine, const CliOptions& options)
-{
-    CodeBudget budget = engine.user_code->budget();
-    budget.seconds = options.codeTimeLimit.value_or(budget.seconds);
-    budget.mebibytes = options.codeMemoryLimit.value_or(budget.mebibytes);
-    engine.setCodeBudget(budget);
-}
-
 int runRename(VOKApplication& engine, const CliOptions& options)
 {
     RuleControls controls(engine);
     controls.fill(options);
     engine.setUseEXIFDate(options.exifDate);
-    setCodeBudget(engine, options);
     // A pattern search that does not compile is a usage error, found before anything is listed.
     engine.getConstantData();
     if (const auto broken = engine.checkUserCode())

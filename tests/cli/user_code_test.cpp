@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoppedCase{"a budget that is no number", list({"--find", "a", "--code-time-limit=soon"}),
                     "nominex-cli: --code-time-limit needs a positive number, not \"soon\""},
         StoppedCase{"a budget of nothing", list({"--find", "a", "--code-memory-limit=0"}),
-                    "nominex-cli: --code-memory-limit needs a positive number, not \"0\""}));
+                    "nominex-cli: --code-memory-limit needs a whole number of MiB from 1 to 1048576, not \"0\""}));
 
 TEST(UserCodeBudget, AGenerousBudgetNamesAsUsual)
 {
