@@ -192,3 +192,27 @@ TEST_F(UserCodeTest, ThePreviewShowsABudgetFailureAndRecovers)
     EngineWindow::edit(window.search_1, u"e"_s);
     EXPECT_FALSE(window.preview_name.stringValue().contains(u"budget"_s));
 }
+
+TEST_F(UserCodeTest, ABatchAsksInBlocksAndGetsWhatRowByRowGives)
+{
+    QStringList names;
+    for (int i = 0; i < 2500; ++i)
+        names.append(u"IMG_%1 $HOME \\ 'q'.jpg"_s.arg(i));
+    addRows(names);
+    // Every seventh row dies in its replacement: its name keeps the text before the search.
+    const QString pattern = u"(\\d+)"_s;
+    const QString replacement = u"@{[ $1 % 7 ? qq{n$1} : die qq{seven\\n} ]}"_s;
+    searchFor(pattern, replacement, false);
+    const ItemRecords named = nameAll();
+    ASSERT_EQ(named.size(), names.size());
+    qsizetype failed = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString base = names[i].chopped(4);
+        const Value alone = app.snrGrep(base, pattern, replacement, false);
+        failed += alone.isText() ? 0 : 1;
+        EXPECT_EQ(named[i].newName, alone.text().value_or(base) + u".jpg"_s) << names[i].toStdString();
+    }
+    EXPECT_EQ(app.namingFailures().size(), failed);
+    EXPECT_EQ(failed, 358);
+    EXPECT_EQ(app.namingFailures().first().message, u"seven"_s);
+}
