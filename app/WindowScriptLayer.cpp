@@ -328,7 +328,13 @@ bool WindowScriptLayer::updateNames()
         try {
             // The snapshot comes right before the naming, so the counters start at their start values.
             engine_.getConstantData();
+            // A pattern search that does not compile, or that ran past its budget, names nothing
+            // and leaves nothing that could be applied.
+            if (const auto broken = engine_.checkUserCode())
+                return refuseNames(*broken);
             named = engine_.makeReplacementNames(args);
+            if (const auto& stopped = engine_.userCodeFailure())
+                return refuseNames(*stopped);
         } catch (const WorkStopped&) {
             showStatus(tr("Update stopped"), tr("The new names are as they were."));
             return false;
@@ -337,6 +343,13 @@ bool WindowScriptLayer::updateNames()
     model_->updateRecords(*named);
     showPlan();
     return true;
+}
+
+bool WindowScriptLayer::refuseNames(const QString& reason)
+{
+    window_.ui().rename->setEnabled(false);
+    showStatus(tr("No new names"), reason);
+    return false;
 }
 
 void WindowScriptLayer::showPlan()

@@ -71,6 +71,8 @@ private:
     QList<ListingStep> listingWork(const QStringList& paths) const;
     ItemRecords listWork(const QList<ListingStep>& work);
     void showPlan();
+    // Shows why no names were made and keeps the batch from being applied; false.
+    bool refuseNames(const QString& reason);
     void applyUndoToTable(const Journal& journal, const UndoResult& result);
     void showSample();
     void showStatus(const QString& upper, const QString& lower);

@@ -26,7 +26,7 @@ void BM_SnrGrep_OnePattern(benchmark::State& state)
         benchmark::DoNotOptimize(app.snrGrep(rowName(n++), u"(\\d+)"_s, u"n$1"_s, consideringCase));
 }
 
-// More patterns than perl.scpt keeps compiled, so every row compiles its own.
+// More patterns than user_code.scpt keeps compiled, so every row compiles its own.
 void BM_SnrGrep_NewPatternEachRow(benchmark::State& state)
 {
     const VOKApplication app;
@@ -45,7 +45,7 @@ void BM_ExecutePerl_ProgramEachRow(benchmark::State& state)
     for (auto _ : state) {
         const QString program = u"my $subject = '"_s + rowName(n++) + u"'; $subject =~ s/(\\d+)/n$1/g; print $subject;"_s;
         benchmark::DoNotOptimize(
-            VOK_ScriptSubroutines::VOK_runScriptSubroutine(*app.perl, u"execute_perl"_s, Value(program)));
+            VOK_ScriptSubroutines::VOK_runScriptSubroutine(*app.user_code, u"execute_perl"_s, Value(program)));
     }
 }
 

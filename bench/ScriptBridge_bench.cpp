@@ -31,12 +31,19 @@ const CompiledScript& perlScript()
     return *script;
 }
 
+// The user code script in this process, without its runner: the bridge's own cost.
+const CompiledScript& userCodeScript()
+{
+    static const auto script = load(QStringLiteral(NOMINEX_SOURCE_DIR "/bundle/Scripts/user_code.scpt"));
+    return *script;
+}
+
 // One substitution as the pattern search writes it: the subject a literal, print the outcome.
 void BM_ExecutePerlSubstitution(benchmark::State& state)
 {
     const Value program(u"my $s = 'IMG_0042 Holiday at the $HOME beach.JPG'; $s =~ s/(\\d+)/[$1]/gi; print $s"_s);
     for (auto _ : state)
-        benchmark::DoNotOptimize(VOK_runScriptSubroutine(perlScript(), u"execute_perl"_s, program));
+        benchmark::DoNotOptimize(VOK_runScriptSubroutine(userCodeScript(), u"execute_perl"_s, program));
 }
 BENCHMARK(BM_ExecutePerlSubstitution);
 

@@ -91,6 +91,17 @@ std::optional<QString> readSort(const QString& text, std::optional<SortKey>* tar
     return std::nullopt;
 }
 
+// A positive number of seconds, for the budget of user code.
+std::optional<QString> readPositive(const QString& option, const QString& text, double* target)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !(value > 0) || value > 1e9)
+        return QStringLiteral("%1 needs a positive number, not \"%2\"").arg(option, text);
+    *target = value;
+    return std::nullopt;
+}
+
 Apply flag(bool CliOptions::*member, bool value = true)
 {
     return [member, value](CliOptions& o, const QString&) {
@@ -198,6 +209,24 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--long-names")}, Arity::None, flag(&CliOptions::longNames)},
         {{QStringLiteral("--show-unmatched")}, Arity::None, flag(&CliOptions::showUnmatched)},
         {{QStringLiteral("--exif-date")}, Arity::None, flag(&CliOptions::exifDate)},
+        {{QStringLiteral("--code-time-limit")}, Arity::Required,
+         [](CliOptions& o, const QString& v) {
+             double seconds = 0;
+             auto error = readPositive(QStringLiteral("--code-time-limit"), v, &seconds);
+             if (!error)
+                 o.codeTimeLimit = seconds;
+             return error;
+         }},
+        {{QStringLiteral("--code-memory-limit")}, Arity::Required,
+         [](CliOptions& o, const QString& v) -> std::optional<QString> {
+             bool ok = false;
+             const qint32 mebibytes = v.trimmed().toInt(&ok);
+             if (!ok || mebibytes <= 0 || mebibytes > 1024 * 1024)
+                 return QStringLiteral("--code-memory-limit needs a whole number of MiB from 1 to 1048576, not \"%1\"")
+                     .arg(v);
+             o.codeMemoryLimit = mebibytes;
+             return std::nullopt;
+         }},
         {{QStringLiteral("--json")}, Arity::None, flag(&CliOptions::json)},
         {{QStringLiteral("--apply")}, Arity::None, flag(&CliOptions::apply)},
         {{QStringLiteral("--all")}, Arity::None, flag(&CliOptions::all)},
@@ -338,6 +367,11 @@ Listing:
   --exif-date              an image's capture date stands as its creation date
   --sort natural|name|created|modified|size   re-sort all rows (and so the counters)
   --reverse                the other way round
+
+Limits of --regex code (the settings CodeTimeLimitSeconds and CodeMemoryLimitMiB otherwise):
+  --code-time-limit=SECONDS   time the pattern search may take in one batch (10)
+  --code-memory-limit=MIB     memory it may take (512); past either, or when the pattern or
+                              the replacement does not compile, nothing is renamed (exit status 2)
 
 Action and output:
   --apply                  rename on disk (never replacing anything); a journal allows --undo

@@ -55,6 +55,9 @@ struct CliOptions {
     bool showUnmatched = false;
     bool exifDate = false;
 
+    std::optional<double> codeTimeLimit;   ///< seconds user code may run per batch; nothing: the setting
+    std::optional<qint32> codeMemoryLimit; ///< MiB user code may take; nothing: the setting
+
     bool json = false;
     bool apply = false;
     bool all = false;

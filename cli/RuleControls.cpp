@@ -78,6 +78,11 @@ void RuleControls::fill(const CliOptions& options)
     replace_.setStringValue(options.replace);
     searchType_.selectCell(0, options.regex ? 1 : 0);
     considerCase_.setState(checkState(options.matchCase));
+    // The budget of that code: the settings', with what the command line gives in their place.
+    CodeBudget budget = engine_.user_code->budget();
+    budget.seconds = options.codeTimeLimit.value_or(budget.seconds);
+    budget.mebibytes = options.codeMemoryLimit.value_or(budget.mebibytes);
+    engine_.setCodeBudget(budget);
     trimStart_.setStringValue(number(options.trimStart));
     trimEnd_.setStringValue(number(options.trimEnd));
     changeCase_.setState(checkState(options.caseName.has_value()));

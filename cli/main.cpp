@@ -88,10 +88,16 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     RuleControls controls(engine);
     controls.fill(options);
     engine.setUseEXIFDate(options.exifDate);
+    // A pattern search that does not compile is a usage error, found before anything is listed.
+    engine.getConstantData();
+    if (const auto broken = engine.checkUserCode())
+        return usageError(*broken);
     TerminalProgress progress(controls.progressLine, options.quiet || options.json);
     RenameJob job(engine, controls, progress, options);
 
     ItemRecords named = job.nameRows(job.listRows());
+    if (const auto& stopped = engine.userCodeFailure())
+        return usageError(QStringLiteral("%1; nothing was renamed").arg(*stopped));
     for (const QString& warning : job.namingWarnings(named))
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(warning));
 

@@ -32,12 +32,14 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
 {
     duplicate_check_list.clear();
     naming_failures.clear();
+    startUserCodeBatch();
     formatted_dates.clear(); // the time zone may have changed since the last batch
     _prefix_date_to_use = args.prefixDateChoice;
     _suffix_date_to_use = args.suffixDateChoice;
     fileTableDataSource = fileTable ? fileTable->dataSource() : nullptr;
     stop_indeterminate_progress(args.rowCount);
 
+    prepareSubstitutions(args.rowCount);
     ItemRecords result;
     result.reserve(std::max(args.rowCount, 0));
     for (qint32 number = 1; number <= args.rowCount; ++number) {
@@ -50,6 +52,10 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
         const qsizetype index = number - 1;
         const ItemRecord row = fileTableDataSource ? fileTableDataSource->itemRecord(index) : ItemRecord();
         result.append(nameRow(row, index, args));
+        // User code past its budget stops the whole batch: its names are not to be used.
+        if (user_code_failure)
+            break;
     }
+    substitutions = {};
     return result;
 }

@@ -1,11 +1,14 @@
-// Loading the two compiled scripts of the bundle when the engine is created.
+// Loading the compiled scripts of the bundle when the engine is created.
 #include "engine/VOKApplication.h"
 #include "platform/Bundle.h"
 #include "platform/CompiledScript.h"
 #include "platform/Exception.h"
 #include "scriptbridge/VOK_ScriptSubroutines.h"
+#include "support/VOK_UserDefaults.h"
 
 namespace {
+
+const QString runnerName = QStringLiteral("nominex-confined");
 
 std::unique_ptr<CompiledScript> loadScript(const Bundle& bundle, const QString& name)
 {
@@ -21,12 +24,43 @@ std::unique_ptr<CompiledScript> loadScript(const Bundle& bundle, const QString& 
     return script;
 }
 
+// The user code script is loaded by the runner when user code first runs: a bundle without
+// either makes every call of user code fail with a reason, not the engine's creation.
+std::unique_ptr<ConfinedScript> confinedScript(const Bundle& bundle, const QString& name, const CodeBudget& budget)
+{
+    const auto script = bundle.pathForResource(name, QStringLiteral("scpt"), QStringLiteral("Scripts"));
+    const auto runner = bundle.pathForAuxiliaryExecutable(runnerName);
+    return std::make_unique<ConfinedScript>(runner.value_or(bundle.bundlePath() + QStringLiteral("/Contents/MacOS/") + runnerName),
+                                            script.value_or(name + QStringLiteral(".scpt")), budget);
+}
+
+// The user's budget for user code, in the user defaults under these keys, with the defaults
+// registered here.
+const QString codeTimeLimitKey = QStringLiteral("CodeTimeLimitSeconds");
+const QString codeMemoryLimitKey = QStringLiteral("CodeMemoryLimitMiB");
+
+CodeBudget codeBudgetOfDefaults()
+{
+    const CodeBudget fallback;
+    VOK_UserDefaults::registerDefault(Number::fromDouble(fallback.seconds), codeTimeLimitKey);
+    VOK_UserDefaults::registerDefault(Number::fromInt(qint32(fallback.mebibytes)), codeMemoryLimitKey);
+    const Value seconds = VOK_UserDefaults::readDefault(codeTimeLimitKey);
+    const Value mebibytes = VOK_UserDefaults::readDefault(codeMemoryLimitKey);
+    CodeBudget budget;
+    if (seconds.isNumber() && seconds.number()->doubleValue() > 0)
+        budget.seconds = seconds.number()->doubleValue();
+    if (mebibytes.isNumber() && mebibytes.intValue() > 0)
+        budget.mebibytes = mebibytes.intValue();
+    return budget;
+}
+
 } // namespace
 
 void VOKApplication::loadBundleScripts(const Bundle& bundle)
 {
     // perl.scpt first: its failure is reported before exif_info.scpt is looked at.
     perl = loadScript(bundle, QStringLiteral("perl"));
+    user_code = confinedScript(bundle, QStringLiteral("user_code"), codeBudgetOfDefaults());
     exif_info = loadScript(bundle, QStringLiteral("exif_info"));
     // The result of "init", a failure included, is not looked at: the engine comes up anyway.
     VOK_ScriptSubroutines::VOK_runScriptSubroutine(*exif_info, QStringLiteral("init"));

@@ -46,10 +46,15 @@ QString VOKApplication::scriptStep(const QString& before, const Value& result)
     return before;
 }
 
-QString VOKApplication::baseOfOldName(const QString& oldName)
+QString VOKApplication::nameWithoutExtension(const QString& oldName)
 {
     const qsizetype dot = oldName.lastIndexOf(u'.');
-    QString base = dot < 0 ? oldName : oldName.left(dot);
+    return dot < 0 ? oldName : oldName.left(dot);
+}
+
+QString VOKApplication::baseOfOldName(const QString& oldName)
+{
+    QString base = nameWithoutExtension(oldName);
     const QString search = _filename_search_1.value_or(QString());
     if (!search.isEmpty()) {
         const QString replacement = _filename_replace_1.value_or(QString());

@@ -48,11 +48,12 @@ void VOKApplication::textDidChange(const Notification& notification)
     const Date now = dateNow();
     sample_name = sample.original;
     const qint32 rowCount = rows > 0 ? qint32(std::min<qsizetype>(rows, std::numeric_limits<qint32>::max())) : 10;
+    startUserCodeBatch();
     const QString name = generateNewName(NewNameArgs{sample_name, rowCount, false, QString(),
                                                      dateForChoice(_prefix_date_to_use, now, sample),
                                                      dateForChoice(_suffix_date_to_use, now, sample)});
     if (preview_name)
-        preview_name->setStringValue(name);
+        preview_name->setStringValue(user_code_failure ? *user_code_failure : name);
     if (rename)
         rename->setEnabled(false);
     if (update && source_folder && !source_folder->stringValue().isEmpty())

@@ -10,6 +10,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/FileAttributes.h"
 #include "platform/ItemRecord.h"
+#include "platform/ConfinedScript.h"
 #include "platform/Value.h"
 
 #include <QHash>
@@ -112,10 +113,19 @@ public:
     /// Every backslash doubled, then escapeString.
     static QString escapeString_t(const QString& text);
     /// Perl's global substitution of `searchFor` by `replaceWith` in `subject`, case ignored
-    /// unless `consideringCase`; the subject is data, never program text. The handler's
-    /// result: a text, or the bridge's error pair.
+    /// unless `consideringCase`; subject and pattern are data, never program text, and the
+    /// replacement is Perl replacement text. Runs confined (user_code). The handler's result:
+    /// a text, or the bridge's error pair; past the code budget also userCodeFailure().
     Value snrGrep(const QString& subject, const QString& searchFor, const QString& replaceWith,
                   bool consideringCase) const;
+    /// Why the pattern search of the current settings cannot run: its pattern or its
+    /// replacement does not compile, or its runner fails; nothing when it compiles or is off.
+    std::optional<QString> checkUserCode() const;
+    /// The budget of user code from now on (the settings' one until set).
+    void setCodeBudget(const CodeBudget& budget);
+    /// Why the last batch or preview stopped: user code ran past its budget or could not run.
+    /// Nothing when it did not stop. A batch that stopped must not be applied.
+    const std::optional<QString>& userCodeFailure() const { return user_code_failure; }
     /// The text without a leading `prefix` (literal, once); an empty prefix changes nothing.
     static QString deprefix_string(const QString& text, const QString& prefix);
     /// The text without a trailing `suffix` (literal, once); an empty suffix changes nothing.
@@ -339,6 +349,7 @@ public:
 
     // ---- Scripts and reference values, prepared at creation ----
     std::unique_ptr<CompiledScript> perl;
+    std::unique_ptr<ConfinedScript> user_code; ///< user_code.scpt, run by the confined runner
     std::unique_ptr<CompiledScript> exif_info;
     bool display_realtime_preview = true;
     bool use_exif_date = false;
@@ -373,6 +384,7 @@ private:
     QString counterText(qint32 counter, qint32 rowCount, bool leadingZeros, qint32 minimumDigits) const;
     QString namePart(const QString& text, std::optional<Date> date, const QString& counter,
                      const QString& folderName) const;
+    static QString nameWithoutExtension(const QString& oldName);
     QString baseOfOldName(const QString& oldName);
     QString scriptStep(const QString& before, const Value& result);
     QString uniqueName(const QString& location, const QString& name, const QString& extension);
@@ -411,4 +423,16 @@ private:
 
     std::optional<NamingFailure> last_naming_failure;
     QMap<qsizetype, NamingFailure> naming_failures;
+
+    // User code (engine/ScriptTransforms.cpp): a batch starts with the whole budget, and asks
+    // for the pattern search of all its rows in blocks before it names them one by one.
+    void startUserCodeBatch();
+    void prepareSubstitutions(qint32 rowCount);
+    mutable std::optional<QString> user_code_failure;
+    struct Substitutions {
+        QString body;
+        QString pattern;
+        QHash<QString, Value> results; ///< by subject: the text, or the error pair of its row
+    };
+    Substitutions substitutions;
 };

@@ -2,15 +2,13 @@
 #pragma once
 
 #include "platform/Descriptor.h"
+#include "platform/ScriptRunner.h"
 #include "platform/Value.h"
 
 #include <QString>
 
 #include <memory>
 #include <optional>
-
-/// What a failed load or run reports: a dictionary under the keys below.
-using ScriptErrorInfo = std::optional<ValueMap>;
 
 /// The keys of error information, and the error numbers this runtime reports.
 namespace ScriptError {
@@ -22,6 +20,9 @@ inline constexpr int fileNotFound = -43;        ///< the script file cannot be r
 inline constexpr int eventNotHandled = -1708;   ///< no handler of that name, or not a handler call
 inline constexpr int runtimeError = -2700;      ///< a handler died or failed while running
 inline constexpr int compileError = -2740;      ///< the program does not compile or its set-up dies
+inline constexpr int memoryBudget = -108;       ///< confined code ran out of its memory budget
+inline constexpr int timeBudget = -1712;        ///< confined code ran past its time budget
+inline constexpr int runnerFailed = -609;       ///< the confined runner could not start or was lost
 } // namespace ScriptError
 
 /// A script whose handlers (subs of package main) are called by events. Each script owns one
@@ -32,7 +33,7 @@ inline constexpr int compileError = -2740;      ///< the program does not compil
 /// Perl strings (lone surrogates kept), integers and floats as numbers, Booleans as Perl's
 /// booleans, lists as array refs, records as hash refs, dates ('ldt ') as Nominex::Date
 /// objects (Nominex::Date->new(unix_seconds), ->epoch), null as undef.
-class CompiledScript {
+class CompiledScript : public ScriptRunner {
 public:
     /// Loads and compiles the program in the file at `path`. Gives nothing, and fills
     /// `errorInfo`, when the file cannot be read or does not compile.
@@ -47,7 +48,7 @@ public:
     /// Delivers a handler-call event (class 'ascr', ID 'psbr'): calls the sub whose name equals
     /// the 'snam' parameter without regard to case, with the items of the '----' list as its
     /// arguments, and returns its result. On failure returns null and fills `errorInfo`.
-    DescriptorRef executeAppleEvent(const Descriptor& event, ScriptErrorInfo& errorInfo) const;
+    DescriptorRef executeAppleEvent(const Descriptor& event, ScriptErrorInfo& errorInfo) const override;
     /// Runs the whole script: compiles it if need be and calls its "run" handler. Returns the
     /// handler's result; null without a "run" handler; null and `errorInfo` filled on failure.
     DescriptorRef executeAndReturnError(ScriptErrorInfo& errorInfo) const;

@@ -30,13 +30,13 @@ Descriptor handlerCallEvent(const QString& handlerName, const DescriptorRef& par
     return event;
 }
 
-DescriptorRef VOK_ExecuteWithoutTranslationSubroutine(const CompiledScript& script, const QString& name,
+DescriptorRef VOK_ExecuteWithoutTranslationSubroutine(const ScriptRunner& script, const QString& name,
                                                       ScriptErrorInfo& errorInfo, const DescriptorRef& parametersDesc)
 {
     return script.executeAppleEvent(handlerCallEvent(name.toLower(), parametersDesc), errorInfo);
 }
 
-Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name, const ValueList& parametersFromArray,
+Value VOK_runScriptSubroutine(const ScriptRunner& script, const QString& name, const ValueList& parametersFromArray,
                               ScriptErrorInfo* errorInfo)
 {
     ScriptErrorInfo error;
@@ -50,7 +50,7 @@ Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name,
     return objCObjectValue(result);
 }
 
-Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name, std::initializer_list<Value> parameters,
+Value VOK_runScriptSubroutine(const ScriptRunner& script, const QString& name, std::initializer_list<Value> parameters,
                               ScriptErrorInfo* errorInfo)
 {
     ValueList array;
@@ -62,7 +62,7 @@ Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name,
     return VOK_runScriptSubroutine(script, name, array, errorInfo);
 }
 
-Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name, const Value& parameter,
+Value VOK_runScriptSubroutine(const ScriptRunner& script, const QString& name, const Value& parameter,
                               ScriptErrorInfo* errorInfo)
 {
     if (parameter.isAbsent())
@@ -70,7 +70,7 @@ Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name,
     return VOK_runScriptSubroutine(script, name, {parameter}, errorInfo);
 }
 
-Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name, ScriptErrorInfo* errorInfo)
+Value VOK_runScriptSubroutine(const ScriptRunner& script, const QString& name, ScriptErrorInfo* errorInfo)
 {
     return VOK_runScriptSubroutine(script, name, std::initializer_list<Value>{}, errorInfo);
 }

@@ -4,6 +4,7 @@
 #include "platform/CompiledScript.h"
 #include "platform/Descriptor.h"
 #include "platform/Number.h"
+#include "platform/ScriptRunner.h"
 #include "platform/Value.h"
 
 #include <QString>
@@ -90,17 +91,17 @@ Number VOK_NumberWithFloatP(const void* bytes, std::int32_t byteCount);
 /// Calls handler `name` of `script` with no arguments. Returns the handler's result converted
 /// by objCObjectValue, the absent value for no result, or, when the script reports an error,
 /// the error pair (number, message); `errorInfo`, when given, then receives the information.
-Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name,
+Value VOK_runScriptSubroutine(const ScriptRunner& script, const QString& name,
                               ScriptErrorInfo* errorInfo = nullptr);
 /// The same with one argument; an absent argument raises the invalid-argument error with the
 /// reason "Parameter cannot be nil." before anything is sent.
-Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name, const Value& parameter,
+Value VOK_runScriptSubroutine(const ScriptRunner& script, const QString& name, const Value& parameter,
                               ScriptErrorInfo* errorInfo = nullptr);
 /// The same with the arguments up to, not including, the first absent one.
-Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name,
+Value VOK_runScriptSubroutine(const ScriptRunner& script, const QString& name,
                               std::initializer_list<Value> parameters, ScriptErrorInfo* errorInfo = nullptr);
 /// The same with an array of arguments, each sent as one positional argument.
-Value VOK_runScriptSubroutine(const CompiledScript& script, const QString& name, const ValueList& parametersFromArray,
+Value VOK_runScriptSubroutine(const ScriptRunner& script, const QString& name, const ValueList& parametersFromArray,
                               ScriptErrorInfo* errorInfo = nullptr);
 
 /// The handler-call event to this process: class 'ascr', ID 'psbr', a 'kpid' target of our
@@ -110,7 +111,7 @@ Descriptor handlerCallEvent(const QString& handlerName, const DescriptorRef& par
 
 /// Sends the handler-call event (name lower-cased, `parametersDesc` as the direct parameter)
 /// and returns the result descriptor unconverted; null, with `errorInfo` filled, on failure.
-DescriptorRef VOK_ExecuteWithoutTranslationSubroutine(const CompiledScript& script, const QString& name,
+DescriptorRef VOK_ExecuteWithoutTranslationSubroutine(const ScriptRunner& script, const QString& name,
                                                       ScriptErrorInfo& errorInfo, const DescriptorRef& parametersDesc);
 
 /// The error pair (number, message) of error information; the empty text without any.

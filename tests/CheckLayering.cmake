@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a layer includes a header of a layer it must not depend on, or when code below
 # the front ends includes QtWidgets (only the borderless window and the launcher's alert may).
 # Run as: cmake -DSOURCE_DIR=<root> -P CheckLayering.cmake
-set(all_layers platform support scriptbridge engine items batch launcher app cli)
+set(all_layers platform support scriptbridge engine items batch launcher confined app cli)
 set(allowed_platform     platform)
 set(allowed_support      platform support)
 set(allowed_scriptbridge platform scriptbridge)
@@ -10,9 +10,10 @@ set(allowed_engine       platform support scriptbridge engine items)
 set(allowed_items        ${allowed_engine})
 set(allowed_batch        ${allowed_engine} batch)
 set(allowed_launcher     platform launcher)
+set(allowed_confined     platform confined)
 
 set(failures "")
-foreach(layer platform support scriptbridge engine items batch launcher)
+foreach(layer platform support scriptbridge engine items batch launcher confined)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")

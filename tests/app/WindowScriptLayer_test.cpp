@@ -275,3 +275,47 @@ TEST_F(WindowScriptLayerTest, ScreenshotOfAFilledWindow)
 }
 
 } // namespace
+
+namespace {
+
+// A window whose engine runs pattern searches, as the shipped bundle does.
+class WindowPatternSearchTest : public WindowFixture {
+protected:
+    WindowPatternSearchTest()
+    {
+        layer.reset();
+        window.reset();
+        engine.reset();
+        bundle->copyProjectScript(u"user_code"_s);
+        bundle->addConfinedRunner();
+        engine = std::make_unique<VOKApplication>(bundle->bundle());
+        window = std::make_unique<MainWindow>();
+        layer = std::make_unique<WindowScriptLayer>(*engine, *window, journalStore());
+    }
+};
+
+TEST_F(WindowPatternSearchTest, ABrokenOrRunawayPatternNamesNothingAndTheWindowGoesOn)
+{
+    makeFiles({QString(60, u'a') + u"b.txt"_s, u"b.txt"_s});
+    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ui().snr_type_1_pattern->setChecked(true);
+    QTest::keyClicks(ui().search_1, u"b"_s);
+    QTest::keyClicks(ui().replace_1, u"c"_s);
+    ASSERT_TRUE(layer->updateNames());
+    EXPECT_TRUE(ui().rename->isEnabled());
+
+    for (const QString& broken : {u"(unclosed"_s, u"(.*a){12}$"_s}) {
+        engine->setCodeBudget({0.5, 512});
+        ui().search_1->setText(broken);
+        EXPECT_FALSE(layer->updateNames()) << broken.toStdString();
+        EXPECT_FALSE(ui().rename->isEnabled()) << "a batch whose pattern failed is never applied";
+    }
+    EXPECT_EQ(namesOnDisk(), (QStringList{QString(60, u'a') + u"b.txt"_s, u"b.txt"_s}));
+
+    ui().search_1->setText(u"b"_s);
+    ASSERT_TRUE(layer->updateNames());
+    EXPECT_EQ(newNames(), (QStringList{QString(60, u'a') + u"c.txt"_s, u"c.txt"_s}));
+    EXPECT_TRUE(ui().rename->isEnabled());
+}
+
+} // namespace

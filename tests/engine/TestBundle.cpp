@@ -47,6 +47,13 @@ void TestBundle::copyProjectScript(const QString& name)
         throw std::runtime_error("cannot copy a project script");
 }
 
+void TestBundle::addConfinedRunner()
+{
+    QDir(path()).mkpath(QStringLiteral("Contents/MacOS"));
+    if (!QFile::link(QStringLiteral(NOMINEX_CONFINED_RUNNER), path() + QStringLiteral("/Contents/MacOS/nominex-confined")))
+        throw std::runtime_error("cannot link the confined runner");
+}
+
 void TestBundle::addStringsTable(const QString& qmPath, const QString& table)
 {
     const QString target = path() + QStringLiteral("/Contents/Resources/translations/") + table + QStringLiteral("_en.qm");
@@ -58,6 +65,8 @@ std::unique_ptr<TestBundle> TestBundle::standard()
 {
     auto bundle = std::make_unique<TestBundle>();
     bundle->copyProjectScript(QStringLiteral("perl"));
+    bundle->copyProjectScript(QStringLiteral("user_code"));
+    bundle->addConfinedRunner();
     bundle->writeScript(QStringLiteral("exif_info"), QStringLiteral("sub init { return 1; }\n1;\n"));
     return bundle;
 }

@@ -16,9 +16,12 @@ public:
     void writeScript(const QString& name, const QString& source);
     /// Copies the project's own Resources/Scripts/<name>.scpt into the bundle.
     void copyProjectScript(const QString& name);
+    /// Links the build's confined runner into Contents/MacOS.
+    void addConfinedRunner();
     /// Copies a compiled translation into Resources/translations/<table>_en.qm.
     void addStringsTable(const QString& qmPath, const QString& table);
-    /// The project's scripts: perl.scpt as shipped and an exif_info.scpt whose "init" does nothing.
+    /// The project's scripts: perl.scpt and user_code.scpt as shipped with the confined runner,
+    /// and an exif_info.scpt whose "init" does nothing.
     static std::unique_ptr<TestBundle> standard();
 
     const Bundle& bundle();

@@ -135,16 +135,21 @@ TEST_F(PerlTransformsTest, DiacriticsAreTakenOffTheLetters)
     EXPECT_EQ(app.stripDiacitics(u"Cr\u00e8me br\u00fbl\u00e9e \u00c5ngstr\u00f6m"_s), Value(u"Creme brulee Angstrom"_s));
 }
 
-// The reference for snrGrep: the subject written into the program as a single-quoted literal,
-// and the whole program compiled by execute_perl for this one subject.
-Value substitutionCompiledWithItsSubject(const VOKApplication& app, QString subject, const QString& search,
+// A text as a single-quoted Perl literal, which interpolates nothing.
+QString perlLiteral(QString text)
+{
+    return u'\'' + text.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s) + u'\'';
+}
+
+// The reference for snrGrep: the subject and the pattern written into the program as
+// single-quoted literals, and the whole program compiled by execute_perl for this one subject.
+Value substitutionCompiledWithItsSubject(const VOKApplication& app, const QString& subject, const QString& search,
                                          const QString& replacement, bool consideringCase)
 {
-    const QString literal = u'\'' + subject.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s) + u'\'';
-    const QString program = u"my $subject = %1; $subject =~ s/%2/%3/%4; print $subject;"_s.arg(
-        literal, VOKApplication::escapeString(search), VOKApplication::escapeString(replacement),
+    const QString program = u"my $subject = %1; my $pattern = %2; $subject =~ s/$pattern/%3/%4; print $subject;"_s.arg(
+        perlLiteral(subject), perlLiteral(search), VOKApplication::escapeString(replacement),
         consideringCase ? u"g"_s : u"gi"_s);
-    return VOK_ScriptSubroutines::VOK_runScriptSubroutine(*app.perl, u"execute_perl"_s, Value(program));
+    return VOK_ScriptSubroutines::VOK_runScriptSubroutine(*app.user_code, u"execute_perl"_s, Value(program));
 }
 
 // A result as text, to compare and to show: the text, or the error pair without the number of
@@ -234,10 +239,10 @@ TEST_F(PerlTransformsTest, ManyPatternsInTurnEachGiveTheirOwnResult)
 
 TEST_F(PerlTransformsTest, AFailingRowLeavesTheNextRowsWhole)
 {
-    const Value died = app.snrGrep(u"abc"_s, u"b(?{ die 'stop' })"_s, u"x"_s, true);
+    const Value died = app.snrGrep(u"abc"_s, u"b"_s, u"@{[ die 'stop' ]}"_s, true);
     ASSERT_EQ(died.kind(), Value::Kind::Array);
     EXPECT_TRUE(died.array()[1].toString().startsWith(u"stop at "_s)) << died.array()[1].toString().toStdString();
-    EXPECT_EQ(app.snrGrep(u"acd"_s, u"b(?{ die 'stop' })"_s, u"x"_s, true), Value(u"acd"_s));
+    EXPECT_EQ(app.snrGrep(u"acd"_s, u"b"_s, u"@{[ die 'stop' ]}"_s, true), Value(u"acd"_s));
     EXPECT_EQ(app.snrGrep(u"abc"_s, u"(unclosed"_s, u"x"_s, true).kind(), Value::Kind::Array);
     EXPECT_EQ(app.snrGrep(u"abc"_s, u"b"_s, u"x"_s, true), Value(u"axc"_s));
 }

@@ -17,11 +17,16 @@ using namespace VOK_ScriptSubroutines;
 
 namespace {
 
+// user_code.scpt as the engine runs it: in the confined runner.
 class PerlScript : public ScriptFixture {
 protected:
-    void SetUp() override { perl = bundleScript(u"perl"_s); }
+    void SetUp() override
+    {
+        perl = bundleScript(u"perl"_s);
+        userCode = confinedBundleScript(u"user_code"_s);
+    }
 
-    Value execute(const QString& program) { return VOK_runScriptSubroutine(*perl, u"execute_perl"_s, program); }
+    Value execute(const QString& program) { return VOK_runScriptSubroutine(*userCode, u"execute_perl"_s, program); }
 
     // The subject as a Perl literal that interpolates nothing.
     static QString literal(QString subject)
@@ -30,6 +35,7 @@ protected:
     }
 
     std::unique_ptr<CompiledScript> perl;
+    std::unique_ptr<ConfinedScript> userCode;
 };
 
 bool isErrorPair(const Value& v)

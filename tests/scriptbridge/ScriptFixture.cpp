@@ -32,3 +32,11 @@ std::unique_ptr<CompiledScript> ScriptFixture::bundleScript(const QString& name)
 {
     return loaded(QStringLiteral(NOMINEX_SOURCE_DIR "/bundle/Scripts/") + name + QStringLiteral(".scpt"));
 }
+
+std::unique_ptr<ConfinedScript> ScriptFixture::confinedBundleScript(const QString& name, CodeBudget budget)
+{
+    return std::make_unique<ConfinedScript>(QStringLiteral(NOMINEX_CONFINED_RUNNER),
+                                            QStringLiteral(NOMINEX_SOURCE_DIR "/bundle/Scripts/") + name
+                                                + QStringLiteral(".scpt"),
+                                            budget);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/CompiledScript.h"
+#include "platform/ConfinedScript.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ protected:
     std::unique_ptr<CompiledScript> script(const QByteArray& source);
     /// Loads one of the project's own bundle scripts (bundle/Scripts/<name>.scpt).
     static std::unique_ptr<CompiledScript> bundleScript(const QString& name);
+    /// The same script run by the build's confined runner.
+    static std::unique_ptr<ConfinedScript> confinedBundleScript(const QString& name, CodeBudget budget = {});
 
     QTemporaryDir dir;
 };
