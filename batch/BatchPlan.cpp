@@ -45,8 +45,8 @@ PlannedRow checkedRow(const BatchRow& given)
     row.newName = given.newName;
     if (!given.include || given.newName == given.original)
         return row;
-    if (const auto reason = refusalOfName(given.newName)) {
-        refuse(row, *reason);
+    if (const auto fault = faultOfNewName(given.original, given.newName)) {
+        refuse(row, reasonOf(*fault));
         return row;
     }
     const auto identity = given.identity ? given.identity : fileIdentity(row.originalPath());

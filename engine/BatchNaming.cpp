@@ -11,13 +11,16 @@ std::optional<Date> VOKApplication::dateForChoice(qint32 choice, std::optional<D
     }
 }
 
-ItemRecord VOKApplication::nameRow(const ItemRecord& row, qsizetype index, const ReplacementNamesArgs& args)
+ItemRecord VOKApplication::nameRow(const ItemRecord& row, qsizetype index, const ReplacementNamesArgs& args,
+                                   std::vector<qsizetype>& extensionStarts)
 {
     ItemRecord named = row;
     if (row.include) {
-        named.newName = generateNewName(NewNameArgs{row.original, args.rowCount, true, row.location,
-                                                    dateForChoice(_prefix_date_to_use, args.givenDate, row),
-                                                    dateForChoice(_suffix_date_to_use, args.givenDate, row)});
+        const ComposedName name = composeNewName(NewNameArgs{row.original, args.rowCount, true, row.location,
+                                                             dateForChoice(_prefix_date_to_use, args.givenDate, row),
+                                                             dateForChoice(_suffix_date_to_use, args.givenDate, row)});
+        named.newName = name.text;
+        extensionStarts[size_t(index)] = name.extensionStart;
         if (last_naming_failure)
             naming_failures.insert(index, *last_naming_failure);
         return named;
@@ -26,6 +29,25 @@ ItemRecord VOKApplication::nameRow(const ItemRecord& row, qsizetype index, const
         advanceCounters();
     named.newName = row.original;
     return named;
+}
+
+void VOKApplication::numberRepeatsApart(ItemRecords& rows, const std::vector<qsizetype>& extensionStarts)
+{
+    // A row whose rules leave its name as it was keeps it, whatever its place: its item holds
+    // the name already, and numbering it would hand that name to another row's item.
+    std::vector<bool> kept(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ItemRecord& row = rows.at(i);
+        if (row.include && row.newName == row.original && !duplicate_check_list.contains(row.location, row.newName)) {
+            duplicate_check_list.append(row.location, row.newName);
+            kept[size_t(i)] = true;
+        }
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        ItemRecord& row = rows[i];
+        if (row.include && !kept[size_t(i)])
+            row.newName = uniqueName(row.location, ComposedName{row.newName, extensionStarts[size_t(i)]});
+    }
 }
 
 ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& args)
@@ -40,6 +62,7 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
 
     ItemRecords result;
     result.reserve(std::max(args.rowCount, 0));
+    std::vector<qsizetype> extensionStarts(size_t(std::max(args.rowCount, 0)));
     for (qint32 number = 1; number <= args.rowCount; ++number) {
         // The lower line is only built for the rows whose progress is shown.
         if (progressDisplayed(number, args.rowCount))
@@ -49,7 +72,8 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
                                 args.progressTextAfter + args.progressTextEnd);
         const qsizetype index = number - 1;
         const ItemRecord row = fileTableDataSource ? fileTableDataSource->itemRecord(index) : ItemRecord();
-        result.append(nameRow(row, index, args));
+        result.append(nameRow(row, index, args, extensionStarts));
     }
+    numberRepeatsApart(result, extensionStarts);
     return result;
 }

@@ -94,11 +94,14 @@ QStringList DuplicateCheckList::list() const
     return paths;
 }
 
-qint32 DuplicateCheckList::firstFreeNumber(const QString& folder, const QString& stem, const QString& extension)
+QString DuplicateCheckList::firstFreeNumberedName(const QString& folder, const QString& stem, const QString& extension)
 {
+    // The space only parts the number from a stem; a name must not start with one it never had.
+    const QString numberStart = stem.isEmpty() ? stem : stem + u' ';
     qint32& number = firstFreeHint_[{folder + stem, extension}];
     number = std::max(number, 1);
-    while (contains(folder, QString(stem + u' ' + QString::number(number) + extension)))
+    QString name;
+    while (contains(folder, name = numberStart + QString::number(number) + extension))
         ++number;
-    return number;
+    return name;
 }

@@ -26,8 +26,9 @@ public:
     qsizetype size() const { return qsizetype(entries_.size()); }
     /// The paths in the order handed out.
     QStringList list() const;
-    /// The smallest i >= 1 for which folder + stem + " " + i + extension is not in the list.
-    qint32 firstFreeNumber(const QString& folder, const QString& stem, const QString& extension);
+    /// stem + " " + i + extension for the smallest i >= 1 whose path (folder + it) is not in
+    /// the list. An empty stem takes no space: "1.jpg", never " 1.jpg".
+    QString firstFreeNumberedName(const QString& folder, const QString& stem, const QString& extension);
 
 private:
     struct Entry {

@@ -71,17 +71,17 @@ QString VOKApplication::baseOfOldName(const QString& oldName)
     return base;
 }
 
-QString VOKApplication::uniqueName(const QString& location, const QString& name, const QString& extension)
+QString VOKApplication::uniqueName(const QString& location, const ComposedName& name)
 {
-    QString finalName = name + extension;
+    QString finalName = name.text;
     if (duplicate_check_list.contains(location, finalName))
-        finalName = name + u' ' + QString::number(duplicate_check_list.firstFreeNumber(location, name, extension)) +
-                    extension;
+        finalName = duplicate_check_list.firstFreeNumberedName(location, name.text.left(name.extensionStart),
+                                                               name.text.mid(name.extensionStart));
     duplicate_check_list.append(location, finalName);
     return finalName;
 }
 
-QString VOKApplication::generateNewName(const NewNameArgs& args)
+VOKApplication::ComposedName VOKApplication::composeNewName(const NewNameArgs& args)
 {
     last_naming_failure.reset();
     const QString folderName = lastPathComponent(args.location);
@@ -104,6 +104,12 @@ QString VOKApplication::generateNewName(const NewNameArgs& args)
     QString extension = _use_new_extension ? _extension.value_or(QString()) : dot < 0 ? QString() : args.oldName.mid(dot);
     if (_ext_change_case)
         extension = changeCase(extension, _ext_case_transformation.value_or(QString()));
+    const qsizetype extensionStart = newName.size();
+    return {newName + extension, extensionStart};
+}
 
-    return args.uniquenessCheck ? uniqueName(args.location, newName, extension) : newName + extension;
+QString VOKApplication::generateNewName(const NewNameArgs& args)
+{
+    const ComposedName name = composeNewName(args);
+    return args.uniquenessCheck ? uniqueName(args.location, name) : name.text;
 }

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Bundle;
 struct FinderInfo;
@@ -368,18 +369,26 @@ private:
     mutable QHash<std::pair<double, QString>, QString> formatted_dates;
 
     // Name generation helpers (engine/NameGeneration.cpp).
+    /// A new name as the rules make it, before repeats are numbered apart.
+    struct ComposedName {
+        QString text;
+        qsizetype extensionStart = 0; ///< where the extension begins: numbers go there
+    };
+    ComposedName composeNewName(const NewNameArgs& args);
     QString counterText(qint32 counter, qint32 rowCount, bool leadingZeros, qint32 minimumDigits) const;
     QString namePart(const QString& text, std::optional<Date> date, const QString& counter,
                      const QString& folderName) const;
     QString baseOfOldName(const QString& oldName);
     QString scriptStep(const QString& before, const Value& result);
-    QString uniqueName(const QString& location, const QString& name, const QString& extension);
+    QString uniqueName(const QString& location, const ComposedName& name);
     void advanceCounters();
 
     // Batch naming and preview (engine/BatchNaming.cpp, engine/Preview.cpp, engine/Progress.cpp).
     static std::optional<Date> dateForChoice(qint32 choice, std::optional<Date> given, const ItemRecord& row);
     static bool progressDisplayed(double current, double maximum);
-    ItemRecord nameRow(const ItemRecord& row, qsizetype index, const ReplacementNamesArgs& args);
+    ItemRecord nameRow(const ItemRecord& row, qsizetype index, const ReplacementNamesArgs& args,
+                       std::vector<qsizetype>& extensionStarts);
+    void numberRepeatsApart(ItemRecords& rows, const std::vector<qsizetype>& extensionStarts);
 
     QString sampleOriginalName_; ///< the preview's old name for an empty table, from the "ui" table
 
