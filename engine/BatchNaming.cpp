@@ -1,6 +1,9 @@
 // Batch naming: the new name of every row of the table, with a progress display.
 #include "engine/VOKApplication.h"
 
+#include <algorithm>
+#include <vector>
+
 std::optional<Date> VOKApplication::dateForChoice(qint32 choice, std::optional<Date> given, const ItemRecord& row)
 {
     switch (choice) {
@@ -11,16 +14,14 @@ std::optional<Date> VOKApplication::dateForChoice(qint32 choice, std::optional<D
     }
 }
 
-ItemRecord VOKApplication::nameRow(const ItemRecord& row, qsizetype index, const ReplacementNamesArgs& args,
-                                   std::vector<qsizetype>& extensionStarts)
+ItemRecord VOKApplication::nameRow(const ItemRecord& row, qsizetype index, const ReplacementNamesArgs& args)
 {
     ItemRecord named = row;
     if (row.include) {
-        const ComposedName name = composeNewName(NewNameArgs{row.original, args.rowCount, true, row.location,
-                                                             dateForChoice(_prefix_date_to_use, args.givenDate, row),
-                                                             dateForChoice(_suffix_date_to_use, args.givenDate, row)});
-        named.newName = name.text;
-        extensionStarts[size_t(index)] = name.extensionStart;
+        // Repeats are numbered apart once every row has its name (numberRepeatsApart).
+        named.newName = composeNewName(NewNameArgs{row.original, args.rowCount, true, row.location,
+                                                   dateForChoice(_prefix_date_to_use, args.givenDate, row),
+                                                   dateForChoice(_suffix_date_to_use, args.givenDate, row)});
         if (last_naming_failure)
             naming_failures.insert(index, *last_naming_failure);
         return named;
@@ -31,11 +32,13 @@ ItemRecord VOKApplication::nameRow(const ItemRecord& row, qsizetype index, const
     return named;
 }
 
-void VOKApplication::numberRepeatsApart(ItemRecords& rows, const std::vector<qsizetype>& extensionStarts)
+void VOKApplication::numberRepeatsApart(ItemRecords& rows)
 {
     // A row whose rules leave its name as it was keeps it, whatever its place: its item holds
     // the name already, and numbering it would hand that name to another row's item.
     std::vector<bool> kept(size_t(rows.size()));
+    duplicate_check_list.reserve(
+        std::count_if(rows.cbegin(), rows.cend(), [](const ItemRecord& row) { return row.include; }));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ItemRecord& row = rows.at(i);
         if (row.include && row.newName == row.original && !duplicate_check_list.contains(row.location, row.newName)) {
@@ -46,7 +49,7 @@ void VOKApplication::numberRepeatsApart(ItemRecords& rows, const std::vector<qsi
     for (qsizetype i = 0; i < rows.size(); ++i) {
         ItemRecord& row = rows[i];
         if (row.include && !kept[size_t(i)])
-            row.newName = uniqueName(row.location, ComposedName{row.newName, extensionStarts[size_t(i)]});
+            row.newName = uniqueName(row.location, row.newName, row.original);
     }
 }
 
@@ -62,7 +65,6 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
 
     ItemRecords result;
     result.reserve(std::max(args.rowCount, 0));
-    std::vector<qsizetype> extensionStarts(size_t(std::max(args.rowCount, 0)));
     for (qint32 number = 1; number <= args.rowCount; ++number) {
         // The lower line is only built for the rows whose progress is shown.
         if (progressDisplayed(number, args.rowCount))
@@ -72,8 +74,8 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
                                 args.progressTextAfter + args.progressTextEnd);
         const qsizetype index = number - 1;
         const ItemRecord row = fileTableDataSource ? fileTableDataSource->itemRecord(index) : ItemRecord();
-        result.append(nameRow(row, index, args, extensionStarts));
+        result.append(nameRow(row, index, args));
     }
-    numberRepeatsApart(result, extensionStarts);
+    numberRepeatsApart(result);
     return result;
 }

@@ -20,6 +20,8 @@ public:
     bool contains(QStringView path) const { return contains(path, QStringView()); }
     /// Adds folder + name at the end of the list.
     void append(const QString& folder, const QString& name);
+    /// Makes room for `count` paths in all, so that a batch of known size allocates once.
+    void reserve(qsizetype count);
     /// Empties the list for a new batch.
     void clear();
     /// The number of paths handed out.
@@ -38,7 +40,7 @@ private:
     };
     static quint64 hashOf(QStringView folder, QStringView name);
     bool equals(const Entry& entry, QStringView folder, QStringView name) const;
-    void grow();
+    void rehash(size_t slotCount);
 
     std::vector<Entry> entries_;
     // Open addressing over entry numbers, at most half full; -1 marks a free slot.

@@ -71,17 +71,28 @@ QString VOKApplication::baseOfOldName(const QString& oldName)
     return base;
 }
 
-QString VOKApplication::uniqueName(const QString& location, const ComposedName& name)
+QString VOKApplication::newExtension(const QString& oldName) const
 {
-    QString finalName = name.text;
-    if (duplicate_check_list.contains(location, finalName))
-        finalName = duplicate_check_list.firstFreeNumberedName(location, name.text.left(name.extensionStart),
-                                                               name.text.mid(name.extensionStart));
+    const qsizetype dot = oldName.lastIndexOf(u'.');
+    QString extension = _use_new_extension ? _extension.value_or(QString()) : dot < 0 ? QString() : oldName.mid(dot);
+    if (_ext_change_case)
+        extension = changeCase(extension, _ext_case_transformation.value_or(QString()));
+    return extension;
+}
+
+QString VOKApplication::uniqueName(const QString& location, const QString& name, const QString& oldName)
+{
+    QString finalName = name;
+    if (duplicate_check_list.contains(location, finalName)) {
+        // The number goes before the extension, which the same rules give again.
+        const QString extension = newExtension(oldName);
+        finalName = duplicate_check_list.firstFreeNumberedName(location, name.chopped(extension.size()), extension);
+    }
     duplicate_check_list.append(location, finalName);
     return finalName;
 }
 
-VOKApplication::ComposedName VOKApplication::composeNewName(const NewNameArgs& args)
+QString VOKApplication::composeNewName(const NewNameArgs& args)
 {
     last_naming_failure.reset();
     const QString folderName = lastPathComponent(args.location);
@@ -99,17 +110,11 @@ VOKApplication::ComposedName VOKApplication::composeNewName(const NewNameArgs& a
     // Each counter was read once above, so advancing both here is the same as advancing each
     // right after its own part, on every call.
     advanceCounters();
-
-    const qsizetype dot = args.oldName.lastIndexOf(u'.');
-    QString extension = _use_new_extension ? _extension.value_or(QString()) : dot < 0 ? QString() : args.oldName.mid(dot);
-    if (_ext_change_case)
-        extension = changeCase(extension, _ext_case_transformation.value_or(QString()));
-    const qsizetype extensionStart = newName.size();
-    return {newName + extension, extensionStart};
+    return newName + newExtension(args.oldName);
 }
 
 QString VOKApplication::generateNewName(const NewNameArgs& args)
 {
-    const ComposedName name = composeNewName(args);
-    return args.uniquenessCheck ? uniqueName(args.location, name) : name.text;
+    const QString name = composeNewName(args);
+    return args.uniquenessCheck ? uniqueName(args.location, name, args.oldName) : name;
 }

@@ -35,6 +35,21 @@ TEST(DuplicateCheckListTest, KeepsOrderAndFindsEveryEntryAsItGrows)
     EXPECT_TRUE(list.list().isEmpty());
 }
 
+TEST(DuplicateCheckListTest, RoomMadeAheadKeepsThePathsThereAndTheOrder)
+{
+    DuplicateCheckList list;
+    list.append(u"/p/"_s, u"a"_s);
+    list.append(u"/p/"_s, u"b"_s);
+    list.reserve(3000);
+    for (int n = 0; n < 3000; ++n)
+        list.append(u"/q/"_s, QString::number(n));
+    EXPECT_TRUE(list.contains(u"/p/a"_s));
+    EXPECT_TRUE(list.contains(u"/p/"_s, u"b"_s));
+    EXPECT_TRUE(list.contains(u"/q/2999"_s));
+    EXPECT_FALSE(list.contains(u"/q/3000"_s));
+    EXPECT_EQ(list.list().mid(0, 3), (QStringList{u"/p/a"_s, u"/p/b"_s, u"/q/0"_s}));
+}
+
 TEST(DuplicateCheckListTest, FirstFreeNumberedNameSkipsNumbersHandedOut)
 {
     DuplicateCheckList list;
