@@ -45,8 +45,8 @@ PlannedRow checkedRow(const BatchRow& given)
     row.newName = given.newName;
     if (!given.include || given.newName == given.original)
         return row;
-    if (const auto fault = faultOfNewName(given.original, given.newName)) {
-        refuse(row, reasonOf(*fault));
+    if (const auto reason = refusalOfName(given.original, given.newName)) {
+        refuse(row, *reason);
         return row;
     }
     const auto identity = given.identity ? given.identity : fileIdentity(row.originalPath());

@@ -61,7 +61,7 @@ struct BatchPlan {
 };
 
 /// Plans the renames of the included rows whose new name differs from the old one, looking at
-/// the disk but changing nothing. Refused, each with its reason: a new name with a fault (faultOfNewName);
+/// the disk but changing nothing. Refused, each with its reason: a name refusalOfName refuses;
 /// an item that is not there; a second row for the same item or onto the same path; a new
 /// path that holds an item which stays where it is. The other rows are ordered so that every
 /// move finds its target free: items inside a folder before the folder itself, each chain of

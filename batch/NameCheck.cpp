@@ -52,3 +52,9 @@ QString reasonOf(NameFault fault)
     }
     return QString();
 }
+
+std::optional<QString> refusalOfName(const QString& oldName, const QString& newName)
+{
+    const auto fault = faultOfNewName(oldName, newName);
+    return fault ? std::optional(reasonOf(*fault)) : std::nullopt;
+}

@@ -23,3 +23,7 @@ std::optional<NameFault> faultOfNewName(const QString& oldName, const QString& n
 
 /// The sentence that tells the user why a new name with `fault` is refused.
 QString reasonOf(NameFault fault);
+
+/// Why `newName` cannot be the new name of the item named `oldName` (reasonOf its first fault),
+/// or nothing when it can.
+std::optional<QString> refusalOfName(const QString& oldName, const QString& newName);

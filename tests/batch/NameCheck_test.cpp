@@ -76,6 +76,8 @@ TEST(NameCheck, EveryFaultHasItsOwnReason)
     EXPECT_TRUE(reasons[2].contains(QStringLiteral("\"/\"")));
     EXPECT_TRUE(reasons[5].contains(QStringLiteral("255 bytes")));
     EXPECT_TRUE(reasons[6].contains(QStringLiteral("hide")));
+    EXPECT_EQ(refusalOfName(QStringLiteral("IMG_7.JPG"), QStringLiteral(".JPG")), reasons[6]);
+    EXPECT_FALSE(refusalOfName(QStringLiteral("IMG_7.JPG"), QStringLiteral("7.JPG")));
 }
 
 } // namespace
