@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -161,13 +160,13 @@ TEST_P(AppliedNames, TheDiskGetsWhatThePreviewShows)
 
     const CliRun applied = fixture.run(c.options + list({"--apply", "p"}));
     EXPECT_EQ(applied.exitCode, c.exitCode) << applied.err.toStdString();
-    QSet<QByteArray> names;
-    for (const auto& [name, itsOldName] : c.after) {
+    for (const auto& [name, itsOldName] : c.after)
         EXPECT_EQ(contentOf(folder, name), itsOldName) << name.toStdString() << "\n" << applied.out.toStdString();
-        names.insert(name);
+    for (const QByteArray& file : c.files) {
+        const bool kept =
+            std::any_of(c.after.cbegin(), c.after.cend(), [&](const auto& entry) { return entry.first == file; });
+        EXPECT_TRUE(kept || !contentOf(folder, file)) << file.toStdString() << " is gone";
     }
-    for (const QByteArray& file : c.files)
-        EXPECT_TRUE(names.contains(file) || !contentOf(folder, file)) << file.toStdString() << " is gone";
 }
 
 const QString hidingReason = u("(refused: The new name starts with \".\", which would hide the item; its old name did not.)");
