@@ -102,7 +102,7 @@ PlannedRow checkedRow(const BatchRow& given, JournalFolders& journalFolders)
     row.newName = given.newName;
     if (!given.include || given.newName == given.original)
         return row;
-    if (const auto reason = refusalOfName(given.newName)) {
+    if (const auto reason = refusalOfName(given.original, given.newName)) {
         refuse(row, *reason);
         return row;
     }

@@ -16,14 +16,18 @@ bool isChange(const RowReport& row)
     return row.record.include && row.record.newName != row.record.original;
 }
 
-// A name as one printable line: control characters and the escapes of bytes that are not
-// UTF-8 (lone surrogates U+DC80..U+DCFF) written as backslash escapes.
+// A name as one printable line: control characters, the escapes of bytes that are not UTF-8
+// (lone surrogates U+DC80..U+DCFF) and any other lone surrogate written as backslash escapes.
+// A surrogate pair is one character and printed as such, whatever its low half.
 QString printable(const QString& name)
 {
     QString out;
     out.reserve(name.size());
-    for (QChar c : name) {
-        if (c == u'\n')
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+            out += name.mid(i++, 2);
+        else if (c == u'\n')
             out += u"\\n";
         else if (c == u'\t')
             out += u"\\t";
@@ -31,8 +35,10 @@ QString printable(const QString& name)
             out += u"\\\\";
         else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             out += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QChar(u'0'));
-        else if (c.isLowSurrogate() && c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+        else if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
             out += QStringLiteral("\\x%1").arg(uint(c.unicode() - 0xDC00), 2, 16, QChar(u'0'));
+        else if (c.isSurrogate())
+            out += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
         else
             out += c;
     }

@@ -1,6 +1,9 @@
 // Batch naming: the new name of every row of the table, with a progress display.
 #include "engine/VOKApplication.h"
 
+#include <algorithm>
+#include <vector>
+
 std::optional<Date> VOKApplication::dateForChoice(qint32 choice, std::optional<Date> given, const ItemRecord& row)
 {
     switch (choice) {
@@ -15,9 +18,10 @@ ItemRecord VOKApplication::nameRow(const ItemRecord& row, qsizetype index, const
 {
     ItemRecord named = row;
     if (row.include) {
-        named.newName = generateNewName(NewNameArgs{row.original, args.rowCount, true, row.location,
-                                                    dateForChoice(_prefix_date_to_use, args.givenDate, row),
-                                                    dateForChoice(_suffix_date_to_use, args.givenDate, row)});
+        // Repeats are numbered apart once every row has its name (numberRepeatsApart).
+        named.newName = composeNewName(NewNameArgs{row.original, args.rowCount, true, row.location,
+                                                   dateForChoice(_prefix_date_to_use, args.givenDate, row),
+                                                   dateForChoice(_suffix_date_to_use, args.givenDate, row)});
         if (last_naming_failure)
             naming_failures.insert(index, *last_naming_failure);
         return named;
@@ -26,6 +30,27 @@ ItemRecord VOKApplication::nameRow(const ItemRecord& row, qsizetype index, const
         advanceCounters();
     named.newName = row.original;
     return named;
+}
+
+void VOKApplication::numberRepeatsApart(ItemRecords& rows)
+{
+    // A row whose rules leave its name as it was keeps it, whatever its place: its item holds
+    // the name already, and numbering it would hand that name to another row's item.
+    std::vector<bool> kept(size_t(rows.size()));
+    duplicate_check_list.reserve(
+        std::count_if(rows.cbegin(), rows.cend(), [](const ItemRecord& row) { return row.include; }));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ItemRecord& row = rows.at(i);
+        if (row.include && row.newName == row.original && !duplicate_check_list.contains(row.location, row.newName)) {
+            duplicate_check_list.append(row.location, row.newName);
+            kept[size_t(i)] = true;
+        }
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        ItemRecord& row = rows[i];
+        if (row.include && !kept[size_t(i)])
+            row.newName = uniqueName(row.location, row.newName, row.original);
+    }
 }
 
 ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& args)
@@ -57,5 +82,6 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
             break;
     }
     substitutions = {};
+    numberRepeatsApart(result);
     return result;
 }

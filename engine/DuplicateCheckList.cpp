@@ -51,9 +51,9 @@ bool DuplicateCheckList::contains(QStringView folder, QStringView name) const
     return false;
 }
 
-void DuplicateCheckList::grow()
+void DuplicateCheckList::rehash(size_t slotCount)
 {
-    slots_.assign(std::max<size_t>(16, slots_.size() * 2), -1);
+    slots_.assign(slotCount, -1);
     const size_t mask = slots_.size() - 1;
     for (size_t n = 0; n < entries_.size(); ++n) {
         size_t i = entries_[n].hash & mask;
@@ -67,7 +67,7 @@ void DuplicateCheckList::append(const QString& folder, const QString& name)
 {
     entries_.push_back({folder, name, hashOf(folder, name)});
     if (entries_.size() * 2 > slots_.size()) {
-        grow();
+        rehash(std::max<size_t>(16, slots_.size() * 2));
         return;
     }
     const size_t mask = slots_.size() - 1;
@@ -75,6 +75,16 @@ void DuplicateCheckList::append(const QString& folder, const QString& name)
     while (slots_[i] >= 0)
         i = (i + 1) & mask;
     slots_[i] = qint32(entries_.size() - 1);
+}
+
+void DuplicateCheckList::reserve(qsizetype count)
+{
+    entries_.reserve(size_t(count));
+    size_t slotCount = std::max<size_t>(16, slots_.size());
+    while (size_t(count) * 2 > slotCount)
+        slotCount *= 2;
+    if (slotCount > slots_.size())
+        rehash(slotCount);
 }
 
 void DuplicateCheckList::clear()
@@ -94,11 +104,14 @@ QStringList DuplicateCheckList::list() const
     return paths;
 }
 
-qint32 DuplicateCheckList::firstFreeNumber(const QString& folder, const QString& stem, const QString& extension)
+QString DuplicateCheckList::firstFreeNumberedName(const QString& folder, const QString& stem, const QString& extension)
 {
+    // The space only parts the number from a stem; a name must not start with one it never had.
+    const QString numberStart = stem.isEmpty() ? stem : stem + u' ';
     qint32& number = firstFreeHint_[{folder + stem, extension}];
     number = std::max(number, 1);
-    while (contains(folder, QString(stem + u' ' + QString::number(number) + extension)))
+    QString name;
+    while (contains(folder, name = numberStart + QString::number(number) + extension))
         ++number;
-    return number;
+    return name;
 }

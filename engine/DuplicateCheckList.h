@@ -20,14 +20,17 @@ public:
     bool contains(QStringView path) const { return contains(path, QStringView()); }
     /// Adds folder + name at the end of the list.
     void append(const QString& folder, const QString& name);
+    /// Makes room for `count` paths in all, so that a batch of known size allocates once.
+    void reserve(qsizetype count);
     /// Empties the list for a new batch.
     void clear();
     /// The number of paths handed out.
     qsizetype size() const { return qsizetype(entries_.size()); }
     /// The paths in the order handed out.
     QStringList list() const;
-    /// The smallest i >= 1 for which folder + stem + " " + i + extension is not in the list.
-    qint32 firstFreeNumber(const QString& folder, const QString& stem, const QString& extension);
+    /// stem + " " + i + extension for the smallest i >= 1 whose path (folder + it) is not in
+    /// the list. An empty stem takes no space: "1.jpg", never " 1.jpg".
+    QString firstFreeNumberedName(const QString& folder, const QString& stem, const QString& extension);
 
 private:
     struct Entry {
@@ -37,7 +40,7 @@ private:
     };
     static quint64 hashOf(QStringView folder, QStringView name);
     bool equals(const Entry& entry, QStringView folder, QStringView name) const;
-    void grow();
+    void rehash(size_t slotCount);
 
     std::vector<Entry> entries_;
     // Open addressing over entry numbers, at most half full; -1 marks a free slot.

@@ -76,17 +76,28 @@ QString VOKApplication::baseOfOldName(const QString& oldName)
     return base;
 }
 
-QString VOKApplication::uniqueName(const QString& location, const QString& name, const QString& extension)
+QString VOKApplication::newExtension(const QString& oldName) const
 {
-    QString finalName = name + extension;
-    if (duplicate_check_list.contains(location, finalName))
-        finalName = name + u' ' + QString::number(duplicate_check_list.firstFreeNumber(location, name, extension)) +
-                    extension;
+    const qsizetype dot = oldName.lastIndexOf(u'.');
+    QString extension = _use_new_extension ? _extension.value_or(QString()) : dot < 0 ? QString() : oldName.mid(dot);
+    if (_ext_change_case)
+        extension = changeCase(extension, _ext_case_transformation.value_or(QString()));
+    return extension;
+}
+
+QString VOKApplication::uniqueName(const QString& location, const QString& name, const QString& oldName)
+{
+    QString finalName = name;
+    if (duplicate_check_list.contains(location, finalName)) {
+        // The number goes before the extension, which the same rules give again.
+        const QString extension = newExtension(oldName);
+        finalName = duplicate_check_list.firstFreeNumberedName(location, name.chopped(extension.size()), extension);
+    }
     duplicate_check_list.append(location, finalName);
     return finalName;
 }
 
-QString VOKApplication::generateNewName(const NewNameArgs& args)
+QString VOKApplication::composeNewName(const NewNameArgs& args)
 {
     last_naming_failure.reset();
     const QString folderName = lastPathComponent(args.location);
@@ -104,11 +115,11 @@ QString VOKApplication::generateNewName(const NewNameArgs& args)
     // Each counter was read once above, so advancing both here is the same as advancing each
     // right after its own part, on every call.
     advanceCounters();
+    return newName + newExtension(args.oldName);
+}
 
-    const qsizetype dot = args.oldName.lastIndexOf(u'.');
-    QString extension = _use_new_extension ? _extension.value_or(QString()) : dot < 0 ? QString() : args.oldName.mid(dot);
-    if (_ext_change_case)
-        extension = changeCase(extension, _ext_case_transformation.value_or(QString()));
-
-    return args.uniquenessCheck ? uniqueName(args.location, newName, extension) : newName + extension;
+QString VOKApplication::generateNewName(const NewNameArgs& args)
+{
+    const QString name = composeNewName(args);
+    return args.uniquenessCheck ? uniqueName(args.location, name, args.oldName) : name;
 }

@@ -2,6 +2,7 @@
 #include "engine/VOKApplication.h"
 #include "support/VOK_NSStringAdditions.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -11,18 +12,64 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
     return *VOK_NSStringAdditions::snr(text, search, replacement);
 }
 
+// Whether the code unit at `i` is a surrogate without its other half: the file-name codec's
+// escape of a byte that is not UTF-8, or a stray half a rule produced.
+bool isLoneSurrogateAt(const QString& text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 == text.size() || !text.at(i + 1).isLowSurrogate();
+    return c.isLowSurrogate() && (i == 0 || !text.at(i - 1).isHighSurrogate());
+}
+
+// The length of the character at `i`: a surrogate pair is one character of two units.
+qsizetype characterLengthAt(const QString& text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && !isLoneSurrogateAt(text, i) ? 2 : 1;
+}
+
+// Qt's case mappings turn a lone surrogate into U+FFFD, which would lose the byte it stands
+// for: each run between lone surrogates is mapped on its own and they are kept as they are.
+QString mappedKeepingLoneSurrogates(const QString& text, QString (*mapping)(const QString&))
+{
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); }))
+        return mapping(text);
+    QString result;
+    result.reserve(text.size());
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLoneSurrogateAt(text, i))
+            continue;
+        result += mapping(text.mid(runStart, i - runStart));
+        result += text.at(i);
+        runStart = i + 1;
+    }
+    return result + mapping(text.mid(runStart));
+}
+
+QString upper(const QString& text)
+{
+    return mappedKeepingLoneSurrogates(text, [](const QString& run) { return run.toUpper(); });
+}
+
+QString lower(const QString& text)
+{
+    return mappedKeepingLoneSurrogates(text, [](const QString& run) { return run.toLower(); });
+}
+
 // First character upper, every other lower, for each run between white space: what the
-// platform calls the capitalized form. A character outside the basic plane is one unit here.
+// platform calls the capitalized form. A character outside the basic plane is one unit here;
+// a lone surrogate is a character of its word, kept as it is.
 QString capitalized(const QString& text)
 {
     QString result;
     result.reserve(text.size());
     bool atWordStart = true;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const qsizetype length = characterLengthAt(text, i);
         const QString character = text.mid(i, length);
         const bool space = length == 1 && text.at(i).isSpace();
-        result += space ? character : atWordStart ? character.toUpper() : character.toLower();
+        result += space ? character : atWordStart ? upper(character) : lower(character);
         atWordStart = space;
         i += length;
     }
@@ -41,7 +88,9 @@ QString sentenceCase(const QString& text, const QStringList& endings)
 {
     if (text.isEmpty())
         return text;
-    const QString cased = text.left(1).toUpper() + text.mid(1).toLower();
+    // The first character, not the first unit: half a pair has no case and would be lost.
+    const qsizetype first = characterLengthAt(text, 0);
+    const QString cased = upper(text.left(first)) + lower(text.mid(first));
     QStringList words = cased.split(u' ');
     for (qsizetype i = 0; i + 1 < words.size(); ++i)
         if (endsWithAny(words[i], endings))
@@ -93,8 +142,8 @@ QString VOKApplication::changeCase(const QString& text, const QString& theCase) 
 {
     using Transform = QString (*)(const QString& text, const QStringList& sentenceEndings);
     static const std::pair<QString, Transform> transforms[] = {
-        {QStringLiteral("UPPERCASE"), [](const QString& t, const QStringList&) { return t.toUpper(); }},
-        {QStringLiteral("lowercase"), [](const QString& t, const QStringList&) { return t.toLower(); }},
+        {QStringLiteral("UPPERCASE"), [](const QString& t, const QStringList&) { return upper(t); }},
+        {QStringLiteral("lowercase"), [](const QString& t, const QStringList&) { return lower(t); }},
         {QStringLiteral("Title Case"), [](const QString& t, const QStringList&) { return capitalized(t); }},
         {QStringLiteral("Sentence case"), sentenceCase},
     };

@@ -164,7 +164,9 @@ public:
     // ---- Batch naming, preview and progress (engine/BatchNaming.cpp, engine/Preview.cpp) ----
 
     /// One record per row from row 0 up to the row count, with the new name of each included
-    /// row under "new"; rows left out keep their old name. Uses the settings as they stand.
+    /// row under "new"; rows left out keep their old name. Repeats within a folder are numbered
+    /// apart, except that an included row whose rules leave its name as it is keeps it and the
+    /// others are numbered around it. Uses the settings as they stand.
     ItemRecords makeReplacementNames(const ReplacementNamesArgs& args);
     /// The same from the script layer's list of eleven values.
     ItemRecords makeReplacementNames(const ValueList& args) { return makeReplacementNames(ReplacementNamesArgs::fromList(args)); }
@@ -381,19 +383,24 @@ private:
     mutable QHash<std::pair<double, QString>, QString> formatted_dates;
 
     // Name generation helpers (engine/NameGeneration.cpp).
+    // The new name as the rules make it, before repeats are numbered apart.
+    QString composeNewName(const NewNameArgs& args);
+    QString newExtension(const QString& oldName) const;
     QString counterText(qint32 counter, qint32 rowCount, bool leadingZeros, qint32 minimumDigits) const;
     QString namePart(const QString& text, std::optional<Date> date, const QString& counter,
                      const QString& folderName) const;
     static QString nameWithoutExtension(const QString& oldName);
     QString baseOfOldName(const QString& oldName);
     QString scriptStep(const QString& before, const Value& result);
-    QString uniqueName(const QString& location, const QString& name, const QString& extension);
+    // `name`, or a free number of it when the batch handed it out already; remembered either way.
+    QString uniqueName(const QString& location, const QString& name, const QString& oldName);
     void advanceCounters();
 
     // Batch naming and preview (engine/BatchNaming.cpp, engine/Preview.cpp, engine/Progress.cpp).
     static std::optional<Date> dateForChoice(qint32 choice, std::optional<Date> given, const ItemRecord& row);
     static bool progressDisplayed(double current, double maximum);
     ItemRecord nameRow(const ItemRecord& row, qsizetype index, const ReplacementNamesArgs& args);
+    void numberRepeatsApart(ItemRecords& rows);
 
     QString sampleOriginalName_; ///< the preview's old name for an empty table, from the "ui" table
 

@@ -61,6 +61,11 @@ void appendUtf8(QByteArray& out, char32_t c)
     }
 }
 
+bool hasSurrogate(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
+}
+
 bool isAscii(const QByteArray& bytes)
 {
     return std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
@@ -96,7 +101,7 @@ QByteArray textToFileName(const QString& text)
 {
     // Every path of every row comes through here several times: text without surrogates is
     // plain UTF-8.
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); }))
+    if (!hasSurrogate(text))
         return text.toUtf8();
     QByteArray out;
     out.reserve(text.size() * 3);
@@ -114,4 +119,10 @@ QByteArray textToFileName(const QString& text)
         }
     }
     return out;
+}
+
+bool isFileNameText(const QString& text)
+{
+    // Text without surrogates is plain UTF-8 both ways.
+    return !hasSurrogate(text) || fileNameToText(textToFileName(text)) == text;
 }

@@ -11,3 +11,8 @@ QString fileNameToText(const QByteArray& bytes);
 /// The bytes of a file name given as text: the inverse of fileNameToText. A lone surrogate
 /// U+DC80..U+DCFF gives back its byte; any other lone surrogate is encoded as U+FFFD.
 QByteArray textToFileName(const QString& text);
+
+/// Whether `text` comes through textToFileName whole: fileNameToText of its bytes gives it back.
+/// Not so for a lone surrogate other than a byte's escape, nor for escapes that together spell a
+/// valid UTF-8 sequence (the name would read back as that character, not as the escapes).
+bool isFileNameText(const QString& text);

@@ -127,6 +127,93 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"reverse", list({"a.jpg", "b.jpg"}), list({"--prefix", "{#}_", "--reverse"}),
                    list({"1_b.jpg", "2_a.jpg"})}));
 
+// What the file of `folder` named by the bytes `name` holds; nothing when there is no such file.
+std::optional<QByteArray> contentOf(const QByteArray& folder, const QByteArray& name)
+{
+    const int fd = open(QByteArray(folder + '/' + name).constData(), O_RDONLY);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray content(64, '\0');
+    content.resize(std::max<ssize_t>(0, read(fd, content.data(), size_t(content.size()))));
+    close(fd);
+    return content;
+}
+
+// One batch on files named by their bytes, each holding its own name: a line the preview
+// shows, then what --apply leaves on disk (each name with the old name of the file it holds)
+// and its exit status.
+struct AppliedCase {
+    const char* what;
+    QList<QByteArray> files;
+    QStringList options;
+    QString previewLine;
+    QList<std::pair<QByteArray, QByteArray>> after;
+    int exitCode;
+};
+
+void PrintTo(const AppliedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class AppliedNames : public testing::TestWithParam<AppliedCase> {};
+
+TEST_P(AppliedNames, TheDiskGetsWhatThePreviewShows)
+{
+    const AppliedCase& c = GetParam();
+    CliFixture fixture;
+    fixture.makeFile(u("p/.keep"));
+    const QByteArray folder = fixture.path(u("p")).toUtf8();
+    for (const QByteArray& file : c.files) {
+        const int fd = open(QByteArray(folder + '/' + file).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_EQ(write(fd, file.constData(), size_t(file.size())), file.size());
+        close(fd);
+    }
+    const CliRun preview = fixture.run(c.options + list({"p"}));
+    EXPECT_TRUE(preview.out.contains(c.previewLine + u'\n')) << preview.out.toStdString();
+
+    const CliRun applied = fixture.run(c.options + list({"--apply", "p"}));
+    EXPECT_EQ(applied.exitCode, c.exitCode) << applied.err.toStdString();
+    for (const auto& [name, itsOldName] : c.after)
+        EXPECT_EQ(contentOf(folder, name), itsOldName) << name.toStdString() << "\n" << applied.out.toStdString();
+    for (const QByteArray& file : c.files) {
+        const bool kept =
+            std::any_of(c.after.cbegin(), c.after.cend(), [&](const auto& entry) { return entry.first == file; });
+        EXPECT_TRUE(kept || !contentOf(folder, file)) << file.toStdString() << " is gone";
+    }
+}
+
+const QString hidingReason = u("(refused: The new name starts with \".\", which would hide the item; its old name did not.)");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, AppliedNames,
+    testing::Values(
+        AppliedCase{"upper case keeps a byte that is not UTF-8", {"x\xff.txt"}, list({"--case", "upper"}),
+                    u("  x\\xff.txt -> X\\xff.txt"), {{"X\xff.txt", "x\xff.txt"}}, 0},
+        AppliedCase{"lower case and the extension's case keep them", {"AB\xfe.T\x80XT"},
+                    list({"--case", "lower", "--ext-case", "lower"}), u("  AB\\xfe.T\\x80XT -> ab\\xfe.t\\x80xt"),
+                    {{"ab\xfe.t\x80xt", "AB\xfe.T\x80XT"}}, 0},
+        AppliedCase{"title case keeps them", {"aB\xe9" "cD.txt"}, list({"--case", "title", "--ext-case", "upper"}),
+                    u("  aB\\xe9cD.txt -> Ab\\xe9cd.TXT"), {{"Ab\xe9" "cd.TXT", "aB\xe9" "cD.txt"}}, 0},
+        AppliedCase{"a lone surrogate from a replacement is refused as shown",
+                    {"b.txt"}, list({"--regex", "--find", "b", "--replace", "\\x{D800}"}),
+                    u("! b.txt -> \\ud800.txt  (refused: The new name contains a lone surrogate or escaped bytes that "
+                      "no file name can hold as shown.)"),
+                    {{"b.txt", "b.txt"}}, 1},
+        AppliedCase{"without the old name, an extension alone is refused and a repeat is numbered without a space",
+                    {"IMG_7.JPG", "IMG_8.JPG", "notes.md"}, list({"--no-original"}),
+                    u("! notes.md  -> .md  ") + hidingReason,
+                    {{"1.JPG", "IMG_8.JPG"}, {"IMG_7.JPG", "IMG_7.JPG"}, {"notes.md", "notes.md"}}, 1},
+        AppliedCase{"trimming the whole name", {"IMG_7.JPG"}, list({"--trim-start", "40"}),
+                    u("! IMG_7.JPG -> .JPG  ") + hidingReason, {{"IMG_7.JPG", "IMG_7.JPG"}}, 1},
+        AppliedCase{"replacing the whole name", {"b.txt"}, list({"--find", "b", "--replace", ""}),
+                    u("! b.txt -> .txt  ") + hidingReason, {{"b.txt", "b.txt"}}, 1},
+        AppliedCase{"a character whose second half looks like a byte's escape", {"\xf0\x9f\x92\x80.txt"},
+                    list({"--prefix", "x"}), u("  \U0001F480.txt -> x\U0001F480.txt"),
+                    {{"x\xf0\x9f\x92\x80.txt", "\xf0\x9f\x92\x80.txt"}}, 0},
+        AppliedCase{"a name that stays is kept by its own item", {"ABC", "abc"}, list({"--case", "lower"}),
+                    u("  ABC -> abc 1"), {{"abc", "abc"}, {"abc 1", "ABC"}}, 0}));
+
 TEST(Cli, DescendsAndListsFolderRowsOnRequest)
 {
     CliFixture fixture;

@@ -70,6 +70,45 @@ TEST_F(BatchNamingTest, RepeatsInOneFolderAreNumberedAndEachBatchStartsAfresh)
     EXPECT_EQ(nameAll()[1].newName, u"x 1.txt"_s);
 }
 
+TEST_F(BatchNamingTest, ARowWhoseNameStaysKeepsItAndTheRowsThatChangeAreNumberedAroundIt)
+{
+    window.prefix.setStringValue(QString());
+    window.change_case.setState(Button::OnState);
+    window.the_case.selectItemWithTitle(u"lowercase"_s);
+    struct Case {
+        const char* what;
+        QStringList names;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"the staying row comes second", {u"ABC"_s, u"abc"_s}, {u"abc 1"_s, u"abc"_s}},
+        {"the staying row comes first", {u"abc"_s, u"ABC"_s}, {u"abc"_s, u"abc 1"_s}},
+        {"several staying rows", {u"A.txt"_s, u"B.TXT"_s, u"a.txt"_s, u"b.TXT"_s, u"Ab.txt"_s},
+         {u"a 1.txt"_s, u"b 1.TXT"_s, u"a.txt"_s, u"b.TXT"_s, u"ab.txt"_s}},
+        {"a number a staying row holds is skipped", {u"X"_s, u"x"_s, u"Y"_s, u"x 1"_s},
+         {u"x 2"_s, u"x"_s, u"y"_s, u"x 1"_s}},
+    };
+    for (const auto& c : cases) {
+        window.table.rows.clear();
+        addRows(c.names);
+        QStringList names;
+        for (const ItemRecord& record : nameAll())
+            names.append(record.newName);
+        EXPECT_EQ(names, c.expected) << c.what;
+    }
+}
+
+TEST_F(BatchNamingTest, RepeatsOfAnEmptyStemGetANumberWithoutALeadingSpace)
+{
+    window.prefix.setStringValue(QString());
+    window.inc_original_name.setState(Button::OffState);
+    addRows({u"IMG_7.JPG"_s, u"IMG_8.JPG"_s, u"IMG_9.JPG"_s, u"README"_s, u"NOTES"_s});
+    QStringList names;
+    for (const ItemRecord& record : nameAll())
+        names.append(record.newName);
+    EXPECT_EQ(names, (QStringList{u".JPG"_s, u"1.JPG"_s, u"2.JPG"_s, QString(), u"1"_s}));
+}
+
 TEST_F(BatchNamingTest, CountersGetTheDigitsOfTheRowCount)
 {
     window.prefix_add_leading_zeros.setState(Button::OnState);

@@ -35,20 +35,45 @@ TEST(DuplicateCheckListTest, KeepsOrderAndFindsEveryEntryAsItGrows)
     EXPECT_TRUE(list.list().isEmpty());
 }
 
-TEST(DuplicateCheckListTest, FirstFreeNumberSkipsNumbersHandedOut)
+TEST(DuplicateCheckListTest, RoomMadeAheadKeepsThePathsThereAndTheOrder)
+{
+    DuplicateCheckList list;
+    list.append(u"/p/"_s, u"a"_s);
+    list.append(u"/p/"_s, u"b"_s);
+    list.reserve(3000);
+    for (int n = 0; n < 3000; ++n)
+        list.append(u"/q/"_s, QString::number(n));
+    EXPECT_TRUE(list.contains(u"/p/a"_s));
+    EXPECT_TRUE(list.contains(u"/p/"_s, u"b"_s));
+    EXPECT_TRUE(list.contains(u"/q/2999"_s));
+    EXPECT_FALSE(list.contains(u"/q/3000"_s));
+    EXPECT_EQ(list.list().mid(0, 3), (QStringList{u"/p/a"_s, u"/p/b"_s, u"/q/0"_s}));
+}
+
+TEST(DuplicateCheckListTest, FirstFreeNumberedNameSkipsNumbersHandedOut)
 {
     DuplicateCheckList list;
     list.append(u"/p/"_s, u"x.txt"_s);
-    EXPECT_EQ(list.firstFreeNumber(u"/p/"_s, u"x"_s, u".txt"_s), 1);
+    EXPECT_EQ(list.firstFreeNumberedName(u"/p/"_s, u"x"_s, u".txt"_s), u"x 1.txt"_s);
     list.append(u"/p/"_s, u"x 1.txt"_s);
     list.append(u"/p/"_s, u"x 2.txt"_s);
     list.append(u"/p/"_s, u"x 4.txt"_s);
-    EXPECT_EQ(list.firstFreeNumber(u"/p/"_s, u"x"_s, u".txt"_s), 3);
-    EXPECT_EQ(list.firstFreeNumber(u"/p/"_s, u"x"_s, u".jpg"_s), 1);
+    EXPECT_EQ(list.firstFreeNumberedName(u"/p/"_s, u"x"_s, u".txt"_s), u"x 3.txt"_s);
+    EXPECT_EQ(list.firstFreeNumberedName(u"/p/"_s, u"x"_s, u".jpg"_s), u"x 1.jpg"_s);
     list.append(u"/p/"_s, u"x 3.txt"_s);
-    EXPECT_EQ(list.firstFreeNumber(u"/p/"_s, u"x"_s, u".txt"_s), 5);
+    EXPECT_EQ(list.firstFreeNumberedName(u"/p/"_s, u"x"_s, u".txt"_s), u"x 5.txt"_s);
     list.clear();
-    EXPECT_EQ(list.firstFreeNumber(u"/p/"_s, u"x"_s, u".txt"_s), 1);
+    EXPECT_EQ(list.firstFreeNumberedName(u"/p/"_s, u"x"_s, u".txt"_s), u"x 1.txt"_s);
+}
+
+TEST(DuplicateCheckListTest, AnEmptyStemIsNumberedWithoutASpace)
+{
+    DuplicateCheckList list;
+    list.append(u"/p/"_s, u".JPG"_s);
+    EXPECT_EQ(list.firstFreeNumberedName(u"/p/"_s, QString(), u".JPG"_s), u"1.JPG"_s);
+    list.append(u"/p/"_s, u"1.JPG"_s);
+    EXPECT_EQ(list.firstFreeNumberedName(u"/p/"_s, QString(), u".JPG"_s), u"2.JPG"_s);
+    EXPECT_EQ(list.firstFreeNumberedName(u"/p/"_s, QString(), QString()), u"1"_s);
 }
 
 } // namespace

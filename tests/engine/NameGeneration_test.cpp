@@ -1,5 +1,6 @@
 #include "tests/QtPrinters.h"
 #include "tests/engine/EngineWindow.h"
+#include "platform/FileNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -129,6 +130,27 @@ TEST_F(NameGenerationTest, CaseChangeAndDiacriticsApplyToTheBase)
     app._case_transformation = u"UPPERCASE"_s;
     app._orig_strip_diacriticals = true;
     EXPECT_EQ(name(u"café crème.jpg"_s), u"CAFE CREME.jpg"_s);
+}
+
+TEST_F(NameGenerationTest, CaseChangesKeepTheBytesOfNamesThatAreNotUtf8)
+{
+    app._inc_original_name = true;
+    app._change_case = true;
+    app._ext_change_case = true;
+    const struct {
+        const char* base;
+        const char* extension;
+        QByteArray oldName, newName;
+    } cases[] = {
+        {"UPPERCASE", "UPPERCASE", "x\xff.t\xfex", "X\xff.T\xfeX"},
+        {"lowercase", "lowercase", "A\xc3\xc3.JP\x80G", "a\xc3\xc3.jp\x80g"},
+        {"Title Case", "UPPERCASE", "\xe9t\xe9 CAF\xe9.txt", "\xe9t\xe9 Caf\xe9.TXT"},
+    };
+    for (const auto& c : cases) {
+        app._case_transformation = QString::fromLatin1(c.base);
+        app._ext_case_transformation = QString::fromLatin1(c.extension);
+        EXPECT_EQ(textToFileName(name(fileNameToText(c.oldName))), c.newName) << c.oldName.toStdString();
+    }
 }
 
 TEST_F(NameGenerationTest, ExtensionChoices)

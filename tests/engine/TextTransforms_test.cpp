@@ -1,6 +1,7 @@
 #include "tests/QtPrinters.h"
 #include "tests/engine/EngineWindow.h"
 #include "platform/Exception.h"
+#include "platform/FileNames.h"
 #include "scriptbridge/VOK_ScriptSubroutines.h"
 
 #include <QFile>
@@ -87,6 +88,37 @@ TEST_F(ChangeCaseTest, AppliesTheNamedTransformation)
     };
     for (const auto& c : cases)
         EXPECT_EQ(app.changeCase(c.in, c.theCase), c.out) << c.theCase.toStdString() << ": " << c.in.toStdString();
+}
+
+// A name as the file-name codec reads it from these bytes: "\xff" becomes the escape U+DCFF.
+QString named(const char* bytes)
+{
+    return fileNameToText(QByteArray(bytes));
+}
+
+TEST_F(ChangeCaseTest, KeepsLoneSurrogatesAndCharacterPairs)
+{
+    app.sentenceEndings = {u"."_s};
+    const QString strayHalf(QChar(char16_t(0xD800)));
+    struct Case {
+        const char* what;
+        QString theCase, in, out;
+    };
+    const Case cases[] = {
+        {"escape in upper", u"UPPERCASE"_s, named("x\xff.txt"), named("X\xff.TXT")},
+        {"escapes in lower", u"lowercase"_s, named("\xc3" "A\xe9" "B"), named("\xc3" "a\xe9" "b")},
+        {"escape starting a title word", u"Title Case"_s, named("\xff" "abc DEF"), named("\xff" "abc Def")},
+        {"escape in a title word", u"Title Case"_s, named("ab\xe9" "CD"), named("Ab\xe9" "cd")},
+        {"escape starting a sentence", u"Sentence case"_s, named("\xff" "ABC. def"), named("\xff" "abc. Def")},
+        {"escape after a sentence end", u"Sentence case"_s, named("abc. \xe9" "DEF"), named("Abc. \xe9" "def")},
+        {"stray half in upper", u"UPPERCASE"_s, u"a"_s + strayHalf + u"b"_s, u"A"_s + strayHalf + u"B"_s},
+        {"stray half before a pair", u"lowercase"_s, strayHalf + u"\U00010400"_s, strayHalf + u"\U00010428"_s},
+        {"pair in upper", u"UPPERCASE"_s, u"\U00010428x"_s, u"\U00010400X"_s},
+        {"pair starting a sentence", u"Sentence case"_s, u"\U00010428BC"_s, u"\U00010400bc"_s},
+        {"pair starting a title word", u"Title Case"_s, u"\U00010428BC"_s, u"\U00010400bc"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app.changeCase(c.in, c.theCase), c.out) << c.what;
 }
 
 TEST_F(ChangeCaseTest, TheShippedTableGivesTheSentenceEndings)
