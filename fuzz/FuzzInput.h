@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace Qt::StringLiterals;
@@ -34,8 +35,10 @@ bool isNameOrEmpty(const QString& shown, const QStringList& names, bool abbrevia
 void checkNames(Date date)
 {
     const QStringList shown = formatCalendarDate(date, u"%A|%a|%B|%b"_s).split(u'|');
-    if (shown.size() != 4)
-        return fuzzCheck(shown.join(QString()).isEmpty(), "the four names, or nothing");
+    if (shown.size() != 4) {
+        fuzzCheck(shown.join(QString()).isEmpty(), "the four names, or nothing");
+        return;
+    }
     fuzzCheck(isNameOrEmpty(shown[0], weekdays, false) && isNameOrEmpty(shown[1], weekdays, true),
               "a weekday name comes from the table of weekdays");
     fuzzCheck(isNameOrEmpty(shown[2], months, false) && isNameOrEmpty(shown[3], months, true),
