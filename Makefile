@@ -44,7 +44,8 @@ bench-peers: configure
 # Fuzzing: every harness of fuzz/ built with clang, libFuzzer, ASan and UBSan, run for FUZZ_SECONDS
 # each, one after the other, starting from its seed corpus. Inputs that reach new code collect in
 # $(FUZZ_BUILD)/corpus/<harness>; each crash, hang or memory blow-up is saved as a file in
-# FUZZ_CRASHES (a new folder for every run) and fuzzing goes on. Fails when anything was saved.
+# FUZZ_CRASHES (a new folder for every run) and fuzzing goes on (libFuzzer then exits non-zero).
+# Fails when anything was saved.
 fuzz:
 	@scripts/setup fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -56,7 +57,9 @@ fuzz:
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$name -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
 	    -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=$(FUZZ_CRASHES)/$$name- \
-	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name </dev/null 2>$(FUZZ_BUILD)/corpus/$$name.log || exit 1; \
+	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name </dev/null 2>$(FUZZ_BUILD)/corpus/$$name.log \
+	  || ls $(FUZZ_CRASHES)/$$name-* >/dev/null 2>&1 \
+	  || { echo "fuzz: $$name did not run, see $(FUZZ_BUILD)/corpus/$$name.log"; exit 1; }; \
 	  grep -a '^#' $(FUZZ_BUILD)/corpus/$$name.log | tail -n 1; \
 	done < $(FUZZ_BUILD)/fuzz/fuzzers.txt
 	@if [ -n "$$(ls -A $(FUZZ_CRASHES))" ]; then \
