@@ -3,7 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_CRASHES ?= $(FUZZ_BUILD)/crashes-$(shell date +%Y%m%d-%H%M%S)
+# Read once, so every step of a run names the same folder.
+ifndef FUZZ_CRASHES
+FUZZ_CRASHES := $(FUZZ_BUILD)/crashes-$(shell date +%Y%m%d-%H%M%S)
+endif
 SANITIZE_BUILD ?= build-sanitize
 
 .PHONY: setup configure build test demo gui bench bench-programs bench-peers fuzz sanitize clean
