@@ -12,7 +12,9 @@ endif()
 
 if(NOMINEX_SANITIZE OR NOMINEX_FUZZ)
   # A fault stops the program where it happens, undefined behaviour included, with a full stack.
-  set(nominex_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # gcc leaves float-to-integer overflow out of "undefined"; clang has it there already.
+  set(nominex_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
   add_compile_options(${nominex_sanitizers})
   add_link_options(${nominex_sanitizers})
 endif()
