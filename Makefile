@@ -1,8 +1,15 @@
 # The commands people type: everything goes through CMake in build/.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# Read once, so every step of a run names the same folder.
+ifndef FUZZ_CRASHES
+FUZZ_CRASHES := $(FUZZ_BUILD)/crashes-$(shell date +%Y%m%d-%H%M%S)
+endif
+SANITIZE_BUILD ?= build-sanitize
 
-.PHONY: setup configure build test demo gui bench bench-programs bench-peers clean
+.PHONY: setup configure build test demo gui bench bench-programs bench-peers fuzz sanitize clean
 
 setup:
 	@scripts/setup
@@ -36,6 +43,42 @@ bench-programs: configure
 bench-peers: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target nominex_peers
 	@python3 bench/peers/compare.py --build $(BUILD) $(PEERS_ARGS)
+
+# Fuzzing: every harness of fuzz/ built with clang, libFuzzer, ASan and UBSan, run for FUZZ_SECONDS
+# each, one after the other, starting from its seed corpus. Inputs that reach new code collect in
+# $(FUZZ_BUILD)/corpus/<harness>; each crash, hang or memory blow-up is saved as a file in
+# FUZZ_CRASHES (a new folder for every run) and fuzzing goes on (libFuzzer then exits non-zero).
+# Fails when anything was saved.
+fuzz:
+	@scripts/setup fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DNOMINEX_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target nominex_fuzzers
+	@mkdir -p $(FUZZ_CRASHES)
+	@while read -r name; do \
+	  echo "fuzz: $$name for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$name -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
+	    -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=$(FUZZ_CRASHES)/$$name- \
+	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name </dev/null 2>$(FUZZ_BUILD)/corpus/$$name.log \
+	  || ls $(FUZZ_CRASHES)/$$name-* >/dev/null 2>&1 \
+	  || { echo "fuzz: $$name did not run, see $(FUZZ_BUILD)/corpus/$$name.log"; exit 1; }; \
+	  grep -a '^#' $(FUZZ_BUILD)/corpus/$$name.log | tail -n 1; \
+	done < $(FUZZ_BUILD)/fuzz/fuzzers.txt
+	@if [ -n "$$(ls -A $(FUZZ_CRASHES))" ]; then \
+	  echo "fuzz: inputs that fail, in $(FUZZ_CRASHES) (replay one with $(FUZZ_BUILD)/fuzz/fuzz_<harness> FILE):"; \
+	  ls $(FUZZ_CRASHES); exit 1; fi
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of
+# its own: a memory fault, undefined behaviour or leak stops the test that shows it.
+# CTEST_ARGS go to ctest (e.g. CTEST_ARGS='-R platform' for a part of the suite).
+sanitize: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOMINEX_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && \
+	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:max_allocation_size_mb=4096:allocator_may_return_null=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 clean:
 	@rm -rf $(BUILD)
