@@ -316,6 +316,9 @@ std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments)
     }
     if (auto problem = pairingProblem(given))
         return *problem;
+    // Undo works from the journal alone: a PATH beside it would be silently left alone.
+    if (options.undo && !options.paths.isEmpty())
+        return QStringLiteral("--undo takes back a whole batch and takes no PATH (a journal's name goes right after it)");
     return options;
 }
 

@@ -529,6 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"apply and undo", list({"--apply", "--undo"}), "--apply and --undo do not go together"},
         RefusalCase{"undo and apply with a PATH", list({"--undo", "--apply", "--prefix", "x", "p"}),
                     "--apply and --undo do not go together"},
+        RefusalCase{"undo with a PATH", list({"--prefix", "x", "p", "--undo"}), "--undo takes back a whole batch"},
         RefusalCase{"replacement without a search", list({"--replace", "x", "--apply", "p"}), "--replace needs --find"},
         RefusalCase{"offset past 14 hours", list({"--date", "2024-05-05 10:00:00 +1500", "--prefix", "{YYYY-MM-DD}", "--apply", "p"}),
                     "--date needs"},
