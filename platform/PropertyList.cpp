@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,19 +37,28 @@ plist_t microsecondsNode(int64_t microseconds)
 // The library reports whole seconds truncated towards zero and the fraction's size alone,
 // truncated to whole microseconds. A date stored from whole microseconds is often a hair
 // short of its value (.070312 as .0703119999...), so truncation alone would lose one
-// microsecond on every read and write: the date is the next microsecond away from zero when
-// the stored value is exactly the one that microsecond gives.
+// microsecond on every read and write; and in the last second before the reference date the
+// seconds are 0 and carry no sign. The date is the candidate whose stored value is exactly
+// the node's, else the truncated one.
 Date dateOf(plist_t node)
 {
     int32_t seconds = 0;
     int32_t microseconds = 0;
     plist_get_date_val(node, &seconds, &microseconds);
-    const int64_t awayFromZero = seconds < 0 ? -1 : 1;
-    const int64_t truncated = int64_t(seconds) * microsecondsPerSecond + awayFromZero * std::abs(microseconds);
-    const int64_t next = truncated + awayFromZero;
-    const PlistHandle nextNode(microsecondsNode(next));
-    const bool isNext = nextNode && plist_compare_node_value(node, nextNode.get());
-    return Date{double(isNext ? next : truncated) / microsecondsPerSecond};
+    const int64_t sign = seconds < 0 ? -1 : 1;
+    const int64_t whole = int64_t(seconds) * microsecondsPerSecond;
+    const int64_t fraction = std::abs(microseconds);
+    const int64_t truncated = whole + sign * fraction;
+    // One microsecond further from zero; with no seconds to give the sign, the other side too.
+    std::vector<int64_t> candidates = {truncated + sign};
+    if (seconds == 0)
+        candidates.insert(candidates.end(), {-fraction, -fraction - 1});
+    for (const int64_t candidate : candidates) {
+        const PlistHandle candidateNode(microsecondsNode(candidate));
+        if (candidateNode && plist_compare_node_value(node, candidateNode.get()))
+            return Date{double(candidate) / microsecondsPerSecond};
+    }
+    return Date{double(truncated) / microsecondsPerSecond};
 }
 
 Value toValue(plist_t node);

@@ -195,6 +195,7 @@ TEST(PropertyList, DatesKeepTheirMicrosecondsThroughEveryReadAndWrite)
         {"the last microsecond before a second", 10'999999},
         {"before the reference date", -86400'070312},
         {"just after a whole second before the reference date", -2'999999},
+        {"in the last second before the reference date", -250000},
         {"late in the library's span", 2147483646'999999},
     };
     for (const auto& c : cases) {
