@@ -1,9 +1,10 @@
 #include "platform/Bundle.h"
 
+#include "platform/TranslationTable.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTranslator>
 
 namespace {
 
@@ -17,6 +18,21 @@ QString existing(const QString& path)
 QString executablePathOfThisProcess()
 {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+// The table file for the user's language: for each preferred language, its fullest name
+// first ("T_pt_BR.qm", then "T_pt.qm"). Empty when none exists.
+QString userLanguageTablePath(const QString& folder, const QString& table)
+{
+    for (QString language : QLocale().uiLanguages()) {
+        language.replace(u'-', u'_');
+        for (; !language.isEmpty(); language.truncate(qMax(language.lastIndexOf(u'_'), 0))) {
+            const QString path = existing(folder + u'/' + table + u'_' + language + QStringLiteral(".qm"));
+            if (!path.isEmpty())
+                return path;
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -92,14 +108,17 @@ const Bundle::Translators& Bundle::translatorsFor(const QString& table) const
     if (slot)
         return *slot;
     slot = std::make_shared<Translators>();
+    if (path_.isEmpty())
+        return *slot;
     const QString folder = resourcePath() + QStringLiteral("/translations");
-    auto user = std::make_unique<QTranslator>();
-    if (!path_.isEmpty() && user->load(QLocale(), table, QStringLiteral("_"), folder))
-        slot->push_back(std::move(user));
-    auto english = std::make_unique<QTranslator>();
-    const bool englishAlreadyLoaded = !slot->empty() && QLocale().language() == QLocale::English;
-    if (!path_.isEmpty() && !englishAlreadyLoaded && english->load(table + QStringLiteral("_en"), folder))
-        slot->push_back(std::move(english));
+    const QString english = folder + u'/' + table + QStringLiteral("_en.qm");
+    const QString user = userLanguageTablePath(folder, table);
+    for (const QString& path : {user, english}) {
+        if (path.isEmpty() || (path == english && path == user))
+            continue;
+        if (auto loaded = TranslationTable::load(path))
+            slot->push_back(std::move(loaded));
+    }
     return *slot;
 }
 

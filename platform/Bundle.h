@@ -6,8 +6,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
-class QTranslator;
+class TranslationTable;
 
 /// An application bundle: Contents/Info.plist, Contents/MacOS (executables) and
 /// Contents/Resources (resources, Scripts/, translations/). Strings tables are Qt
@@ -48,7 +49,7 @@ public:
     QString localizedString(const QString& key, const QString& value, const QString& table = QString()) const;
 
 private:
-    using Translators = std::vector<std::unique_ptr<QTranslator>>;
+    using Translators = std::vector<std::unique_ptr<TranslationTable>>;
     const Translators& translatorsFor(const QString& table) const;
 
     QString path_;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,47 @@ struct PlistDeleter {
     void operator()(plist_t node) const { plist_free(node); }
 };
 using PlistHandle = std::unique_ptr<void, PlistDeleter>;
+
+constexpr int64_t microsecondsPerSecond = 1'000'000;
+
+// The library keeps a date as 32-bit whole seconds and microseconds, stored as their sum in
+// a double: a date outside 1932-12-13 .. 2069-01-19 has no node.
+plist_t microsecondsNode(int64_t microseconds)
+{
+    const auto seconds = flooredInteger<int32_t>(double(microseconds) / microsecondsPerSecond);
+    if (!seconds)
+        return nullptr;
+    // Floored seconds keep the microseconds in 0 ..< 1 s, before the reference date too.
+    const int64_t fraction = microseconds - int64_t(*seconds) * microsecondsPerSecond;
+    return plist_new_date(*seconds, int32_t(fraction));
+}
+
+// The library reports whole seconds truncated towards zero and the fraction's size alone,
+// truncated to whole microseconds. A date stored from whole microseconds is often a hair
+// short of its value (.070312 as .0703119999...), so truncation alone would lose one
+// microsecond on every read and write; and in the last second before the reference date the
+// seconds are 0 and carry no sign. The date is the candidate whose stored value is exactly
+// the node's, else the truncated one.
+Date dateOf(plist_t node)
+{
+    int32_t seconds = 0;
+    int32_t microseconds = 0;
+    plist_get_date_val(node, &seconds, &microseconds);
+    const int64_t sign = seconds < 0 ? -1 : 1;
+    const int64_t whole = int64_t(seconds) * microsecondsPerSecond;
+    const int64_t fraction = std::abs(microseconds);
+    const int64_t truncated = whole + sign * fraction;
+    // One microsecond further from zero; with no seconds to give the sign, the other side too.
+    std::vector<int64_t> candidates = {truncated + sign};
+    if (seconds == 0)
+        candidates.insert(candidates.end(), {-fraction, -fraction - 1});
+    for (const int64_t candidate : candidates) {
+        const PlistHandle candidateNode(microsecondsNode(candidate));
+        if (candidateNode && plist_compare_node_value(node, candidateNode.get()))
+            return Date{double(candidate) / microsecondsPerSecond};
+    }
+    return Date{double(truncated) / microsecondsPerSecond};
+}
 
 Value toValue(plist_t node);
 
@@ -77,14 +119,8 @@ Value scalarOf(plist_t node, plist_type type)
         plist_get_real_val(node, &real);
         return Number::fromDouble(real);
     }
-    case PLIST_DATE: {
-        int32_t seconds = 0;
-        int32_t microseconds = 0;
-        plist_get_date_val(node, &seconds, &microseconds);
-        // The library gives whole seconds truncated towards zero and the fraction's size alone,
-        // so before the reference date the fraction counts backwards.
-        return Date{seconds + std::copysign(std::abs(microseconds) / 1e6, double(seconds))};
-    }
+    case PLIST_DATE:
+        return dateOf(node);
     case PLIST_DATA: {
         uint64_t length = 0;
         const char* bytes = plist_get_data_ptr(node, &length);
@@ -122,21 +158,11 @@ plist_t numberNode(const Number& number)
     return plist_new_uint(static_cast<uint64_t>(number.longLongValue()));
 }
 
-// The library keeps a date as 32-bit whole seconds and microseconds: a date outside
-// 1932-12-13 .. 2069-01-19 (or not a number) has no node.
+// A date given as the nearest whole microseconds, the precision the library keeps.
 plist_t dateNode(const Date& date)
 {
-    auto whole = flooredInteger<int32_t>(date.seconds);
-    if (!whole)
-        return nullptr;
-    auto microseconds = std::lround((date.seconds - std::floor(date.seconds)) * 1e6);
-    if (microseconds == 1'000'000) {
-        if (*whole == std::numeric_limits<int32_t>::max())
-            return nullptr;
-        ++*whole;
-        microseconds = 0;
-    }
-    return plist_new_date(*whole, int32_t(microseconds));
+    const auto microseconds = flooredInteger<int64_t>(std::round(date.seconds * microsecondsPerSecond));
+    return microseconds ? microsecondsNode(*microseconds) : nullptr;
 }
 
 // The library takes texts as C strings, so one holding U+0000 would be cut there.

@@ -10,7 +10,10 @@
 
 #include <sys/utsname.h>
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -177,6 +180,38 @@ TEST(PropertyList, DatesAtTheEndsOfTheLibrarysSpanRoundTrip)
     const auto carried = binaryPropertyList(Date{10.9999999});
     ASSERT_TRUE(carried);
     EXPECT_EQ(parsePropertyList(*carried).value.date(), Date{11});
+}
+
+TEST(PropertyList, DatesKeepTheirMicrosecondsThroughEveryReadAndWrite)
+{
+    // The library stores seconds and microseconds as one double and reports the microseconds
+    // truncated, so a date that lands a hair short of its microsecond must not lose it.
+    const struct {
+        const char* what;
+        std::int64_t microseconds;
+    } cases[] = {
+        {"2001-01-07 17:48:47.070312", 582527'070312},
+        {"a whole microsecond fraction early in 2001", 5'000004},
+        {"the last microsecond before a second", 10'999999},
+        {"before the reference date", -86400'070312},
+        {"just after a whole second before the reference date", -2'999999},
+        {"in the last second before the reference date", -250000},
+        {"late in the library's span", 2147483646'999999},
+    };
+    for (const auto& c : cases) {
+        Value value = ValueMap{{u"when"_s, Date{double(c.microseconds) / 1e6}}};
+        std::optional<QByteArray> first;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            const auto written = binaryPropertyList(value);
+            ASSERT_TRUE(written) << c.what;
+            EXPECT_EQ(written, first.value_or(*written)) << c.what << ", cycle " << cycle;
+            first = written;
+            value = parsePropertyList(*written).value;
+            const auto date = value[u"when"_s].date();
+            ASSERT_TRUE(date) << c.what;
+            EXPECT_EQ(std::llround(date->seconds * 1e6), c.microseconds) << c.what << ", cycle " << cycle;
+        }
+    }
 }
 
 TEST_F(PropertyListFiles, ReadsFilesAndTakesOnlyDictionariesAsDictionaries)
