@@ -89,7 +89,11 @@ TEST(BatchUndo, ReplacesNothingAndSaysWhatStaysAway)
     const BatchResult applied = applyMixedBatch(folder);
     folder.addFile(u"1"_s);                           // a new item took an old name
     QFile::remove(folder.path() + u"4"_s);            // an item was deleted
-    QFile::remove(folder.path() + u"photo.jpg"_s);    // and another replaced
+    // Another was replaced. The old one is held open, so that the new one cannot be given its
+    // freed inode number and pass for it.
+    QFile replaced(folder.path() + u"photo.jpg"_s);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    QFile::remove(folder.path() + u"photo.jpg"_s);
     folder.addFile(u"photo.jpg"_s);
 
     const UndoResult undone = undoBatch(applied.journal, directMove());
