@@ -26,8 +26,8 @@ const NameRule nameRules[] = {
      u"The new name contains a lone surrogate or escaped bytes that no file name can hold as shown."},
     {NameFault::TooLong, [](const QString&, const QString& name) { return textToFileName(name).size() > longestName; },
      u"The new name is longer than 255 bytes, the most a file name can take."},
-    // A rule that empties the part before the extension leaves ".JPG": the item would vanish
-    // from every folder view, which no one asked for.
+    // A rule that empties the stem leaves ".JPG": the item would vanish from every folder
+    // view, which no one asked for.
     {NameFault::BecomesHidden,
      [](const QString& oldName, const QString& name) { return name.startsWith(u'.') && !oldName.startsWith(u'.'); },
      u"The new name starts with \".\", which would hide the item; its old name did not."},

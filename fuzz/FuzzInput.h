@@ -41,8 +41,8 @@ public:
         return rest;
     }
 
-    /// Everything not taken yet, cut at each `separator` (which the parts leave out).
-    QList<QByteArray> takeParts(char separator) { return takeRest().split(separator); }
+    /// Everything not taken yet, cut into pieces at each `separator` (the pieces hold no separator).
+    QList<QByteArray> takePieces(char separator) { return takeRest().split(separator); }
 
 private:
     QByteArray bytes_;

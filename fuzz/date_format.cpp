@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     useFuzzTimeZone(input.takeByte());
     const Date date{input.takeValue<double>()};
     const bool naturalLanguage = input.takeByte() & 1;
-    const QList<QByteArray> parts = input.takeParts('\0');
-    const QString format = fileNameToText(parts.value(0));
-    const QString text = fileNameToText(parts.value(1));
+    const QList<QByteArray> pieces = input.takePieces('\0');
+    const QString format = fileNameToText(pieces.value(0));
+    const QString text = fileNameToText(pieces.value(1));
 
     checkNames(date);
     formatCalendarDate(date, format);

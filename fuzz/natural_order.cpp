@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzInput input(data, size);
     QStringList names;
-    for (const QByteArray& part : input.takeParts('/'))
-        names.append(fileNameToText(part));
+    for (const QByteArray& piece : input.takePieces('/'))
+        names.append(fileNameToText(piece));
     while (names.size() < 3)
         names.append(QString());
     const QString& a = names[0];

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qint32 rowCount = input.takeValue<qint32>();
     const std::optional<Date> prefixDate = Date{input.takeValue<double>()};
     const std::optional<Date> suffixDate = Date{input.takeValue<double>()};
-    const QList<QByteArray> texts = input.takeParts('\0');
+    const QList<QByteArray> texts = input.takePieces('\0');
     engine._prefix = fileNameToText(texts.value(0));
     engine._suffix = fileNameToText(texts.value(1));
     const QString oldName = fileNameToText(texts.value(2));

@@ -152,7 +152,7 @@ const HostileCase hostileCases[] = {
      R"(mkdir d && touch d/a && "$CLI" --replace x --apply d)",
      2, "ls d", "a\n"},
 
-    // The journal's own folder is never part of a batch.
+    // The journal's own folder is never among the items a batch moves.
     {"a batch does not move the folder that keeps its journals",
      R"(mkdir -p t/state && touch t/f && XDG_STATE_HOME="$PWD/t/state" "$CLI" -r --folders --prefix X_ --apply t)",
      1, "ls t", "f\nstate\n"},
