@@ -83,14 +83,14 @@ std::optional<QString> batchFailureOf(const ScriptErrorInfo& errorInfo, const QS
 Value VOKApplication::snrGrep(const QString& subject, const QString& searchFor, const QString& replaceWith,
                               bool consideringCase) const
 {
-    const QString body = substitutionBody(replaceWith, consideringCase);
-    const QString pattern = patternOf(searchFor);
-    if (body == substitutions.body && pattern == substitutions.pattern)
+    if (searchFor == substitutions.searchFor && replaceWith == substitutions.replaceWith
+        && consideringCase == substitutions.consideringCase)
         if (const auto found = substitutions.results.constFind(subject); found != substitutions.results.cend())
             return *found;
     ScriptErrorInfo errorInfo;
     const Value result = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
-        *user_code, QStringLiteral("substitute"), {Value(body), Value(pattern), Value(subject)}, &errorInfo);
+        *user_code, QStringLiteral("substitute"),
+        {Value(substitutionBody(replaceWith, consideringCase)), Value(patternOf(searchFor)), Value(subject)}, &errorInfo);
     if (const auto failure = batchFailureOf(errorInfo, ruleText(searchFor, replaceWith), user_code->budget()))
         user_code_failure = failure;
     return result;
@@ -160,8 +160,9 @@ void VOKApplication::prepareSubstitutions(qint32 rowCount)
         if ((subjects.size() == blockSize || index + 1 == rowCount) && !subjects.isEmpty() && !askForBlock())
             return;
     }
-    substitutions.body = body;
-    substitutions.pattern = pattern;
+    substitutions.searchFor = searchFor;
+    substitutions.replaceWith = replaceWith;
+    substitutions.consideringCase = _snr_consider_case_1;
 }
 
 void VOKApplication::setCodeBudget(const CodeBudget& budget)

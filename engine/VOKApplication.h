@@ -437,8 +437,10 @@ private:
     void prepareSubstitutions(qint32 rowCount);
     mutable std::optional<QString> user_code_failure;
     struct Substitutions {
-        QString body;
-        QString pattern;
+        // The rule the results were made by, as given: a row compares it, not a program made again.
+        QString searchFor;
+        QString replaceWith;
+        bool consideringCase = false;
         QHash<QString, Value> results; ///< by subject: the text, or the error pair of its row
     };
     Substitutions substitutions;
