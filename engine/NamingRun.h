@@ -1,0 +1,54 @@
+// NamingRun: the new names of a batch's rows, as a pure function of the rules and the rows.
+#pragma once
+
+#include "engine/DuplicateCheckList.h"
+#include "engine/RenameRules.h"
+#include "platform/Date.h"
+#include "platform/ItemRecord.h"
+#include "platform/ProgressSink.h"
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+class VOKApplication;
+
+/// Why a script-backed step of a row's name failed; the name kept the text before that step.
+struct NamingFailure {
+    qint32 errorNumber = 0;
+    QString message;
+    friend bool operator==(const NamingFailure&, const NamingFailure&) = default;
+};
+
+/// The two counters, as they stand.
+struct CounterValues {
+    qint32 prefix = 0;
+    qint32 suffix = 0;
+    friend bool operator==(const CounterValues&, const CounterValues&) = default;
+};
+
+/// What a naming run gives back.
+struct NamedRows {
+    /// One per row given, in order, with "new" set: the new name of an included row, the old
+    /// name of a row left out. Empty when the run stopped or user code failed.
+    ItemRecords rows;
+    QMap<qsizetype, NamingFailure> failures; ///< rows whose script step failed; its text was kept
+    /// User code ran past its budget or could not run: the batch is not to be applied.
+    std::optional<QString> userCodeFailure;
+    bool stopped = false;       ///< the sink asked to stop before every row was named
+    CounterValues nextCounters; ///< the counters as the run left them
+};
+
+/// Names `rows` by `rules`: an included row gets the name the rules make of it, repeats within
+/// a folder are numbered apart (a row whose name stays as it is keeps it, the others are
+/// numbered around it), a row left out keeps its old name. `givenDate` is the date of
+/// DateSource::Given. Counters, the names handed out and every cache live in the run; the
+/// engine gives only its scripts and reference texts, so runs may go on on any thread. The
+/// sink hears of every row and is asked whether to stop.
+NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemRecords rows,
+                   std::optional<Date> givenDate, ProgressSink& sink);
+
+/// Why the pattern search of `rules` cannot run: its pattern or replacement does not compile,
+/// or its runner fails; nothing when it compiles or there is none.
+std::optional<QString> checkUserCode(const VOKApplication& engine, const RenameRules& rules);

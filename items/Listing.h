@@ -1,0 +1,29 @@
+// Listing: the rows of the paths a user gives, the one listing both front ends call.
+#pragma once
+
+#include "platform/ItemRecord.h"
+#include "platform/ProgressSink.h"
+
+#include <QStringList>
+
+#include <optional>
+
+class VOKApplication;
+
+/// What a listing gathers and how.
+struct ListingOptions {
+    QStringList typeCodes;       ///< four-character type codes; files of these types match; none: every file
+    QStringList extensions;      ///< extensions without the dot; files with these match; none: every file
+    bool longNamesOnly = false;  ///< files match by a name of 32 or more code units alone
+    bool descendAll = false;     ///< enter every folder met, not only the ones given
+    bool folderRows = false;     ///< folders become rows; files match only through a filter
+    bool showUnmatched = false;  ///< files that do not match become rows that are left out
+    bool exifDates = false;      ///< an image's capture date stands in for its creation date
+    friend bool operator==(const ListingOptions&, const ListingOptions&) = default;
+};
+
+/// The rows of `paths` in their order: a folder given is entered (it is no row of its own), a
+/// file given is one row; each folder's entries in natural name order. Nothing when the sink
+/// asked to stop.
+std::optional<ItemRecords> listRows(const VOKApplication& engine, const QStringList& paths, const ListingOptions& options,
+                                    ProgressSink& sink);

@@ -1,0 +1,20 @@
+// RowOrder: the one order of the rows for each sort key, the same in the window and the command line.
+#pragma once
+
+#include "platform/ItemRecord.h"
+
+#include <QList>
+
+/// What rows are sorted by. Texts sort in natural name order (digit runs as numbers, case
+/// ignored, ties by code units); dates and sizes as numbers, rows without one (a folder's
+/// size) first.
+enum class SortKey { Include, Name, NewName, Folder, Created, Modified, Size };
+
+enum class SortDirection { Ascending, Descending };
+
+/// The positions of `rows` in the order of `key`: stable, so rows with equal keys keep the
+/// order they had; descending compares the other way round and is just as stable.
+QList<qsizetype> rowOrder(const ItemRecords& rows, SortKey key, SortDirection direction);
+
+/// `rows` put into the order of `key`.
+ItemRecords sortedRows(ItemRecords rows, SortKey key, SortDirection direction);
