@@ -1,49 +1,60 @@
 #include "app/BusyScope.h"
 
+#include "app/ItemTableModel.h"
 #include "app/MainWindow.h"
-#include "app/WindowOutlets.h"
-#include "engine/VOKApplication.h"
 
 #include "ui_MainWindow.h"
 
 #include <QApplication>
+#include <QHeaderView>
 
-BusyScope::BusyScope(MainWindow& window, WindowOutlets& outlets, VOKApplication& engine, bool stoppable)
-    : window_(window), outlets_(outlets), engine_(engine)
+namespace {
+
+// Everything in the window that starts a job or changes what a job works from.
+QList<QWidget*> jobStarters(Ui::MainWindow& ui)
+{
+    return {ui.source_box,  ui.prefix_box,    ui.name_box,      ui.suffix_box,
+            ui.extension_box, ui.display_realtime_preview, ui.update_preview,
+            ui.count_skipped, ui.undo, ui.update, ui.rename};
+}
+
+} // namespace
+
+BusyScope::BusyScope(MainWindow& window, ItemTableModel& table, bool stoppable) : window_(window), table_(table)
 {
     Ui::MainWindow& ui = window.ui();
-    engine.stopProgressBool = true;
     window.setBusy(true);
-    ui.work_area->setEnabled(false);
+    for (QWidget* widget : jobStarters(ui)) {
+        widgets_.append({widget, widget->isEnabled()});
+        widget->setEnabled(false);
+    }
     for (QAction* action : window.findChildren<QAction*>()) {
         actions_.append({action, action->isEnabled()});
         action->setEnabled(stoppable && action == ui.action_stop);
     }
+    table.setLocked(true);
+    ui.fileTable->horizontalHeader()->setSectionsClickable(false);
     ui.stop_progress->setEnabled(stoppable);
-    ui.theIndicator->setValue(0);
+    // Indeterminate until the job's first report.
+    ui.theIndicator->setRange(0, 0);
     ui.theIndicator->show();
     ui.stop_progress->show();
-    outlets.theIndicator.forgetLastRedraw();
-    if (stoppable)
-        outlets.theIndicator.setAfterEvents([&engine] {
-            if (!engine.stopProgressBool)
-                throw WorkStopped();
-        });
     QApplication::setOverrideCursor(Qt::BusyCursor);
 }
 
 BusyScope::~BusyScope()
 {
     QApplication::restoreOverrideCursor();
-    outlets_.theIndicator.setAfterEvents({});
     Ui::MainWindow& ui = window_.ui();
     ui.stop_progress->setEnabled(false);
     // Idle, the status bar shows only the outcome in words.
     ui.theIndicator->hide();
     ui.stop_progress->hide();
+    ui.fileTable->horizontalHeader()->setSectionsClickable(true);
+    table_.setLocked(false);
     for (const auto& [action, enabled] : actions_)
         action->setEnabled(enabled);
-    ui.work_area->setEnabled(true);
+    for (const auto& [widget, enabled] : widgets_)
+        widget->setEnabled(enabled);
     window_.setBusy(false);
-    engine_.stopProgressBool = true;
 }

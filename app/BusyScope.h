@@ -1,32 +1,29 @@
-// BusyScope: the window during long work, when only the Stop button answers.
+// BusyScope: the window while a job runs, when nothing may start another one.
 #pragma once
 
 #include <QList>
 #include <QPair>
 
+class ItemTableModel;
 class MainWindow;
 class QAction;
-class VOKApplication;
-struct WindowOutlets;
+class QWidget;
 
-/// Thrown from the progress display when the user asked long work to stop.
-struct WorkStopped {};
-
-/// For its lifetime the window paints and shows progress but takes no edits, drops, menu
-/// commands or closing: the progress display lets the event loop run, and nothing may change
-/// the rules or the rows under the work. When `stoppable`, the Stop button is live and a stop
-/// request ends the work at its next progress display with WorkStopped. Afterwards the stop
-/// flag is clear again, so a request that came too late does not stop the next listing.
+/// For its lifetime the window takes nothing that would start another job or change the rows
+/// or the rules under the running one: the source, the rules and the buttons are disabled, the
+/// table only scrolls and selects, the menu commands are off, and closing asks for a stop.
+/// The progress bar shows and, when `stoppable`, the Stop button and Esc are live. Afterwards
+/// every control is as enabled as it was.
 class BusyScope {
 public:
-    BusyScope(MainWindow& window, WindowOutlets& outlets, VOKApplication& engine, bool stoppable);
+    BusyScope(MainWindow& window, ItemTableModel& table, bool stoppable);
     ~BusyScope();
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
     MainWindow& window_;
-    WindowOutlets& outlets_;
-    VOKApplication& engine_;
+    ItemTableModel& table_;
+    QList<QPair<QWidget*, bool>> widgets_;
     QList<QPair<QAction*, bool>> actions_;
 };

@@ -190,13 +190,13 @@ void ItemTableModel::setRecords(ItemRecords records)
     endResetModel();
 }
 
-void ItemTableModel::updateRecords(const ItemRecords& records)
+void ItemTableModel::updateRecords(ItemRecords records)
 {
     if (records.size() != rows_.size()) {
-        setRecords(records);
+        setRecords(std::move(records));
         return;
     }
-    rows_ = records;
+    rows_ = std::move(records);
     marks_.clear();
     emitWholeTableChanged();
 }
@@ -348,6 +348,8 @@ QVariant ItemTableModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags ItemTableModel::flags(const QModelIndex& index) const
 {
+    if (locked_)
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
@@ -358,7 +360,7 @@ Qt::ItemFlags ItemTableModel::flags(const QModelIndex& index) const
 
 bool ItemTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || index.column() != IncludeColumn || role != Qt::CheckStateRole)
+    if (locked_ || !index.isValid() || index.column() != IncludeColumn || role != Qt::CheckStateRole)
         return false;
     rows_[index.row()].include = value.value<Qt::CheckState>() == Qt::Checked;
     Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
@@ -368,7 +370,7 @@ bool ItemTableModel::setData(const QModelIndex& index, const QVariant& value, in
 
 void ItemTableModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= ColumnCount)
+    if (locked_ || column < 0 || column >= ColumnCount)
         return;
     const ColumnInfo& by = columnInfo(column);
     if (by.textKey)
@@ -407,7 +409,7 @@ bool ItemTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int 
                                      const QModelIndex& parent) const
 {
     const DraggingInfo info = draggingInfo(data);
-    if (!table_ || (!info.hasSource && localPaths(data).isEmpty()))
+    if (locked_ || !table_ || (!info.hasSource && localPaths(data).isEmpty()))
         return false;
     const ProposedDrop drop = proposedDrop(row, parent, rows_.size());
     auto* self = const_cast<ItemTableModel*>(this);

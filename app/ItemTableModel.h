@@ -44,7 +44,7 @@ public:
     /// Replaces every row; marks are cleared.
     void setRecords(ItemRecords records);
     /// Takes the records of a batch naming: same rows, same order, new names. Marks are cleared.
-    void updateRecords(const ItemRecords& records);
+    void updateRecords(ItemRecords records);
     /// Inserts `records` before row `at` (at the end for -1 or past the end); marks are cleared.
     void insertRecords(qsizetype at, const ItemRecords& records);
     /// Puts the rows into the order of `order`: every old position once.
@@ -58,6 +58,10 @@ public:
     void setMarks(QList<RowMark> marks);
     void clearMarks();
     qsizetype markedCount(RowMark::Kind kind) const;
+
+    /// While locked (a job works from the rows) the rows take no edit: no check box, no drag,
+    /// no drop. They still show, scroll and select.
+    void setLocked(bool locked) { locked_ = locked; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -96,4 +100,5 @@ private:
     TableView* table_ = nullptr;
     // While the drag answers move rows cell by cell, one change signal at the end stands for all.
     bool bulkEdit_ = false;
+    bool locked_ = false;
 };

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -169,19 +168,8 @@ void QtProgressIndicator::setDoubleValue(double value)
 
 void QtProgressIndicator::displayWindow()
 {
-    if (sinceRedraw_.isValid() && sinceRedraw_.elapsed() < redrawInterval)
-        return;
-    displayWindowNow();
-}
-
-void QtProgressIndicator::displayWindowNow()
-{
-    sinceRedraw_.start();
     if (bar_)
-        bar_->window()->repaint();
-    QCoreApplication::processEvents();
-    if (afterEvents_)
-        afterEvents_();
+        bar_->update();
 }
 
 QtMenu::QtMenu(QMenu* menu) : menu_(menu) {}

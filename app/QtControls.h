@@ -3,11 +3,9 @@
 
 #include "platform/Controls.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 
-#include <functional>
 
 class QAbstractButton;
 class QComboBox;
@@ -91,35 +89,22 @@ private:
     QList<MatrixCell> cells_;
 };
 
-/// A progress bar. Redrawing its window also lets the event loop run, so the window keeps
-/// painting and the Stop button keeps answering during work that never returns to the loop;
-/// the front end disables whatever must not be touched meanwhile. Redraws come at most every
-/// `redrawInterval` milliseconds: each one repaints the whole window, and a batch of a million
-/// rows asks for forty thousand.
+/// A progress bar. Showing a step only sets the bar and asks for a repaint: the window's long
+/// work runs on a worker thread, so the event loop paints it on its next turn and nothing here
+/// runs the event loop from inside the work.
 class QtProgressIndicator final : public ProgressIndicator {
 public:
-    static constexpr qint64 redrawInterval = 40;
-
     explicit QtProgressIndicator(QProgressBar* bar);
     void stopAnimation() override;
     void setIndeterminate(bool indeterminate) override;
     void setMaxValue(double maximum) override;
     void setDoubleValue(double value) override;
     void displayWindow() override;
-    /// Redraws the window and runs pending events now, whenever the last redraw was.
-    void displayWindowNow();
-    /// Lets the next displayWindow redraw at once: new work shows its first step.
-    void forgetLastRedraw() { sinceRedraw_.invalidate(); }
-    /// Called after each redraw has let the event loop run, outside any event handler, so it
-    /// may throw to end the work that is showing its progress; none to stop calling.
-    void setAfterEvents(std::function<void()> check) { afterEvents_ = std::move(check); }
 
 private:
     QPointer<QProgressBar> bar_;
-    std::function<void()> afterEvents_;
     int maximum_ = 100;
     bool indeterminate_ = true;
-    QElapsedTimer sinceRedraw_;
 };
 
 /// A Qt menu the engine may add items to; a titled item becomes an action without a handler.

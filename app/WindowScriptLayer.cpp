@@ -6,14 +6,11 @@
 #include "app/PlaceholderMenu.h"
 #include "app/WindowOutlets.h"
 #include "app/WindowPreferences.h"
-#include "batch/BatchApply.h"
-#include "batch/BatchUndo.h"
-#include "batch/Journal.h"
+#include "app/WindowWorker.h"
 #include "engine/VOKApplication.h"
 #include "items/DraggableDataSource.h"
-#include "items/ItemList.h"
+#include "items/Listing.h"
 #include "platform/CalendarFormat.h"
-#include "platform/FileSystem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PathNames.h"
 
@@ -22,14 +19,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QHash>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -39,28 +37,36 @@ QString number(qsizetype n)
     return QLocale().toString(qint64(n));
 }
 
-// A filter field's entries; one empty entry, the listing's "no filter", when it has none.
+// A filter field's entries; none when it has none, which filters nothing.
 QStringList filterEntries(const QString& text, bool dropDots)
 {
     QStringList entries = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
     if (dropDots)
         entries.replaceInStrings(QRegularExpression(QStringLiteral("^\\.+")), QString());
     entries.removeAll(QString());
-    return entries.isEmpty() ? QStringList{QString()} : entries;
+    return entries;
 }
 
-ItemList listingOptions(const Ui::MainWindow& ui)
+ListingOptions listingOptions(const Ui::MainWindow& ui)
 {
-    ItemList list;
-    list.typeCodes = filterEntries(ui.filter_type_codes->text(), false);
-    list.extensions = filterEntries(ui.filter_extensions->text(), true);
-    list.long_names_only = ui.long_names_only->isChecked();
-    list.descend_all = ui.descend_all->isChecked();
-    list.folder_rows = ui.folder_rows->isChecked();
-    list.show_unmatched = ui.show_unmatched->isChecked();
-    list.honour_stop = true;
-    return list;
+    ListingOptions options;
+    options.typeCodes = filterEntries(ui.filter_type_codes->text(), false);
+    options.extensions = filterEntries(ui.filter_extensions->text(), true);
+    options.longNamesOnly = ui.long_names_only->isChecked();
+    options.descendAll = ui.descend_all->isChecked();
+    options.folderRows = ui.folder_rows->isChecked();
+    options.showUnmatched = ui.show_unmatched->isChecked();
+    options.exifDates = ui.use_exif_date->isChecked();
+    return options;
 }
+
+// What the status bar says of each stage of a job while it runs.
+const char* const stageTitles[] = {
+    QT_TRANSLATE_NOOP("WindowScriptLayer", "Listing…"),
+    QT_TRANSLATE_NOOP("WindowScriptLayer", "Computing new names"),
+    QT_TRANSLATE_NOOP("WindowScriptLayer", "Renaming"),
+    QT_TRANSLATE_NOOP("WindowScriptLayer", "Undoing the last rename"),
+};
 
 // A folder as the user typed it: "~" for the home folder, relative to the current folder.
 QString typedFolder(const QString& text)
@@ -79,34 +85,11 @@ std::unique_ptr<QMenu> placeholderMenu(QToolButton* button, const VOKApplication
     return menu;
 }
 
-// A row the batch leaves alone: unchanged when it takes part, unmarked when it is left out.
-RowMark untouched(const ItemRecord& record)
-{
-    return {record.include ? RowMark::Unchanged : RowMark::None, {}};
-}
-
-RowMark planMark(const ItemRecord& record, const PlannedRow& planned)
-{
-    if (planned.status == RowStatus::Unchanged)
-        return untouched(record);
-    if (planned.status == RowStatus::Refused)
-        return {RowMark::Refused, planned.reason};
-    return {RowMark::Ready, {}};
-}
-
-RowMark outcomeMark(const ItemRecord& record, const RowOutcome& outcome)
-{
-    if (outcome.outcome == Outcome::Unchanged)
-        return untouched(record);
-    if (outcome.outcome == Outcome::Failed)
-        return {RowMark::Failed, outcome.reason};
-    return {RowMark::Renamed, {}};
-}
-
 } // namespace
 
 WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window, JournalStore journals)
-    : engine_(engine), window_(window), journals_(std::move(journals)), model_(new ItemTableModel(this))
+    : engine_(engine), window_(window), journals_(std::move(journals)), model_(new ItemTableModel(this)),
+      worker_(std::make_unique<WindowWorker>())
 {
     Ui::MainWindow& ui = window.ui();
     outlets_ = std::make_unique<WindowOutlets>(ui, *model_);
@@ -128,6 +111,9 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
 
 WindowScriptLayer::~WindowScriptLayer()
 {
+    // The job works from the engine: it ends before anything of the engine changes.
+    worker_.reset();
+    busy_.reset();
     NotificationCenter::defaultCenter().removeObserver(this);
     outlets_->disconnect(engine_);
 }
@@ -169,6 +155,7 @@ void WindowScriptLayer::connectWindow()
     connect(ui.action_stop, &QAction::triggered, ui.stop_progress, &QPushButton::click);
     connect(ui.action_quit, &QAction::triggered, &window_, &QWidget::close);
     connect(&window_, &MainWindow::stopRequested, this, &WindowScriptLayer::stop);
+    connect(&worker_->progress(), &WorkerProgress::reported, this, &WindowScriptLayer::showProgress);
     connect(&window_, &MainWindow::closing, this, [this] { WindowPreferences::save(window_); });
     connect(ui.use_exif_date, &QCheckBox::toggled, this, [this](bool on) { engine_.setUseEXIFDate(on); });
     connect(ui.display_realtime_preview, &QCheckBox::toggled, this, [this](bool on) {
@@ -234,114 +221,117 @@ void WindowScriptLayer::addFilesWithDialog()
         addPaths(files, model_->numberOfRows());
 }
 
+bool WindowScriptLayer::busy() const
+{
+    return worker_->busy();
+}
+
+template <typename Work, typename Show>
+void WindowScriptLayer::startJob(bool stoppable, Work work, Show show)
+{
+    busy_ = std::make_unique<BusyScope>(window_, *model_, stoppable);
+    worker_->start(std::move(work), [this, show = std::move(show)](auto result) {
+        busy_.reset();
+        Q_EMIT jobFinished(show(std::move(result)));
+    });
+}
+
+void WindowScriptLayer::showProgress(const WorkProgress& report)
+{
+    if (!busy_)
+        return;
+    constexpr qsizetype largest = std::numeric_limits<int>::max();
+    QProgressBar* bar = window_.ui().theIndicator;
+    // A total of 0 is not known yet: the bar's empty range shows that.
+    bar->setRange(0, int(std::min(report.total, largest)));
+    bar->setValue(int(std::min({report.done, report.total, largest})));
+    const QString count = report.total > 0 ? tr("%1 of %2").arg(number(report.done), number(report.total))
+                                           : number(report.done);
+    showStatus(tr(stageTitles[int(report.stage)]),
+               report.item.isEmpty() ? count : count % u"  " % lastPathComponent(report.item));
+}
+
 bool WindowScriptLayer::chooseFolder(const QString& typed)
 {
-    if (typed.isEmpty())
+    if (typed.isEmpty() || busy())
         return false;
     const QString folder = typedFolder(typed);
     window_.ui().source_folder->setText(folder);
-    const std::optional<ItemRecords> rows = listPaths({folder});
-    if (!rows)
-        return false;
-    model_->setRecords(*rows);
-    forgetSortColumn();
-    rowsChanged();
-    showStatus(tr("Items listed: %1").arg(number(rows->size())), folder);
+    startListing({folder}, [this, folder](ItemRecords rows) {
+        model_->setRecords(std::move(rows));
+        forgetSortColumn();
+        rowsChanged();
+        showStatus(tr("Items listed: %1").arg(number(model_->numberOfRows())), folder);
+    });
     return true;
 }
 
 bool WindowScriptLayer::addPaths(const QStringList& paths, qsizetype at)
 {
-    const std::optional<ItemRecords> rows = listPaths(paths);
-    if (!rows)
+    if (paths.isEmpty() || busy())
         return false;
-    model_->insertRecords(at, *rows);
-    rowsChanged();
-    showStatus(tr("Items added: %1").arg(number(rows->size())), QString());
+    startListing(paths, [this, at](ItemRecords rows) {
+        const qsizetype added = rows.size();
+        model_->insertRecords(at, rows);
+        rowsChanged();
+        showStatus(tr("Items added: %1").arg(number(added)), QString());
+    });
     return true;
 }
 
-std::optional<ItemRecords> WindowScriptLayer::listPaths(const QStringList& paths)
+void WindowScriptLayer::startListing(const QStringList& paths, std::function<void(ItemRecords)> take)
 {
-    BusyScope busy(window_, *outlets_, engine_, true);
-    try {
-        showStatus(tr("Listing…"), QString());
-        outlets_->theIndicator.displayWindowNow();
-        return listWork(listingWork(paths));
-    } catch (const WorkStopped&) {
-        showStatus(tr("Listing stopped"), tr("The table is as it was."));
-        return std::nullopt;
-    }
-}
-
-QList<ListingStep> WindowScriptLayer::listingWork(const QStringList& paths) const
-{
-    // A folder is entered as a chosen folder, one entry per listing call, so that between
-    // calls the window paints and a stop request is seen; a file is one row by itself.
-    QList<ListingStep> work;
-    for (const QString& path : paths) {
-        if (!engine_.isFolder(path)) {
-            work.append({path, QString()});
-            continue;
-        }
-        for (const QString& entry : engine_.listFolder(path))
-            work.append({entry, path});
-    }
-    return work;
-}
-
-ItemRecords WindowScriptLayer::listWork(const QList<ListingStep>& work)
-{
-    ItemList list = listingOptions(window_.ui());
-    ItemRecords rows;
-    const double count = double(work.size());
-    engine_.stop_indeterminate_progress(count);
-    for (qsizetype i = 0; i < work.size(); ++i) {
-        const ListingStep& step = work[i];
-        const QString shown = lastPathComponent(step.chosenFolder.isEmpty() ? step.item : step.chosenFolder);
-        engine_.update_progress(double(i + 1), count, tr("Listing “%1”").arg(shown),
-                                tr("%1 of %2").arg(number(i + 1), number(work.size())));
-        list.items = {step.item};
-        list.chosen_folder = step.chosenFolder;
-        const std::optional<ItemRecords> part = engine_.parseItems(list);
-        if (!part)
-            throw WorkStopped();
-        rows += *part;
-    }
-    return rows;
+    showStatus(tr("Listing…"), QString());
+    startJob(
+        true,
+        [&engine = engine_, paths, options = listingOptions(window_.ui())](ProgressSink& sink) {
+            return listRows(engine, paths, options, sink);
+        },
+        [this, take = std::move(take)](std::optional<ItemRecords> rows) {
+            if (!rows) {
+                showStatus(tr("Listing stopped"), tr("The table is as it was."));
+                return false;
+            }
+            take(std::move(*rows));
+            return true;
+        });
 }
 
 bool WindowScriptLayer::updateNames()
 {
-    ReplacementNamesArgs args;
-    args.givenDate = dateNow();
-    args.superMessage = tr("Computing new names");
-    args.progressTextBefore = tr("Row ");
-    args.progressTextBetween = tr(" of ");
-    args.prefixDateChoice = window_.ui().prefix_date_to_use->currentIndex() + 1;
-    args.suffixDateChoice = window_.ui().suffix_date_to_use->currentIndex() + 1;
-    args.rowCount = qint32(std::min<qsizetype>(model_->numberOfRows(), std::numeric_limits<qint32>::max()));
-    args.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
-    std::optional<ItemRecords> named;
-    {
-        BusyScope busy(window_, *outlets_, engine_, true);
-        try {
-            // The snapshot comes right before the naming, so the counters start at their start values.
-            engine_.getConstantData();
-            // A pattern search that does not compile, or that ran past its budget, names nothing
-            // and leaves nothing that could be applied.
-            if (const auto broken = engine_.checkUserCode())
-                return refuseNames(*broken);
-            named = engine_.makeReplacementNames(args);
-            if (const auto& stopped = engine_.userCodeFailure())
-                return refuseNames(*stopped);
-        } catch (const WorkStopped&) {
-            showStatus(tr("Update stopped"), tr("The new names are as they were."));
-            return false;
-        }
+    if (busy())
+        return false;
+    // The rules as the controls give them now; the naming starts the counters at their start values.
+    const Ui::MainWindow& ui = window_.ui();
+    RenameRules rules = RenameRules::fromSettings(engine_.constantDataFromControls(),
+                                                  ui.prefix_date_to_use->currentIndex() + 1,
+                                                  ui.suffix_date_to_use->currentIndex() + 1);
+    rules.skippedRowsAdvanceCounters = ui.count_skipped->isChecked();
+    showStatus(tr("Computing new names"), QString());
+    startJob(
+        true,
+        [&engine = engine_, rules, rows = model_->records(), given = dateNow()](ProgressSink& sink) mutable {
+            return nameAndPlan(engine, rules, std::move(rows), given, sink);
+        },
+        [this](NamedTable named) { return showNames(std::move(named)); });
+    return true;
+}
+
+bool WindowScriptLayer::showNames(NamedTable named)
+{
+    if (named.stopped) {
+        showStatus(tr("Update stopped"), tr("The new names are as they were."));
+        return false;
     }
-    model_->updateRecords(*named);
-    showPlan();
+    // A pattern search that does not compile, or that ran past its budget, names nothing and
+    // leaves nothing that could be applied.
+    if (named.userCodeFailure)
+        return refuseNames(*named.userCodeFailure);
+    model_->updateRecords(std::move(named.rows));
+    model_->setMarks(std::move(named.marks));
+    window_.ui().rename->setEnabled(named.planned > 0);
+    showStatus(tr("Items to rename: %1").arg(number(named.planned)),
+               named.refused > 0 ? tr("Refused: %1, see the Status column").arg(number(named.refused)) : QString());
     return true;
 }
 
@@ -352,144 +342,95 @@ bool WindowScriptLayer::refuseNames(const QString& reason)
     return false;
 }
 
-void WindowScriptLayer::showPlan()
-{
-    const ItemRecords& rows = model_->records();
-    const BatchPlan plan = planBatch(batchRowsOf(rows));
-    QList<RowMark> marks;
-    marks.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        marks.append(planMark(rows[i], plan.rows[i]));
-    const auto& failures = engine_.namingFailures();
-    for (auto failure = failures.cbegin(); failure != failures.cend(); ++failure)
-        if (failure.key() < marks.size())
-            marks[failure.key()].reason =
-                tr("a script step failed (%1); its text was kept").arg(failure.value().message);
-    model_->setMarks(std::move(marks));
-    const qsizetype planned = plan.count(RowStatus::Planned);
-    const qsizetype refused = plan.count(RowStatus::Refused);
-    window_.ui().rename->setEnabled(planned > 0);
-    showStatus(tr("Items to rename: %1").arg(number(planned)),
-               refused > 0 ? tr("Refused: %1, see the Status column").arg(number(refused)) : QString());
-}
-
 bool WindowScriptLayer::renameItems()
 {
-    ItemRecords rows = model_->records();
-    const BatchPlan plan = planBatch(batchRowsOf(rows));
-    BatchResult result;
-    {
-        BusyScope busy(window_, *outlets_, engine_, false);
-        const double steps = double(plan.steps.size());
-        engine_.stop_indeterminate_progress(steps);
-        qsizetype done = 0;
-        const auto move = [&](const QString& from, const QString& to) {
-            const MoveResult moved = moveWithoutReplacing(from, to);
-            ++done;
-            engine_.update_progress(double(done), steps, tr("Renaming"),
-                                    tr("%1 of %2").arg(number(done), number(plan.steps.size())));
-            return moved;
-        };
-        result = applyBatch(plan, move, journals_);
-    }
-    if (!result.error.isEmpty()) {
+    if (busy())
+        return false;
+    showStatus(tr("Renaming"), QString());
+    startJob(
+        false,
+        [rows = model_->records(), journals = journals_](ProgressSink& sink) mutable {
+            return renameRows(std::move(rows), journals, sink);
+        },
+        [this](RenamedTable renamed) { return showRenamed(std::move(renamed)); });
+    return true;
+}
+
+bool WindowScriptLayer::showRenamed(RenamedTable renamed)
+{
+    const BatchResult& batch = renamed.batch;
+    if (!batch.error.isEmpty()) {
         // A batch that stopped part way has renamed some rows: they are marked below.
-        const bool stopped = !result.journal.isEmpty();
-        QMessageBox::warning(&window_, stopped ? tr("The rename stopped") : tr("Nothing was renamed"), result.error);
+        const bool stopped = !batch.journal.isEmpty();
+        QMessageBox::warning(&window_, stopped ? tr("The rename stopped") : tr("Nothing was renamed"), batch.error);
         if (!stopped)
             return false;
     }
-    QList<RowMark> marks;
-    marks.reserve(rows.size());
-    qsizetype renamed = 0;
-    qsizetype failed = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const RowOutcome outcome = result.rows.value(i);
-        marks.append(outcomeMark(rows[i], outcome));
-        failed += outcome.outcome == Outcome::Failed;
-        if (outcome.outcome == Outcome::Renamed) {
-            // The item now has its new name: the row follows it.
-            rows[i].original = rows[i].newName;
-            ++renamed;
-        }
-    }
-    model_->updateRecords(rows);
-    model_->setMarks(std::move(marks));
+    model_->updateRecords(std::move(renamed.rows));
+    model_->setMarks(std::move(renamed.marks));
     window_.ui().rename->setEnabled(false);
-    window_.ui().undo->setEnabled(!result.journal.isEmpty());
-    showStatus(tr("Items renamed: %1").arg(number(renamed)),
-               failed > 0 ? tr("Not renamed: %1, see the Status column").arg(number(failed)) : QString());
+    window_.ui().undo->setEnabled(!batch.journal.isEmpty());
+    showStatus(tr("Items renamed: %1").arg(number(renamed.renamed)),
+               renamed.failed > 0 ? tr("Not renamed: %1, see the Status column").arg(number(renamed.failed))
+                                  : QString());
     refreshPreview();
-    return renamed > 0;
+    return renamed.renamed > 0;
 }
 
 bool WindowScriptLayer::undoLastRename()
 {
+    if (busy())
+        return false;
     const QStringList undoable = journals_.journals();
     if (undoable.isEmpty()) {
         showStatus(tr("Nothing to undo"), QString());
         window_.ui().undo->setEnabled(false);
         return false;
     }
-    const QString journal = journals_.pathOf(undoable.first());
-    const JournalReading reading = readJournal(journal);
-    UndoResult result;
-    {
-        BusyScope busy(window_, *outlets_, engine_, false);
-        showStatus(tr("Undoing the last rename"), QString());
-        outlets_->theIndicator.displayWindowNow();
-        result = undoBatch(journal, moveWithoutReplacing);
-    }
+    showStatus(tr("Undoing the last rename"), QString());
+    startJob(
+        false,
+        [journal = journals_.pathOf(undoable.first()), rows = model_->records()](ProgressSink& sink) mutable {
+            return undoRows(journal, std::move(rows), sink);
+        },
+        [this](RestoredTable restored) { return showRestored(std::move(restored)); });
+    return true;
+}
+
+bool WindowScriptLayer::showRestored(RestoredTable restored)
+{
+    const UndoResult& undo = restored.undo;
     window_.ui().undo->setEnabled(!journals_.journals().isEmpty());
-    if (!result.error.isEmpty()) {
-        QMessageBox::warning(&window_, tr("Nothing was undone"), result.error);
+    if (!undo.error.isEmpty()) {
+        QMessageBox::warning(&window_, tr("Nothing was undone"), undo.error);
         return false;
     }
-    if (reading.journal)
-        applyUndoToTable(*reading.journal, result);
-    showStatus(tr("Items restored: %1").arg(number(result.restored)),
-               result.problems.isEmpty() ? QString()
-                                         : tr("Not restored: %1").arg(number(result.problems.size())));
-    if (!result.problems.isEmpty()) {
+    if (restored.tableFollowed) {
+        model_->updateRecords(std::move(restored.rows));
+        model_->setMarks(std::move(restored.marks));
+        window_.ui().rename->setEnabled(false);
+        refreshPreview();
+    }
+    showStatus(tr("Items restored: %1").arg(number(undo.restored)),
+               undo.problems.isEmpty() ? QString() : tr("Not restored: %1").arg(number(undo.problems.size())));
+    if (!undo.problems.isEmpty()) {
         QStringList lines;
-        for (const UndoProblem& problem : result.problems.mid(0, 10))
+        for (const UndoProblem& problem : undo.problems.mid(0, 10))
             lines.append(problem.original % u": " % problem.reason);
         QMessageBox::warning(&window_, tr("Some items could not be restored"), lines.join(u'\n'));
     }
-    return result.restored > 0;
-}
-
-void WindowScriptLayer::applyUndoToTable(const Journal& journal, const UndoResult& result)
-{
-    QSet<QString> stillAway;
-    for (const UndoProblem& problem : result.problems)
-        stillAway.insert(problem.original);
-    ItemRecords rows = model_->records();
-    QHash<QString, qsizetype> rowOfPath;
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rowOfPath.insert(rows[i].location + rows[i].original, i);
-    QList<RowMark> marks(rows.size());
-    for (const PlannedRow& planned : journal.plan.rows) {
-        const auto found = rowOfPath.constFind(planned.newPath());
-        if (found == rowOfPath.cend() || stillAway.contains(planned.originalPath()))
-            continue;
-        rows[*found].original = planned.original;
-        rows[*found].newName = QString();
-        marks[*found] = {RowMark::Restored, {}};
-    }
-    model_->updateRecords(rows);
-    model_->setMarks(std::move(marks));
-    window_.ui().rename->setEnabled(false);
-    refreshPreview();
+    return undo.restored > 0;
 }
 
 void WindowScriptLayer::stop()
 {
-    engine_.stopProgressAction(&outlets_->stop_progress);
+    worker_->stop();
 }
 
 void WindowScriptLayer::sortByHeader(int column)
 {
+    if (busy())
+        return;
     QHeaderView* header = window_.ui().fileTable->horizontalHeader();
     const Qt::SortOrder order =
         column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;

@@ -1,64 +1,72 @@
 // WindowScriptLayer: the window's controller, driving the engine as the script layer does.
 #pragma once
 
+#include "app/WindowJobs.h"
 #include "batch/JournalStore.h"
 #include "platform/ItemRecord.h"
+#include "platform/ProgressSink.h"
 
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class BusyScope;
 class ItemTableModel;
-struct Journal;
-struct UndoResult;
 class MainWindow;
 class QMenu;
 class VOKApplication;
+class WindowWorker;
 struct WindowOutlets;
 
-/// One call of the listing: an item, and the folder it was found in when that was chosen.
-struct ListingStep {
-    QString item;
-    QString chosenFolder;
-};
-
-/// Connects the window to the engine and carries out what the user asks for, calling the
-/// engine in its fixed order: the row-drag registration once; parseItems to fill the table;
-/// getConstantData immediately before makeReplacementNames; every rename through the batch
-/// component, which moves with renameFile. Long work shows progress, keeps the window
-/// painting and, for listings and namings, answers Stop. Main thread only.
+/// Connects the window to the engine and carries out what the user asks for. The long work
+/// (listing, naming with the plan of the names, renaming, undoing) runs as a job on the
+/// worker thread, one at a time: the calls that start one read what it needs from the controls,
+/// start it and return, and its outcome is shown when it arrives, followed by jobFinished.
+/// While a job runs the window paints, scrolls and answers Stop, and takes nothing that
+/// would start another job. Everything here runs on the window's thread.
 class WindowScriptLayer final : public QObject {
     Q_OBJECT
 public:
     /// Wires `window` to `engine`, restores the saved preferences and shows the preview.
     /// Batches are journalled in `journals`.
     WindowScriptLayer(VOKApplication& engine, MainWindow& window, JournalStore journals = JournalStore::standard());
-    /// Clears the engine's outlets. The preferences are saved when the window closes.
+    /// Stops a running job and waits for it, then clears the engine's outlets. The preferences
+    /// are saved when the window closes.
     ~WindowScriptLayer() override;
 
     /// The table's rows.
     ItemTableModel& table() { return *model_; }
+    /// Whether a job runs.
+    bool busy() const;
 
-    /// Lists `folder` (a file becomes one row; "~" and relative paths are understood) into the
-    /// table in place of its rows, with the window's listing options. False, with the rows as
-    /// they were, when the user stopped it.
+    /// Starts listing `folder` (a file becomes one row; "~" and relative paths are understood)
+    /// with the window's listing options; the rows take the table's place when it ends, and a
+    /// stopped listing leaves the table as it was. False when no job started.
     bool chooseFolder(const QString& folder);
-    /// Adds the rows of `paths` before row `at` (at the end when past it); a folder is listed
-    /// as a chosen folder. False, with nothing added, when the user stopped it.
+    /// Starts listing `paths`, whose rows go before row `at` (at the end when past it); a
+    /// folder is listed as a chosen folder. False when no job started.
     bool addPaths(const QStringList& paths, qsizetype at);
-    /// Computes every row's new name and marks what a rename would do with each row. False
-    /// when the user stopped it; the new names are then those of before.
+    /// Starts computing every row's new name and marking what a rename would do with each
+    /// row; a stopped naming leaves the names of before. False when no job started.
     bool updateNames();
-    /// Renames the included rows as the table shows them, and marks each row's outcome. False
-    /// when nothing was renamed.
+    /// Starts renaming the included rows as the table shows them; each row is marked with its
+    /// outcome. False when no job started.
     bool renameItems();
-    /// Takes back the last batch renamed; the table follows. False when nothing was restored.
+    /// Starts taking back the last batch renamed; the table follows. False, with a word in the
+    /// status bar, when there is nothing to undo or a job runs.
     bool undoLastRename();
-    /// Asks the listing or naming in progress to stop.
+    /// Asks the running listing or naming to stop.
     void stop();
     /// Recomputes the preview from the current rules, as an edit of the prefix does.
     void refreshPreview();
+
+Q_SIGNALS:
+    /// The job a call started has ended and its outcome is shown. `done` is false when it was
+    /// stopped, refused or changed nothing: when a listing or a naming left the table as it
+    /// was, a rename renamed nothing, an undo restored nothing.
+    void jobFinished(bool done);
 
 private:
     void connectWindow();
@@ -67,13 +75,17 @@ private:
     void chooseFolderWithDialog();
     void addFilesWithDialog();
     void sortByHeader(int column);
-    std::optional<ItemRecords> listPaths(const QStringList& paths);
-    QList<ListingStep> listingWork(const QStringList& paths) const;
-    ItemRecords listWork(const QList<ListingStep>& work);
-    void showPlan();
+    // Runs `work` on the worker thread, the window busy meanwhile; `show` takes its result.
+    template <typename Work, typename Show>
+    void startJob(bool stoppable, Work work, Show show);
+    void showProgress(const WorkProgress& report);
+    // Lists `paths` in a job; `take` puts the rows into the table unless it was stopped.
+    void startListing(const QStringList& paths, std::function<void(ItemRecords)> take);
+    bool showNames(NamedTable named);
     // Shows why no names were made and keeps the batch from being applied; false.
     bool refuseNames(const QString& reason);
-    void applyUndoToTable(const Journal& journal, const UndoResult& result);
+    bool showRenamed(RenamedTable renamed);
+    bool showRestored(RestoredTable restored);
     void showSample();
     void showStatus(const QString& upper, const QString& lower);
     void rowsChanged();
@@ -86,6 +98,8 @@ private:
     std::unique_ptr<WindowOutlets> outlets_;
     std::unique_ptr<QMenu> prefixMenu_;
     std::unique_ptr<QMenu> suffixMenu_;
+    std::unique_ptr<WindowWorker> worker_;
+    std::unique_ptr<BusyScope> busy_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -44,9 +44,9 @@ TEST_P(FrontEndParity, BothFrontEndsNameAlike)
 {
     const ParityCase& c = GetParam();
     makeFiles(c.files);
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     c.setWindow(ui());
-    layer->updateNames();
+    awaitJob(layer->updateNames());
     ASSERT_EQ(newNames().size(), c.files.size());
     EXPECT_NE(newNames(), c.files) << "the rules change some name";
     EXPECT_EQ(newNames(), commandLineNames(c.options));

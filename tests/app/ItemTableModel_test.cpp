@@ -180,11 +180,12 @@ TEST_F(WindowDropTest, FilesDroppedFromAFileManagerAreListedIntoTheTable)
     makeFiles({u"a.txt"_s, u"b.txt"_s});
     QDir(folder()).mkdir(u"more"_s);
     makeFiles({u"more/c.txt"_s, u"more/d.txt"_s, u"e.txt"_s});
-    ASSERT_TRUE(layer->chooseFolder(folder() + u"/more"_s));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder() + u"/more"_s)));
 
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(folder() + u"/a.txt"_s), QUrl::fromLocalFile(folder())});
-    ASSERT_TRUE(table().dropMimeData(&files, Qt::CopyAction, 1, 0, QModelIndex()));
+    // The drop is taken at once; its paths are listed by a job of the window.
+    ASSERT_TRUE(awaitJob(table().dropMimeData(&files, Qt::CopyAction, 1, 0, QModelIndex())));
     // The dropped folder is listed like a chosen folder: its files, not its subfolder.
     EXPECT_EQ(originals(), (QStringList{u"c.txt"_s, u"a.txt"_s, u"a.txt"_s, u"b.txt"_s, u"e.txt"_s, u"d.txt"_s}));
 }

@@ -89,7 +89,7 @@ TEST(QtControls, PopUpAndMatrixSelections)
     EXPECT_EQ(matrix.selectedColumn(), 1);
 }
 
-TEST(QtControls, ProgressBarTurnsDeterminateAndRunsTheEventLoopWhenRedrawn)
+TEST(QtControls, ProgressBarTurnsDeterminateAndNeverRunsTheEventLoop)
 {
     QProgressBar bar;
     QtProgressIndicator indicator(&bar);
@@ -103,13 +103,13 @@ TEST(QtControls, ProgressBarTurnsDeterminateAndRunsTheEventLoopWhenRedrawn)
     EXPECT_EQ(bar.maximum(), 120);
     EXPECT_EQ(bar.value(), 30);
 
-    int checks = 0;
+    // Work that shows its progress is never reentered by the events it would let run.
     bool eventRan = false;
     QMetaObject::invokeMethod(&bar, [&eventRan] { eventRan = true; }, Qt::QueuedConnection);
-    indicator.setAfterEvents([&checks] { ++checks; });
-    indicator.displayWindowNow();
+    indicator.displayWindow();
+    EXPECT_FALSE(eventRan);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(eventRan);
-    EXPECT_EQ(checks, 1);
 
     QLabel label;
     QtLabel line(&label);

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +65,35 @@ void WindowFixture::makeFiles(const QStringList& names)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(name.toUtf8());
     }
+}
+
+QString WindowFixture::makeLargeFolder(int count)
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    const QString base = QDir(shm).exists() ? shm : QDir::tempPath();
+    large_ = std::make_unique<QTemporaryDir>(base + u"/nominex-window-XXXXXX"_s);
+    const int folder = ::open(QFile::encodeName(large_->path()).constData(), O_RDONLY | O_DIRECTORY);
+    EXPECT_GE(folder, 0);
+    for (int i = 0; i < count; ++i) {
+        const int file = ::openat(folder, QByteArray("file" + QByteArray::number(i) + ".txt").constData(),
+                                  O_CREAT | O_EXCL | O_WRONLY, 0644);
+        EXPECT_GE(file, 0);
+        ::close(file);
+    }
+    ::close(folder);
+    return large_->path();
+}
+
+bool WindowFixture::awaitJob(bool started)
+{
+    if (!started)
+        return false;
+    QSignalSpy finished(layer.get(), &WindowScriptLayer::jobFinished);
+    if (!finished.wait(60000)) {
+        ADD_FAILURE() << "the window's job did not finish within a minute";
+        return false;
+    }
+    return finished.constFirst().constFirst().toBool();
 }
 
 QStringList WindowFixture::namesOnDisk() const

@@ -25,6 +25,13 @@ protected:
 
     /// Creates each file (with its name as content) in the temporary folder.
     void makeFiles(const QStringList& names);
+    /// A new folder of `count` empty files on tmpfs (/dev/shm, else the temporary folder),
+    /// made quickly, and removed with the fixture.
+    QString makeLargeFolder(int count);
+    /// Waits for the job that a call of the window started (`started`: what the call returned)
+    /// by running the event loop until jobFinished, a minute at most. The job's outcome; false
+    /// at once when no job started, and a test failure when it did not end in time.
+    bool awaitJob(bool started);
     /// The names in the temporary folder, sorted.
     QStringList namesOnDisk() const;
     /// The "original" of every row, in table order.
@@ -48,4 +55,5 @@ private:
     QTemporaryDir preferences_;
     QTemporaryDir files_;
     QTemporaryDir journals_;
+    std::unique_ptr<QTemporaryDir> large_;
 };

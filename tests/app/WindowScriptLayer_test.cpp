@@ -22,7 +22,7 @@ using WindowScriptLayerTest = WindowFixture;
 TEST_F(WindowScriptLayerTest, TypingInThePrefixUpdatesThePreviewAndTypingInTheStepDoesNot)
 {
     makeFiles({u"holiday.jpg"_s});
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
 
     QTest::keyClicks(ui().prefix, u"IMG_"_s);
     EXPECT_EQ(ui().preview_name->text(), u"IMG_holiday.jpg"_s);
@@ -54,7 +54,7 @@ TEST_F(WindowScriptLayerTest, PreviewStaysWhileLivePreviewIsOffUntilAskedFor)
 TEST_F(WindowScriptLayerTest, PlaceholderMenuInsertsAtTheCursor)
 {
     makeFiles({u"a.txt"_s});
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     QTest::keyClicks(ui().prefix, u"__"_s);
     ui().prefix->setCursorPosition(1);
 
@@ -76,7 +76,7 @@ TEST_F(WindowScriptLayerTest, PlaceholderMenuInsertsAtTheCursor)
 TEST_F(WindowScriptLayerTest, ChosenFolderFillsTheTableInNaturalOrder)
 {
     makeFiles({u"img10.jpg"_s, u"img2.jpg"_s, u".hidden"_s, u"Notes.txt"_s});
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
 
     EXPECT_EQ(originals(), (QStringList{u"img2.jpg"_s, u"img10.jpg"_s, u"Notes.txt"_s}));
     EXPECT_EQ(table().records().constFirst().location, folder() + u'/');
@@ -93,11 +93,11 @@ TEST_F(WindowScriptLayerTest, ListingOptionsReachTheListing)
 
     ui().filter_extensions->setText(u".jpg, png"_s);
     ui().descend_all->setChecked(true);
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     EXPECT_EQ(originals(), (QStringList{u"a.jpg"_s, u"b.png"_s, u"d.jpg"_s}));
 
     ui().show_unmatched->setChecked(true);
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     EXPECT_EQ(originals(), (QStringList{u"a.jpg"_s, u"b.png"_s, u"c.JPG"_s,
                                         u"d.jpg"_s}));
     EXPECT_FALSE(table().records().at(2).include);
@@ -106,14 +106,14 @@ TEST_F(WindowScriptLayerTest, ListingOptionsReachTheListing)
 TEST_F(WindowScriptLayerTest, UpdateFillsNewAndMarksWhatTheBatchWouldRefuse)
 {
     makeFiles({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     QTest::keyClicks(ui().search_1, u"a"_s);
     QTest::keyClicks(ui().replace_1, u"b"_s);
     QTest::keyClicks(ui().suffix, u"-«#»"_s);
     // Previews advance the counters; the update starts them from their start values again.
     QTest::keyClicks(ui().suffix_start_num, u"0"_s);
 
-    ASSERT_TRUE(layer->updateNames());
+    ASSERT_TRUE(awaitJob(layer->updateNames()));
     EXPECT_EQ(newNames(), (QStringList{u"b-10.txt"_s, u"b-11.txt"_s, u"c-12.txt"_s}));
     EXPECT_EQ(table().mark(0).kind, RowMark::Ready);
     EXPECT_TRUE(ui().rename->isEnabled());
@@ -121,7 +121,7 @@ TEST_F(WindowScriptLayerTest, UpdateFillsNewAndMarksWhatTheBatchWouldRefuse)
     ui().suffix->clear();
     table().setData(table().index(1, ItemTableModel::IncludeColumn), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_FALSE(ui().rename->isEnabled());
-    ASSERT_TRUE(layer->updateNames());
+    ASSERT_TRUE(awaitJob(layer->updateNames()));
     // "a.txt" would become "b.txt", which is left out and stays where it is.
     EXPECT_EQ(newNames(), (QStringList{u"b.txt"_s, u"b.txt"_s, u"c.txt"_s}));
     EXPECT_EQ(table().mark(0).kind, RowMark::Refused);
@@ -134,15 +134,15 @@ TEST_F(WindowScriptLayerTest, UpdateFillsNewAndMarksWhatTheBatchWouldRefuse)
 TEST_F(WindowScriptLayerTest, RenameRenamesOnDiskAndUndoRestores)
 {
     makeFiles({u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s});
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     // Renumbering onto each other's names: the batch orders the chain.
     QTest::keyClicks(ui().prefix, u"«#»"_s);
     ui().prefix_start_num->setText(u"2"_s);
     ui().inc_original_name->setChecked(false);
-    ASSERT_TRUE(layer->updateNames());
+    ASSERT_TRUE(awaitJob(layer->updateNames()));
     ASSERT_EQ(newNames(), (QStringList{u"2.jpg"_s, u"3.jpg"_s, u"4.jpg"_s}));
 
-    ASSERT_TRUE(layer->renameItems());
+    ASSERT_TRUE(awaitJob(layer->renameItems()));
     EXPECT_EQ(namesOnDisk(), (QStringList{u"2.jpg"_s, u"3.jpg"_s, u"4.jpg"_s}));
     QFile moved(folder() + u"/4.jpg"_s);
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
@@ -152,24 +152,24 @@ TEST_F(WindowScriptLayerTest, RenameRenamesOnDiskAndUndoRestores)
     EXPECT_TRUE(ui().undo->isEnabled());
     EXPECT_FALSE(ui().rename->isEnabled());
 
-    ASSERT_TRUE(layer->undoLastRename());
+    ASSERT_TRUE(awaitJob(layer->undoLastRename()));
     EXPECT_EQ(namesOnDisk(), (QStringList{u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s}));
     EXPECT_EQ(originals(), (QStringList{u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s}));
     EXPECT_EQ(table().mark(0).kind, RowMark::Restored);
     EXPECT_FALSE(ui().undo->isEnabled());
-    EXPECT_FALSE(layer->undoLastRename());
+    EXPECT_FALSE(layer->undoLastRename()) << "nothing to undo starts no job";
 }
 
 TEST_F(WindowScriptLayerTest, RenameReportsRowsThatFailAndRenamesTheOthers)
 {
     makeFiles({u"a.txt"_s, u"b.txt"_s});
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     QTest::keyClicks(ui().prefix, u"new_"_s);
-    ASSERT_TRUE(layer->updateNames());
+    ASSERT_TRUE(awaitJob(layer->updateNames()));
     // Someone else takes one of the names between the update and the rename.
     makeFiles({u"new_b.txt"_s});
 
-    ASSERT_TRUE(layer->renameItems());
+    ASSERT_TRUE(awaitJob(layer->renameItems()));
     EXPECT_EQ(table().mark(0).kind, RowMark::Renamed);
     EXPECT_NE(table().mark(1).kind, RowMark::Renamed);
     EXPECT_TRUE(QFile::exists(folder() + u"/b.txt"_s));
@@ -180,7 +180,7 @@ TEST_F(WindowScriptLayerTest, HeaderClickSortsTheRowsThemselvesSoCountersFollow)
 {
     makeFiles({u"a.txt"_s, u"bbbbbbbb.txt"_s, u"cccc.txt"_s});
     window->show();
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     QHeaderView* header = ui().fileTable->horizontalHeader();
     const int size = ItemTableModel::SizeColumn;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(size) + 5, 5));
@@ -190,51 +190,78 @@ TEST_F(WindowScriptLayerTest, HeaderClickSortsTheRowsThemselvesSoCountersFollow)
     EXPECT_TRUE(header->isSortIndicatorShown());
 
     QTest::keyClicks(ui().prefix, u"«#»_"_s);
-    ASSERT_TRUE(layer->updateNames());
+    ASSERT_TRUE(awaitJob(layer->updateNames()));
     EXPECT_EQ(newNames().constFirst(), u"1_bbbbbbbb.txt"_s);
 }
 
-TEST_F(WindowScriptLayerTest, StopEndsAListingAndLeavesTheTableAsItWas)
+// Runs `whileBusy` once from the event loop while the window's job runs, as a click would come.
+class WhileBusy {
+public:
+    WhileBusy(const WindowScriptLayer& layer, std::function<void()> whileBusy)
+    {
+        ticks_.setInterval(0);
+        QObject::connect(&ticks_, &QTimer::timeout, [this, &layer, whileBusy = std::move(whileBusy)] {
+            if (!layer.busy())
+                return;
+            ran = true;
+            ticks_.stop();
+            whileBusy();
+        });
+        ticks_.start();
+    }
+    bool ran = false; ///< the event loop turned while the job ran
+
+private:
+    QTimer ticks_;
+};
+
+constexpr int largeFolderSize = 30000;
+
+TEST_F(WindowScriptLayerTest, StopEndsAListingOfALargeFolderAndLeavesTheTableAsItWas)
 {
-    QStringList names;
-    for (int i = 0; i < 60; ++i)
-        names.append(u"file%1.txt"_s.arg(i));
-    makeFiles(names);
-    // The click comes from the event loop that the listing's progress display runs.
-    QTimer::singleShot(0, ui().stop_progress, [this] {
+    makeFiles({u"kept.txt"_s});
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
+    const QString large = makeLargeFolder(largeFolderSize);
+    WhileBusy click(*layer, [this] {
         EXPECT_TRUE(ui().stop_progress->isEnabled());
-        EXPECT_FALSE(ui().work_area->isEnabled());
+        EXPECT_FALSE(ui().theIndicator->isHidden());
+        EXPECT_FALSE(ui().update->isEnabled());
+        EXPECT_FALSE(ui().source_box->isEnabled());
+        EXPECT_FALSE(ui().action_rename->isEnabled());
+        EXPECT_FALSE(layer->updateNames()) << "one job at a time";
+        EXPECT_FALSE(table().flags(table().index(0, ItemTableModel::IncludeColumn)) & Qt::ItemIsUserCheckable);
         ui().stop_progress->click();
     });
-    EXPECT_FALSE(layer->chooseFolder(folder()));
-    EXPECT_EQ(table().numberOfRows(), 0);
-    EXPECT_TRUE(engine->stopProgressBool);
+    EXPECT_FALSE(awaitJob(layer->chooseFolder(large)));
+    EXPECT_TRUE(click.ran) << "the window answered while the listing ran";
+    EXPECT_EQ(originals(), QStringList{u"kept.txt"_s});
     EXPECT_FALSE(ui().stop_progress->isEnabled());
-    EXPECT_TRUE(ui().work_area->isEnabled());
+    EXPECT_TRUE(ui().source_box->isEnabled());
+    EXPECT_TRUE(ui().update->isEnabled());
 
     // The next listing is not stopped by the request that ended this one.
-    EXPECT_TRUE(layer->chooseFolder(folder()));
-    EXPECT_EQ(table().numberOfRows(), 60);
+    EXPECT_TRUE(awaitJob(layer->chooseFolder(large)));
+    EXPECT_EQ(table().numberOfRows(), largeFolderSize);
 }
 
-TEST_F(WindowScriptLayerTest, StopEndsAnUpdateAndKeepsTheNamesOfBefore)
+TEST_F(WindowScriptLayerTest, EscEndsAnUpdateAndKeepsTheNamesOfBefore)
 {
-    QStringList names;
-    for (int i = 0; i < 60; ++i)
-        names.append(u"file%1.txt"_s.arg(i));
-    makeFiles(names);
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(makeLargeFolder(largeFolderSize))));
     QTest::keyClicks(ui().prefix, u"x"_s);
-    QTimer::singleShot(0, ui().stop_progress, [this] { ui().stop_progress->click(); });
-    EXPECT_FALSE(layer->updateNames());
-    EXPECT_EQ(newNames(), QStringList(60, QString()));
-    EXPECT_TRUE(engine->stopProgressBool);
+    WhileBusy esc(*layer, [this] {
+        EXPECT_TRUE(ui().action_stop->isEnabled());
+        ui().action_stop->trigger();
+    });
+    EXPECT_FALSE(awaitJob(layer->updateNames()));
+    EXPECT_TRUE(esc.ran) << "the window answered while the naming ran";
+    EXPECT_EQ(newNames(), QStringList(largeFolderSize, QString()));
+    EXPECT_FALSE(ui().rename->isEnabled());
 }
 
 TEST_F(WindowScriptLayerTest, PreferencesComeBackInTheNextWindow)
 {
     makeFiles({u"a.txt"_s});
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     QTest::keyClicks(ui().prefix, u"kept_"_s);
     ui().extension_matrix_case->setChecked(true);
     ui().ext_case->setCurrentIndex(1);
@@ -260,7 +287,7 @@ TEST_F(WindowScriptLayerTest, ScreenshotOfAFilledWindow)
                u"2024-06-01 Lake.jpg"_s});
     window->resize(1280, 820);
     window->show();
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     QTest::keyClicks(ui().prefix, u"«YYYY-MM-DD»_«#»_"_s);
     ui().prefix_add_leading_zeros->setChecked(true);
     ui().prefix_add_leading_zeros_min->setText(u"3"_s);
@@ -269,7 +296,7 @@ TEST_F(WindowScriptLayerTest, ScreenshotOfAFilledWindow)
     // Someone else already took the name that the third row is to get.
     makeFiles({engine->replaceInsertConstants(u"«YYYY-MM-DD»_003_IMG_0412.jpg"_s, dateNow())});
     table().setData(table().index(4, ItemTableModel::IncludeColumn), Qt::Unchecked, Qt::CheckStateRole);
-    ASSERT_TRUE(layer->updateNames());
+    ASSERT_TRUE(awaitJob(layer->updateNames()));
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(QStringLiteral(NOMINEX_SCREENSHOT)));
 }
@@ -297,23 +324,23 @@ protected:
 TEST_F(WindowPatternSearchTest, ABrokenOrRunawayPatternNamesNothingAndTheWindowGoesOn)
 {
     makeFiles({QString(60, u'a') + u"b.txt"_s, u"b.txt"_s});
-    ASSERT_TRUE(layer->chooseFolder(folder()));
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
     ui().snr_type_1_pattern->setChecked(true);
     QTest::keyClicks(ui().search_1, u"b"_s);
     QTest::keyClicks(ui().replace_1, u"c"_s);
-    ASSERT_TRUE(layer->updateNames());
+    ASSERT_TRUE(awaitJob(layer->updateNames()));
     EXPECT_TRUE(ui().rename->isEnabled());
 
     for (const QString& broken : {u"(unclosed"_s, u"(.*a){12}$"_s}) {
         engine->setCodeBudget({0.5, 512});
         ui().search_1->setText(broken);
-        EXPECT_FALSE(layer->updateNames()) << broken.toStdString();
+        EXPECT_FALSE(awaitJob(layer->updateNames())) << broken.toStdString();
         EXPECT_FALSE(ui().rename->isEnabled()) << "a batch whose pattern failed is never applied";
     }
     EXPECT_EQ(namesOnDisk(), (QStringList{QString(60, u'a') + u"b.txt"_s, u"b.txt"_s}));
 
     ui().search_1->setText(u"b"_s);
-    ASSERT_TRUE(layer->updateNames());
+    ASSERT_TRUE(awaitJob(layer->updateNames()));
     EXPECT_EQ(newNames(), (QStringList{QString(60, u'a') + u"c.txt"_s, u"c.txt"_s}));
     EXPECT_TRUE(ui().rename->isEnabled());
 }
