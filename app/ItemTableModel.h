@@ -54,6 +54,8 @@ public:
     static QString columnIdentifier(int column);
 
     const RowMark& mark(qsizetype row) const;
+    /// The marks, indexed like the rows; rows past its end are unmarked.
+    const QList<RowMark>& marks() const { return marks_; }
     /// Marks rows; the list is indexed like the rows, shorter lists leave later rows unmarked.
     void setMarks(QList<RowMark> marks);
     void clearMarks();

@@ -251,6 +251,14 @@ void WindowScriptLayer::showProgress(const WorkProgress& report)
                report.item.isEmpty() ? count : count % u"  " % lastPathComponent(report.item));
 }
 
+template <typename Change>
+void WindowScriptLayer::changeTable(Change change)
+{
+    auto before = std::make_pair(model_->records(), model_->marks());
+    change();
+    worker_->discard(std::move(before));
+}
+
 bool WindowScriptLayer::chooseFolder(const QString& typed)
 {
     if (typed.isEmpty() || busy())
@@ -258,7 +266,7 @@ bool WindowScriptLayer::chooseFolder(const QString& typed)
     const QString folder = typedFolder(typed);
     window_.ui().source_folder->setText(folder);
     startListing({folder}, [this, folder](ItemRecords rows) {
-        model_->setRecords(std::move(rows));
+        changeTable([&] { model_->setRecords(std::move(rows)); });
         forgetSortColumn();
         rowsChanged();
         showStatus(tr("Items listed: %1").arg(number(model_->numberOfRows())), folder);
@@ -273,6 +281,7 @@ bool WindowScriptLayer::addPaths(const QStringList& paths, qsizetype at)
     startListing(paths, [this, at](ItemRecords rows) {
         const qsizetype added = rows.size();
         model_->insertRecords(at, rows);
+        worker_->discard(std::move(rows));
         rowsChanged();
         showStatus(tr("Items added: %1").arg(number(added)), QString());
     });
@@ -327,8 +336,10 @@ bool WindowScriptLayer::showNames(NamedTable named)
     // leaves nothing that could be applied.
     if (named.userCodeFailure)
         return refuseNames(*named.userCodeFailure);
-    model_->updateRecords(std::move(named.rows));
-    model_->setMarks(std::move(named.marks));
+    changeTable([&] {
+        model_->updateRecords(std::move(named.rows));
+        model_->setMarks(std::move(named.marks));
+    });
     window_.ui().rename->setEnabled(named.planned > 0);
     showStatus(tr("Items to rename: %1").arg(number(named.planned)),
                named.refused > 0 ? tr("Refused: %1, see the Status column").arg(number(named.refused)) : QString());
@@ -366,8 +377,10 @@ bool WindowScriptLayer::showRenamed(RenamedTable renamed)
         if (!stopped)
             return false;
     }
-    model_->updateRecords(std::move(renamed.rows));
-    model_->setMarks(std::move(renamed.marks));
+    changeTable([&] {
+        model_->updateRecords(std::move(renamed.rows));
+        model_->setMarks(std::move(renamed.marks));
+    });
     window_.ui().rename->setEnabled(false);
     window_.ui().undo->setEnabled(!batch.journal.isEmpty());
     showStatus(tr("Items renamed: %1").arg(number(renamed.renamed)),
@@ -406,8 +419,10 @@ bool WindowScriptLayer::showRestored(RestoredTable restored)
         return false;
     }
     if (restored.tableFollowed) {
-        model_->updateRecords(std::move(restored.rows));
-        model_->setMarks(std::move(restored.marks));
+        changeTable([&] {
+            model_->updateRecords(std::move(restored.rows));
+            model_->setMarks(std::move(restored.marks));
+        });
         window_.ui().rename->setEnabled(false);
         refreshPreview();
     }

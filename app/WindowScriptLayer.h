@@ -86,6 +86,9 @@ private:
     bool refuseNames(const QString& reason);
     bool showRenamed(RenamedTable renamed);
     bool showRestored(RestoredTable restored);
+    // Makes `change` to the table; what the table lets go of is freed on the worker thread.
+    template <typename Change>
+    void changeTable(Change change);
     void showSample();
     void showStatus(const QString& upper, const QString& lower);
     void rowsChanged();

@@ -45,6 +45,14 @@ public:
         }, Qt::QueuedConnection);
     }
 
+    /// Lets go of `value` on the worker thread: freeing a million rows keeps the window waiting
+    /// for a tenth of a second.
+    template <typename Value>
+    void discard(Value value)
+    {
+        QMetaObject::invokeMethod(onThread_.get(), [value = std::move(value)] {}, Qt::QueuedConnection);
+    }
+
 private:
     QThread thread_;
     std::unique_ptr<QObject> onThread_; ///< lives on thread_: what jobs are queued to

@@ -1,5 +1,6 @@
 // The window over a million rows: sorting them from a header, dragging one row across all of
-// them, drawing a screenful, and Update through the window's progress display.
+// them, drawing a screenful, Update through the window's worker, and how long the window goes
+// without answering while it lists and names a folder of a million files.
 #include "app/ItemTableModel.h"
 #include "app/MainWindow.h"
 #include "app/QtControls.h"
@@ -11,12 +12,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QMimeData>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -117,8 +127,18 @@ void BM_DrawAScreenful(benchmark::State& state)
     labelRows(state);
 }
 
-// The whole Update of the window: the snapshot, the naming with the window's progress display,
-// and the plan that marks each row (whose items do not exist here, so every row is refused).
+// Runs the event loop until the job that `started` says a call of the window began has ended.
+void awaitJob(WindowScriptLayer& layer, bool started)
+{
+    if (!started)
+        return;
+    QEventLoop loop;
+    QObject::connect(&layer, &WindowScriptLayer::jobFinished, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The whole Update of the window: the naming on the worker thread, the plan that marks each
+// row (whose items do not exist here, so every row is refused), and the table taking both.
 void BM_UpdateThroughTheWindow(benchmark::State& state)
 {
     VOKApplication engine;
@@ -130,8 +150,72 @@ void BM_UpdateThroughTheWindow(benchmark::State& state)
     window.show();
     layer.table().setRecords(millionShuffledRows());
     for (auto _ : state)
-        benchmark::DoNotOptimize(layer.updateNames());
+        awaitJob(layer, layer.updateNames());
     labelRows(state);
+}
+
+// A folder of a million empty files on tmpfs (/dev/shm, else the temporary folder), made on
+// first use and removed when the program ends.
+QString millionFileFolder()
+{
+    static const std::unique_ptr<QTemporaryDir> folder = [] {
+        const QString base = QDir(u"/dev/shm"_s).exists() ? u"/dev/shm"_s : QDir::tempPath();
+        auto made = std::make_unique<QTemporaryDir>(base + u"/nominex-bench-XXXXXX"_s);
+        const int at = ::open(QFile::encodeName(made->path()).constData(), O_RDONLY | O_DIRECTORY);
+        char name[32];
+        for (int i = 0; i < millionRows; ++i) {
+            std::snprintf(name, sizeof name, "IMG_%06d.jpg", i);
+            const int file = ::openat(at, name, O_CREAT | O_WRONLY, 0644);
+            if (file >= 0)
+                ::close(file);
+        }
+        ::close(at);
+        return made;
+    }();
+    return folder->path();
+}
+
+// Measures the longest time between two turns of the event loop: a zero timer runs once per
+// turn, so the gap between two of its runs is how long the window could not answer.
+class LoopGapMeter {
+public:
+    LoopGapMeter()
+    {
+        ticks_.setInterval(0);
+        QObject::connect(&ticks_, &QTimer::timeout, [this] { longest_ = std::max(longest_, sinceTick_.restart()); });
+        sinceTick_.start();
+        ticks_.start();
+    }
+    qint64 longestMs() const { return longest_; }
+
+private:
+    QTimer ticks_;
+    QElapsedTimer sinceTick_;
+    qint64 longest_ = 0;
+};
+
+// The window lists a folder of a million files and computes their new names, as a user does
+// with Choose Folder and Update; the counter is the longest the window went without answering.
+void BM_ListAndNameAMillionFiles(benchmark::State& state)
+{
+    const QString folder = millionFileFolder();
+    VOKApplication engine;
+    MainWindow window;
+    QTemporaryDir journals;
+    WindowScriptLayer layer(engine, window, JournalStore(journals.path()));
+    window.ui().prefix->setText(u"new_"_s);
+    window.show();
+    qint64 longestGap = 0;
+    qsizetype named = 0;
+    for (auto _ : state) {
+        const LoopGapMeter meter;
+        awaitJob(layer, layer.chooseFolder(folder));
+        awaitJob(layer, layer.updateNames());
+        longestGap = std::max(longestGap, meter.longestMs());
+        named = layer.table().numberOfRows();
+    }
+    state.counters["longest_gap_ms"] = double(longestGap);
+    state.counters["rows"] = double(named);
 }
 
 } // namespace
@@ -141,6 +225,7 @@ BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DragFirstRowToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DrawAScreenful)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ListAndNameAMillionFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
