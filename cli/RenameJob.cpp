@@ -1,10 +1,10 @@
 #include "cli/RenameJob.h"
 
 #include "batch/BatchApply.h"
-#include "cli/RuleControls.h"
+#include "cli/OptionRules.h"
 #include "cli/TerminalProgress.h"
 #include "engine/VOKApplication.h"
-#include "items/ItemList.h"
+#include "items/Listing.h"
 #include "platform/CalendarFormat.h"
 #include "platform/DirectoryListing.h"
 
@@ -89,37 +89,16 @@ QStringList appliedStatuses(const BatchPlan& planned, const BatchResult& result)
 
 } // namespace
 
-RenameJob::RenameJob(VOKApplication& engine, RuleControls& controls, TerminalProgress& progress,
-                     const CliOptions& options)
-    : engine_(engine), controls_(controls), progress_(progress), options_(options)
+RenameJob::RenameJob(const VOKApplication& engine, TerminalProgress& progress, const CliOptions& options)
+    : engine_(engine), progress_(progress), options_(options), rules_(renameRulesOf(options, engine))
 {
 }
 
 ItemRecords RenameJob::listRows()
 {
-    ItemList list;
-    // One entry holding "" means "no filter" to the listing; filters given replace it.
-    list.typeCodes = options_.types.isEmpty() ? QStringList{QString()} : options_.types;
-    list.extensions = options_.onlyExtensions.isEmpty() ? QStringList{QString()} : options_.onlyExtensions;
-    list.long_names_only = options_.longNames;
-    list.descend_all = options_.recursive;
-    list.folder_rows = options_.folders;
-    list.show_unmatched = options_.showUnmatched;
-    list.honour_stop = false;
-
-    ItemRecords rows;
-    for (const QString& path : options_.paths) {
-        progress_.showStatus(QStringLiteral("Listing %1").arg(path));
-        list.items = {path};
-        // A folder given by the user is entered but is no row of its own; a file is one row.
-        list.chosen_folder = engine_.isFolder(path) ? path : QString();
-        ItemRecords listed = engine_.parseItems(list).value_or(ItemRecords());
-        if (rows.isEmpty())
-            rows = std::move(listed);
-        else
-            rows += listed;
-    }
-    rows.squeeze();
+    // A terminal's sink never stops, so the listing always gives rows.
+    ItemRecords rows = ::listRows(engine_, options_.paths, listingOptionsOf(options_), progress_).value_or(ItemRecords());
+    progress_.finish();
     sortRows(rows);
     return rows;
 }
@@ -134,38 +113,19 @@ void RenameJob::sortRows(ItemRecords& rows) const
         std::reverse(rows.begin(), rows.end());
 }
 
-ItemRecords RenameJob::nameRows(ItemRecords rows)
+NamedRows RenameJob::nameRows(ItemRecords rows) const
 {
-    const auto rowCount = qint32(rows.size());
-    controls_.table.rows = std::move(rows);
-    engine_.theIndicator = &progress_;
-    engine_.getConstantData();
-    ReplacementNamesArgs args;
-    args.givenDate = options_.date.value_or(dateNow());
-    args.superMessage = QStringLiteral("Naming");
-    args.progressTextBefore = QStringLiteral("row ");
-    args.progressTextBetween = QStringLiteral(" of ");
-    args.prefixDateChoice = int(options_.prefix.date);
-    args.suffixDateChoice = int(options_.suffix.date);
-    args.rowCount = rowCount;
-    args.skippedRowsAdvanceCounters = options_.countSkipped;
-    ItemRecords named = engine_.makeReplacementNames(args);
-    // The named rows hold everything from here on; the listed rows and the paths handed out
-    // while naming would only take up room.
-    controls_.table.rows = ItemRecords();
-    engine_.duplicate_check_list.clear();
-    engine_.theIndicator = nullptr;
+    NamedRows named = ::nameRows(engine_, rules_, std::move(rows), options_.date.value_or(dateNow()), progress_);
     progress_.finish();
     return named;
 }
 
-QStringList RenameJob::namingWarnings(const ItemRecords& named) const
+QStringList RenameJob::namingWarnings(const NamedRows& named)
 {
     QStringList warnings;
-    const auto& failures = engine_.namingFailures();
-    for (auto it = failures.cbegin(); it != failures.cend(); ++it)
+    for (auto it = named.failures.cbegin(); it != named.failures.cend(); ++it)
         warnings.append(QStringLiteral("%1: a script step failed (%2), its text was kept")
-                            .arg(named.value(it.key()).original, it.value().message));
+                            .arg(named.rows.value(it.key()).original, it.value().message));
     return warnings;
 }
 

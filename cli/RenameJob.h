@@ -4,9 +4,10 @@
 #include "batch/BatchPlan.h"
 #include "cli/CommandLine.h"
 #include "cli/Report.h"
+#include "engine/NamingRun.h"
+#include "engine/RenameRules.h"
 #include "platform/ItemRecord.h"
 
-class RuleControls;
 class TerminalProgress;
 class VOKApplication;
 
@@ -17,32 +18,35 @@ struct AppliedBatch {
     qsizetype checkedMoves = 0; ///< moves made by a plain rename after a check
 };
 
-/// Lists the PATHs, orders the rows, names them and plans or applies the renames, driving the
-/// engine as the window does: parseItems, then getConstantData right before
-/// makeReplacementNames, then every move through moveWithoutReplacing, renameFile's move.
+/// Lists the PATHs, orders the rows, names them and plans or applies the renames: the steps of
+/// the pipeline the window runs too (listRows, sortedRows, nameRows, planBatch, applyBatch),
+/// called in order, every move through moveWithoutReplacing.
 class RenameJob {
 public:
-    RenameJob(VOKApplication& engine, RuleControls& controls, TerminalProgress& progress, const CliOptions& options);
+    RenameJob(const VOKApplication& engine, TerminalProgress& progress, const CliOptions& options);
+
+    /// The rules of the command line.
+    const RenameRules& rules() const { return rules_; }
 
     /// The rows of every PATH, in the order of the PATHs and of each listing, then --sort and
     /// --reverse.
     ItemRecords listRows();
-    /// The result records of naming `rows` with the rules of the command line.
-    ItemRecords nameRows(ItemRecords rows);
+    /// The named rows of `rows` by the rules of the command line.
+    NamedRows nameRows(ItemRecords rows) const;
     /// What renaming `named` would do, without changing anything.
     QList<RowReport> preview(ItemRecords named) const;
     /// Renames `named` on disk; the journal's path, an error and the checked moves go to `applied`.
     QList<RowReport> apply(ItemRecords named, AppliedBatch* applied) const;
 
     /// Texts of the rows whose name kept a text unchanged where a script step failed.
-    QStringList namingWarnings(const ItemRecords& named) const;
+    static QStringList namingWarnings(const NamedRows& named);
 
 private:
     BatchPlan plan(const ItemRecords& named) const;
     void sortRows(ItemRecords& rows) const;
 
-    VOKApplication& engine_;
-    RuleControls& controls_;
+    const VOKApplication& engine_;
     TerminalProgress& progress_;
     const CliOptions& options_;
+    RenameRules rules_;
 };

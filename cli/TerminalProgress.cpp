@@ -8,26 +8,41 @@ namespace {
 constexpr int barWidth = 30;
 constexpr qint64 redrawIntervalMs = 100;
 
+// What the line says of each stage, before the counts.
+QString stageText(WorkStage stage)
+{
+    switch (stage) {
+    case WorkStage::Listing: return QStringLiteral("Listing");
+    case WorkStage::Naming: return QStringLiteral("Naming row");
+    case WorkStage::Renaming: return QStringLiteral("Renaming");
+    case WorkStage::Undoing: return QStringLiteral("Undoing");
+    }
+    return {};
+}
+
 } // namespace
 
-TerminalProgress::TerminalProgress(const TextField& label, bool quiet)
-    : label_(label), enabled_(!quiet && isatty(STDERR_FILENO))
-{
-}
+TerminalProgress::TerminalProgress(bool quiet) : enabled_(!quiet && isatty(STDERR_FILENO)) {}
 
 TerminalProgress::~TerminalProgress()
 {
     finish();
 }
 
-void TerminalProgress::displayWindow()
+void TerminalProgress::progress(const WorkProgress& report)
 {
-    if (!enabled_ || (sinceDraw_.isValid() && sinceDraw_.elapsed() < redrawIntervalMs && value_ < maximum_))
+    const bool last = report.total > 0 && report.done >= report.total;
+    if (!enabled_ || (sinceDraw_.isValid() && sinceDraw_.elapsed() < redrawIntervalMs && !last))
         return;
-    const double fraction = indeterminate_ || maximum_ <= 0 ? 0 : std::min(1.0, value_ / maximum_);
+    if (report.total <= 0) {
+        draw(QStringLiteral("%1 %2").arg(stageText(report.stage), report.item));
+        return;
+    }
+    const double fraction = std::min(1.0, double(report.done) / double(report.total));
     const int filled = int(fraction * barWidth);
     draw(u'[' + QString(filled, u'#') + QString(barWidth - filled, u'.') + u"] "
-         + QString::number(int(fraction * 100)).rightJustified(3) + u"% " + label_.stringValue());
+         + QString::number(int(fraction * 100)).rightJustified(3) + u"% "
+         + QStringLiteral("%1 %2 of %3").arg(stageText(report.stage)).arg(report.done).arg(report.total));
 }
 
 void TerminalProgress::showStatus(const QString& text)

@@ -3,7 +3,6 @@
 #include "cli/CommandLine.h"
 #include "cli/PathArgument.h"
 #include "cli/RenameJob.h"
-#include "cli/RuleControls.h"
 #include "cli/TerminalProgress.h"
 #include "engine/VOKApplication.h"
 #include "platform/Exception.h"
@@ -83,27 +82,33 @@ void printAppliedNotes(const AppliedBatch& applied, bool json)
         printText(stdout, QStringLiteral("Undo with: nominex-cli --undo\n"));
 }
 
+// The budget of user code: the settings', with what the command line gives in their place.
+void setCodeBudget(VOKApplication& engine, const CliOptions& options)
+{
+    CodeBudget budget = engine.user_code->budget();
+    budget.seconds = options.codeTimeLimit.value_or(budget.seconds);
+    budget.mebibytes = options.codeMemoryLimit.value_or(budget.mebibytes);
+    engine.setCodeBudget(budget);
+}
+
 int runRename(VOKApplication& engine, const CliOptions& options)
 {
-    RuleControls controls(engine);
-    controls.fill(options);
-    engine.setUseEXIFDate(options.exifDate);
+    setCodeBudget(engine, options);
+    TerminalProgress progress(options.quiet || options.json);
+    RenameJob job(engine, progress, options);
     // A pattern search that does not compile is a usage error, found before anything is listed.
-    engine.getConstantData();
-    if (const auto broken = engine.checkUserCode())
+    if (const auto broken = checkUserCode(engine, job.rules()))
         return usageError(*broken);
-    TerminalProgress progress(controls.progressLine, options.quiet || options.json);
-    RenameJob job(engine, controls, progress, options);
 
-    ItemRecords named = job.nameRows(job.listRows());
-    if (const auto& stopped = engine.userCodeFailure())
-        return usageError(QStringLiteral("%1; nothing was renamed").arg(*stopped));
-    for (const QString& warning : job.namingWarnings(named))
+    NamedRows named = job.nameRows(job.listRows());
+    if (named.userCodeFailure)
+        return usageError(QStringLiteral("%1; nothing was renamed").arg(*named.userCodeFailure));
+    for (const QString& warning : RenameJob::namingWarnings(named))
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(warning));
 
     AppliedBatch applied;
-    const QList<RowReport> reports = options.apply ? job.apply(std::move(named), &applied)
-                                                         : job.preview(std::move(named));
+    const QList<RowReport> reports = options.apply ? job.apply(std::move(named.rows), &applied)
+                                                   : job.preview(std::move(named.rows));
     if (options.json)
         std::fputs(formatJson(reports, options.apply).constData(), stdout);
     else

@@ -44,20 +44,23 @@ const Layout layouts[] = {
 
 } // namespace
 
-QString VOKApplication::formattedDate(Date date, const QString& format) const
+QString DateTextCache::formatted(Date date, const QString& format)
 {
-    // Each formatting converts to local time, which asks the system for its time zone; a batch
-    // mostly formats one date, or the same few, many times over.
     const std::pair<double, QString> key{date.seconds, format};
-    const auto known = formatted_dates.constFind(key);
-    if (known != formatted_dates.cend())
+    const auto known = texts_.constFind(key);
+    if (known != texts_.cend())
         return *known;
-    if (formatted_dates.size() >= 64)
-        formatted_dates.clear();
-    return *formatted_dates.insert(key, formatCalendarDate(date, format));
+    if (texts_.size() >= 64)
+        texts_.clear();
+    return *texts_.insert(key, formatCalendarDate(date, format));
 }
 
 QString VOKApplication::replaceInsertConstants(const QString& text, Date date) const
+{
+    return replaceInsertConstants(text, date, formatted_dates);
+}
+
+QString VOKApplication::replaceInsertConstants(const QString& text, Date date, DateTextCache& dates) const
 {
     QString result = text;
     // The literal, case-blind search is cheaper and finds every text the canonical, lower-cased
@@ -65,7 +68,7 @@ QString VOKApplication::replaceInsertConstants(const QString& text, Date date) c
     if (text.contains(dateOpening, Qt::CaseInsensitive) && containsString(text, dateOpening, false) &&
         containsString(text, dateClosing, false)) {
         const QString format = *substringFromDelim(text, dateOpening, dateClosing);
-        result = *snr(text, dateOpening + format + dateClosing, formattedDate(date, format));
+        result = *snr(text, dateOpening + format + dateClosing, dates.formatted(date, format));
     }
     std::optional<DateParts> parts;
     for (const auto& [token, layout] : layouts) {
@@ -73,7 +76,7 @@ QString VOKApplication::replaceInsertConstants(const QString& text, Date date) c
         if (tokenText.isEmpty() || !result.contains(tokenText))
             continue;
         if (!parts)
-            parts = datePartsOf(formattedDate(date, QStringLiteral("%Y %m %d")));
+            parts = datePartsOf(dates.formatted(date, QStringLiteral("%Y %m %d")));
         result = *snr(result, tokenText, layout(*parts));
     }
     return result;

@@ -48,6 +48,16 @@ struct NamedRows {
 /// sink hears of every row and is asked whether to stop.
 NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemRecords rows,
                    std::optional<Date> givenDate, ProgressSink& sink);
+/// The same with the counters starting at `counters` instead of the rules' start values, and
+/// the names handed out left in `handedOut` (emptied first), as the engine's own batch naming
+/// keeps them.
+NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemRecords rows,
+                   std::optional<Date> givenDate, ProgressSink& sink, CounterValues counters,
+                   DuplicateCheckList& handedOut);
+
+/// The date `source` gives a row: `given`, or one of the row's own; nothing for DateSource::None,
+/// which leaves the date placeholders as they are.
+std::optional<Date> dateOf(DateSource source, std::optional<Date> given, const ItemRecord& row);
 
 /// Why the pattern search of `rules` cannot run: its pattern or replacement does not compile,
 /// or its runner fails; nothing when it compiles or there is none.

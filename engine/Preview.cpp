@@ -17,11 +17,6 @@ ItemRecord emptyTableSample(const QString& name)
     return sample;
 }
 
-qint32 choiceOf(const PopUpButton* popUp)
-{
-    return (popUp ? popUp->indexOfSelectedItem() : -1) + 1;
-}
-
 } // namespace
 
 void VOKApplication::textDidChange(const Notification& notification)
@@ -41,17 +36,18 @@ void VOKApplication::textDidChange(const Notification& notification)
     formatted_dates.clear(); // the time zone may have changed since the last preview
     fileTableDataSource = fileTable ? fileTable->dataSource() : nullptr;
     const qsizetype rows = fileTableDataSource ? fileTableDataSource->numberOfRows() : 0;
-    _prefix_date_to_use = choiceOf(prefix_date_to_use);
-    _suffix_date_to_use = choiceOf(suffix_date_to_use);
+    _prefix_date_to_use = dateChoiceOf(prefix_date_to_use);
+    _suffix_date_to_use = dateChoiceOf(suffix_date_to_use);
 
     const ItemRecord sample = rows > 0 ? fileTableDataSource->itemRecord(0) : emptyTableSample(sampleOriginalName_);
     const Date now = dateNow();
     sample_name = sample.original;
     const qint32 rowCount = rows > 0 ? qint32(std::min<qsizetype>(rows, std::numeric_limits<qint32>::max())) : 10;
     startUserCodeBatch();
+    const RenameRules rules = renameRules();
     const QString name = generateNewName(NewNameArgs{sample_name, rowCount, false, QString(),
-                                                     dateForChoice(_prefix_date_to_use, now, sample),
-                                                     dateForChoice(_suffix_date_to_use, now, sample)});
+                                                     dateOf(rules.prefix.date, now, sample),
+                                                     dateOf(rules.suffix.date, now, sample)});
     if (preview_name)
         preview_name->setStringValue(user_code_failure ? *user_code_failure : name);
     if (rename)

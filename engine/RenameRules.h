@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 /// A change of case; each has a fixed name the settings list and rule files use.
 enum class CaseChange { Upper, Lower, Title, Sentence };

@@ -92,6 +92,13 @@ const Position positions[] = {
 constexpr qsizetype positionCount = qsizetype(std::size(positions));
 static_assert(std::size(positions) == 24);
 
+struct Load {
+    const App& app;
+    Value operator()(std::optional<QString> App::*field) const { return app.*field ? Value(*(app.*field)) : Value(); }
+    Value operator()(qint32 App::*field) const { return Value::fromInt(app.*field); }
+    Value operator()(bool App::*field) const { return Value::fromBool(app.*field); }
+};
+
 struct Store {
     App& app;
     const Value& value;
@@ -124,4 +131,25 @@ void VOKApplication::setConstantData(const ValueList& settings)
                                               .arg(settings.size()));
     for (qsizetype i = 0; i < positionCount; ++i)
         std::visit(Store{*this, settings.at(i)}, positions[i].field);
+}
+
+RenameRules VOKApplication::rulesFromControls() const
+{
+    return RenameRules::fromSettings(constantDataFromControls(), dateChoiceOf(prefix_date_to_use),
+                                     dateChoiceOf(suffix_date_to_use));
+}
+
+RenameRules VOKApplication::renameRules() const
+{
+    ValueList settings;
+    settings.reserve(positionCount);
+    for (const auto& position : positions)
+        settings.append(std::visit(Load{*this}, position.field));
+    return RenameRules::fromSettings(settings, _prefix_date_to_use, _suffix_date_to_use);
+}
+
+qint32 VOKApplication::dateChoiceOf(const PopUpButton* popUp)
+{
+    // The first item of a date pop-up is choice 1.
+    return (popUp ? popUp->indexOfSelectedItem() : -1) + 1;
 }

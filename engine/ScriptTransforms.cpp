@@ -1,5 +1,6 @@
 // The text transforms that hand their work to compiled scripts: user code to user_code.scpt,
 // run confined, and the removal of diacritical marks to perl.scpt.
+#include "engine/PatternSearch.h"
 #include "engine/VOKApplication.h"
 #include "platform/CompiledScript.h"
 #include "scriptbridge/VOK_ScriptSubroutines.h"
@@ -80,89 +81,76 @@ std::optional<QString> batchFailureOf(const ScriptErrorInfo& errorInfo, const QS
 
 } // namespace
 
-Value VOKApplication::snrGrep(const QString& subject, const QString& searchFor, const QString& replaceWith,
-                              bool consideringCase) const
+Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QString& subject,
+                 std::optional<QString>& batchFailure)
 {
-    if (searchFor == substitutions.searchFor && replaceWith == substitutions.replaceWith
-        && consideringCase == substitutions.consideringCase)
-        if (const auto found = substitutions.results.constFind(subject); found != substitutions.results.cend())
-            return *found;
     ScriptErrorInfo errorInfo;
     const Value result = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
-        *user_code, QStringLiteral("substitute"),
-        {Value(substitutionBody(replaceWith, consideringCase)), Value(patternOf(searchFor)), Value(subject)}, &errorInfo);
-    if (const auto failure = batchFailureOf(errorInfo, ruleText(searchFor, replaceWith), user_code->budget()))
-        user_code_failure = failure;
+        runner, QStringLiteral("substitute"),
+        {Value(substitutionBody(rule.replaceWith, rule.consideringCase)), Value(patternOf(rule.searchFor)), Value(subject)},
+        &errorInfo);
+    if (const auto failure = batchFailureOf(errorInfo, ruleText(rule.searchFor, rule.replaceWith), runner.budget()))
+        batchFailure = failure;
     return result;
 }
 
-std::optional<QString> VOKApplication::checkUserCode() const
+std::optional<ValueList> substituteAll(const ConfinedScript& runner, const PatternRule& rule,
+                                       const ValueList& subjects, std::optional<QString>& batchFailure)
 {
-    const QString searchFor = _filename_search_1.value_or(QString());
-    if (_search_type_1 != QStringLiteral("GREP") || searchFor.isEmpty())
+    ScriptErrorInfo errorInfo;
+    const ValueList results =
+        VOK_ScriptSubroutines::VOK_runScriptSubroutine(
+            runner, QStringLiteral("substitute_all"),
+            {Value(substitutionBody(rule.replaceWith, rule.consideringCase)), Value(patternOf(rule.searchFor)),
+             Value(subjects)},
+            &errorInfo)
+            .array();
+    if (errorInfo || results.size() != subjects.size()) {
+        batchFailure = batchFailureOf(errorInfo, ruleText(rule.searchFor, rule.replaceWith), runner.budget());
         return std::nullopt;
-    const QString replaceWith = _filename_replace_1.value_or(QString());
-    user_code->startBatch();
+    }
+    ValueList answers;
+    answers.reserve(results.size());
+    for (const Value& result : results) {
+        // A row whose code died answers with Perl's message; it becomes the row's error pair.
+        answers.append(result.isText() ? result
+                                       : Value(ValueList{Number::fromInt(ScriptError::runtimeError),
+                                                         result.array().value(0).toString().trimmed()}));
+    }
+    return answers;
+}
+
+std::optional<QString> checkPatternRule(const ConfinedScript& runner, const PatternRule& rule)
+{
+    runner.startBatch();
     ScriptErrorInfo errorInfo;
     const Value answer = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
-        *user_code, QStringLiteral("check_substitution"),
-        {Value(substitutionBody(replaceWith, _snr_consider_case_1)), Value(patternOf(searchFor)),
-         Value(_snr_consider_case_1 ? QString() : QStringLiteral("i"))},
+        runner, QStringLiteral("check_substitution"),
+        {Value(substitutionBody(rule.replaceWith, rule.consideringCase)), Value(patternOf(rule.searchFor)),
+         Value(rule.consideringCase ? QString() : QStringLiteral("i"))},
         &errorInfo);
+    const QString text = ruleText(rule.searchFor, rule.replaceWith);
     if (errorInfo)
-        return batchFailureOf(errorInfo, ruleText(searchFor, replaceWith), user_code->budget())
-            .value_or(QStringLiteral("%1 cannot be checked: %2")
-                          .arg(ruleText(searchFor, replaceWith), errorInfo->value(ScriptError::messageKey).toString()));
+        return batchFailureOf(errorInfo, text, runner.budget())
+            .value_or(QStringLiteral("%1 cannot be checked: %2").arg(text, errorInfo->value(ScriptError::messageKey).toString()));
     const ValueList problem = answer.array();
     if (problem.size() != 2)
         return std::nullopt;
     const QString part = problem[0].toString() == QStringLiteral("pattern")
-                             ? QStringLiteral("the search pattern \"%1\"").arg(searchFor)
-                             : QStringLiteral("the replacement \"%1\"").arg(replaceWith);
+                             ? QStringLiteral("the search pattern \"%1\"").arg(rule.searchFor)
+                             : QStringLiteral("the replacement \"%1\"").arg(rule.replaceWith);
     return QStringLiteral("%1 does not compile: %2").arg(part, perlMessage(problem[1].toString()));
 }
 
-void VOKApplication::prepareSubstitutions(qint32 rowCount)
+Value VOKApplication::snrGrep(const QString& subject, const QString& searchFor, const QString& replaceWith,
+                              bool consideringCase) const
 {
-    substitutions = {};
-    const QString searchFor = _filename_search_1.value_or(QString());
-    if (!fileTableDataSource || !_inc_original_name || _search_type_1 != QStringLiteral("GREP") || searchFor.isEmpty())
-        return;
-    // A call per row would cost a round trip to the runner per row; a block of rows costs one.
-    constexpr qsizetype blockSize = 1000;
-    const QString replaceWith = _filename_replace_1.value_or(QString());
-    const QString body = substitutionBody(replaceWith, _snr_consider_case_1);
-    const QString pattern = patternOf(searchFor);
-    ValueList subjects;
-    const auto askForBlock = [&] {
-        ScriptErrorInfo errorInfo;
-        const ValueList results = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
-            *user_code, QStringLiteral("substitute_all"), {Value(body), Value(pattern), Value(subjects)}, &errorInfo).array();
-        if (errorInfo || results.size() != subjects.size()) {
-            // The rows are then named one by one, and fail there as they would have.
-            user_code_failure = batchFailureOf(errorInfo, ruleText(searchFor, replaceWith), user_code->budget());
-            return false;
-        }
-        for (qsizetype i = 0; i < subjects.size(); ++i) {
-            const Value& result = results[i];
-            const QString died = result.isText() ? QString() : result.array().value(0).toString().trimmed();
-            substitutions.results.insert(subjects[i].toString(),
-                                         result.isText() ? result
-                                                         : Value(ValueList{Number::fromInt(ScriptError::runtimeError), died}));
-        }
-        subjects.clear();
-        return true;
-    };
-    for (qint32 index = 0; index < rowCount; ++index) {
-        const ItemRecord row = fileTableDataSource->itemRecord(index);
-        if (row.include)
-            subjects.append(nameWithoutExtension(row.original));
-        if ((subjects.size() == blockSize || index + 1 == rowCount) && !subjects.isEmpty() && !askForBlock())
-            return;
-    }
-    substitutions.searchFor = searchFor;
-    substitutions.replaceWith = replaceWith;
-    substitutions.consideringCase = _snr_consider_case_1;
+    return substitute(*user_code, {searchFor, replaceWith, consideringCase}, subject, user_code_failure);
+}
+
+std::optional<QString> VOKApplication::checkUserCode() const
+{
+    return ::checkUserCode(*this, renameRules());
 }
 
 void VOKApplication::setCodeBudget(const CodeBudget& budget)

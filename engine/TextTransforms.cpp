@@ -138,17 +138,23 @@ QString VOKApplication::addLeadingZeros(const LeadingZerosArgs& numbers)
     return text;
 }
 
-QString VOKApplication::changeCase(const QString& text, const QString& theCase) const
+QString VOKApplication::changeCase(const QString& text, CaseChange change) const
 {
     using Transform = QString (*)(const QString& text, const QStringList& sentenceEndings);
-    static const std::pair<QString, Transform> transforms[] = {
-        {QStringLiteral("UPPERCASE"), [](const QString& t, const QStringList&) { return upper(t); }},
-        {QStringLiteral("lowercase"), [](const QString& t, const QStringList&) { return lower(t); }},
-        {QStringLiteral("Title Case"), [](const QString& t, const QStringList&) { return capitalized(t); }},
-        {QStringLiteral("Sentence case"), sentenceCase},
+    static const std::pair<CaseChange, Transform> transforms[] = {
+        {CaseChange::Upper, [](const QString& t, const QStringList&) { return upper(t); }},
+        {CaseChange::Lower, [](const QString& t, const QStringList&) { return lower(t); }},
+        {CaseChange::Title, [](const QString& t, const QStringList&) { return capitalized(t); }},
+        {CaseChange::Sentence, sentenceCase},
     };
-    for (const auto& [name, transform] : transforms)
-        if (name == theCase)
+    for (const auto& [candidate, transform] : transforms)
+        if (candidate == change)
             return transform(text, sentenceEndings);
     return text;
+}
+
+QString VOKApplication::changeCase(const QString& text, const QString& theCase) const
+{
+    const auto change = caseChangeNamed(theCase);
+    return change ? changeCase(text, *change) : text;
 }

@@ -1,7 +1,10 @@
 // VOKApplication: the renaming engine, one object that lives as long as the program.
 #pragma once
 
+#include "engine/DateTextCache.h"
 #include "engine/DuplicateCheckList.h"
+#include "engine/NamingRun.h"
+#include "engine/RenameRules.h"
 #include "items/ItemInformation.h"
 #include "items/ItemList.h"
 #include "platform/Controls.h"
@@ -67,7 +70,6 @@ struct ReplacementNamesArgs {
     static ReplacementNamesArgs fromList(const ValueList& list);
 };
 
-/// Why a script-backed step of a row's name failed; the name kept the text before that step.
 /// A visible entry of a folder with what the listing read of it ahead of its walk.
 struct ListedEntry {
     DirectoryEntry entry;
@@ -75,15 +77,11 @@ struct ListedEntry {
     bool statusRead = false;          ///< whether `status` was read
 };
 
-struct NamingFailure {
-    qint32 errorNumber = 0;
-    QString message;
-    friend bool operator==(const NamingFailure&, const NamingFailure&) = default;
-};
-
 /// The engine: rename settings, text transforms, date placeholders, name generation, batch
 /// naming with preview and progress, and (items/*.cpp) the item and file methods.
-/// Main thread only. It talks to the window solely through the control protocols.
+/// Its own methods run on the main thread and talk to the window solely through the
+/// control protocols; the pipeline functions that take it const (listRows, nameRows,
+/// checkUserCode) may run on any thread, since its scripts serialize their calls.
 class VOKApplication {
 public:
     /// Loads perl.scpt, then exif_info.scpt, from `bundle` and runs exif_info's "init".
@@ -105,6 +103,12 @@ public:
     void setConstantData(const ValueList& settings);
     /// The 24-value list the controls give now, without storing it.
     ValueList constantDataFromControls() const;
+    /// The rules the controls give now, with the date pop-ups' choices: what a batch started
+    /// now would name by. Case pop-ups are read by the names their items carry.
+    RenameRules rulesFromControls() const;
+    /// The rules the settings fields hold, counters as they stand, with the date choices of
+    /// the last preview or batch.
+    RenameRules renameRules() const;
 
     // ---- Text transforms (engine/TextTransforms.cpp) ----
 
@@ -141,12 +145,16 @@ public:
     static QString addLeadingZeros(const ValueList& numbers) { return addLeadingZeros(LeadingZerosArgs::fromList(numbers)); }
     /// "UPPERCASE", "lowercase", "Title Case" or "Sentence case" applied; other names change nothing.
     QString changeCase(const QString& text, const QString& theCase) const;
+    /// The same by the typed change.
+    QString changeCase(const QString& text, CaseChange change) const;
 
     // ---- Date placeholders (engine/DatePlaceholders.cpp) ----
 
     /// The text with its first free-form token's format ("«date FORMAT»") and the ten layout
     /// tokens replaced by `date` in local time.
     QString replaceInsertConstants(const QString& text, Date date) const;
+    /// The same with the formatted dates remembered in `dates`, which one run or thread owns.
+    QString replaceInsertConstants(const QString& text, Date date, DateTextCache& dates) const;
     /// A new formatter for `format`, natural-language input allowed, owned by the caller.
     static std::unique_ptr<DateFormatter> make_date_formatter(const QString& format);
 
@@ -229,6 +237,9 @@ public:
     /// The item records of the listed paths, folders entered as `list` says, in order; nothing
     /// (the stop result) when a stop was requested and honoured, which resets the stop flag.
     std::optional<ItemRecords> parseItems(const ItemList& list);
+    /// The same, stopping when `sink` asks to (whatever `list` says of stops), with the capture
+    /// dates of images when `exifDates`. Any thread may list.
+    std::optional<ItemRecords> parseItems(const ItemList& list, ProgressSink& sink, bool exifDates) const;
     std::optional<ItemRecords> parseItems(const ValueList& list) { return parseItems(ItemList::fromList(list)); }
     /// The full paths of the visible entries of the folder at `path`, in natural name order;
     /// empty when it cannot be read.
@@ -378,29 +389,14 @@ private:
     void loadBundleScripts(const Bundle& bundle);
     void makeReferenceValues(const Bundle& bundle);
 
-    // Date formatting for the placeholders, remembered for the dates last used (engine/DatePlaceholders.cpp).
-    QString formattedDate(Date date, const QString& format) const;
-    mutable QHash<std::pair<double, QString>, QString> formatted_dates;
-
-    // Name generation helpers (engine/NameGeneration.cpp).
-    // The new name as the rules make it, before repeats are numbered apart.
-    QString composeNewName(const NewNameArgs& args);
-    QString newExtension(const QString& oldName) const;
-    QString counterText(qint32 counter, qint32 rowCount, bool leadingZeros, qint32 minimumDigits) const;
-    QString namePart(const QString& text, std::optional<Date> date, const QString& counter,
-                     const QString& folderName) const;
-    static QString nameWithoutExtension(const QString& oldName);
-    QString baseOfOldName(const QString& oldName);
-    QString scriptStep(const QString& before, const Value& result);
-    // `name`, or a free number of it when the batch handed it out already; remembered either way.
-    QString uniqueName(const QString& location, const QString& name, const QString& oldName);
-    void advanceCounters();
+    // Formatted dates of the placeholders of the engine's own calls (engine/DatePlaceholders.cpp).
+    mutable DateTextCache formatted_dates;
 
     // Batch naming and preview (engine/BatchNaming.cpp, engine/Preview.cpp, engine/Progress.cpp).
-    static std::optional<Date> dateForChoice(qint32 choice, std::optional<Date> given, const ItemRecord& row);
     static bool progressDisplayed(double current, double maximum);
-    ItemRecord nameRow(const ItemRecord& row, qsizetype index, const ReplacementNamesArgs& args);
-    void numberRepeatsApart(ItemRecords& rows);
+    // The date choice a date pop-up's selection stands for.
+    static qint32 dateChoiceOf(const PopUpButton* popUp);
+    void showNamingProgress(const WorkProgress& report, const ReplacementNamesArgs& args);
 
     QString sampleOriginalName_; ///< the preview's old name for an empty table, from the "ui" table
 
@@ -413,13 +409,11 @@ private:
     // without one, and for all when the script fails.
     QList<std::optional<Date>> exifScriptDates(const QStringList& paths) const;
     // Puts the capture dates of the rows' images in place of their creation dates; false when
-    // a stop was requested and honoured between calls of the script.
-    bool takeExifDates(const ItemList& list, ItemRecords& rows);
-    // Whether a stop was requested while `list` honours one; resets the request.
-    bool stopHonoured(const ItemList& list);
-    bool parseInto(const ItemList& list, const QStringList& paths, ItemRecords& rows);
-    bool parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows);
-    bool parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows);
+    // the sink asked to stop between calls of the script.
+    bool takeExifDates(ItemRecords& rows, ProgressSink& sink) const;
+    bool parseInto(const ItemList& list, const QStringList& paths, ItemRecords& rows, ProgressSink& sink) const;
+    bool parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows, ProgressSink& sink) const;
+    bool parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows, ProgressSink& sink) const;
     void parseFile(const ItemList& list, const QString& file, ItemRecords& rows) const;
     void appendFileRow(const ItemList& list, const ItemNameAndContainer& item, const FileInformation& info,
                        ItemRecords& rows, std::optional<FileIdentity> identity = std::nullopt) const;
@@ -431,17 +425,7 @@ private:
     std::optional<NamingFailure> last_naming_failure;
     QMap<qsizetype, NamingFailure> naming_failures;
 
-    // User code (engine/ScriptTransforms.cpp): a batch starts with the whole budget, and asks
-    // for the pattern search of all its rows in blocks before it names them one by one.
+    // User code (engine/ScriptTransforms.cpp): a batch or preview starts with the whole budget.
     void startUserCodeBatch();
-    void prepareSubstitutions(qint32 rowCount);
     mutable std::optional<QString> user_code_failure;
-    struct Substitutions {
-        // The rule the results were made by, as given: a row compares it, not a program made again.
-        QString searchFor;
-        QString replaceWith;
-        bool consideringCase = false;
-        QHash<QString, Value> results; ///< by subject: the text, or the error pair of its row
-    };
-    Substitutions substitutions;
 };

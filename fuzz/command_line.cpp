@@ -2,7 +2,6 @@
 // read drive the engine through a naming of a few rows, as a preview does, without failing.
 #include "cli/CommandLine.h"
 #include "cli/RenameJob.h"
-#include "cli/RuleControls.h"
 #include "cli/TerminalProgress.h"
 #include "engine/VOKApplication.h"
 #include "fuzz/FuzzCheck.h"
@@ -35,15 +34,12 @@ ItemRecords sampleRows()
 
 void nameSampleRows(const CliOptions& options)
 {
-    VOKApplication& engine = fuzzEngine();
-    RuleControls controls(engine);
-    controls.fill(options);
-    TerminalProgress progress(controls.progressLine, true);
-    RenameJob job(engine, controls, progress, options);
+    TerminalProgress progress(true);
+    RenameJob job(fuzzEngine(), progress, options);
     const ItemRecords rows = sampleRows();
-    const ItemRecords named = job.nameRows(rows);
-    fuzzCheck(named.size() == rows.size(), "every row is named");
-    job.namingWarnings(named);
+    const NamedRows named = job.nameRows(rows);
+    fuzzCheck(named.rows.size() == rows.size(), "every row is named");
+    RenameJob::namingWarnings(named);
 }
 
 } // namespace

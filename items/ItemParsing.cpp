@@ -92,29 +92,50 @@ bool VOKApplication::fileTypeCode(quint32 code, const QStringList& set)
                        [code](const QString& text) { return typeCodeOfText(text).value_or(0) == code; });
 }
 
+namespace {
+
+// The stop flag of the progress display as a sink: a stop requested while the list honours
+// stops the listing at its next test, which puts the flag back.
+class StopFlagSink : public ProgressSink {
+public:
+    StopFlagSink(bool& continueFlag, bool honoured) : continue_(continueFlag), honoured_(honoured) {}
+    bool shouldStop() const override
+    {
+        if (!honoured_ || continue_)
+            return false;
+        continue_ = true;
+        return true;
+    }
+
+private:
+    bool& continue_;
+    bool honoured_;
+};
+
+} // namespace
+
 std::optional<ItemRecords> VOKApplication::parseItems(const ItemList& list)
 {
+    StopFlagSink sink(stopProgressBool, list.honour_stop);
+    return parseItems(list, sink, use_exif_date);
+}
+
+std::optional<ItemRecords> VOKApplication::parseItems(const ItemList& list, ProgressSink& sink, bool exifDates) const
+{
     ItemRecords rows;
-    if (!parseInto(list, list.items, rows) || (use_exif_date && !takeExifDates(list, rows)))
+    if (!parseInto(list, list.items, rows, sink) || (exifDates && !takeExifDates(rows, sink)))
         return std::nullopt;
     return rows;
 }
 
-bool VOKApplication::stopHonoured(const ItemList& list)
-{
-    if (!list.honour_stop || stopProgressBool)
-        return false;
-    stopProgressBool = true;
-    return true;
-}
-
-bool VOKApplication::takeExifDates(const ItemList& list, ItemRecords& rows)
+bool VOKApplication::takeExifDates(ItemRecords& rows, ProgressSink& sink) const
 {
     const QList<qsizetype> images = imageRows(rows);
     // Many images to one call of the script: a call has a fixed cost beside each image's.
     constexpr qsizetype imagesPerCall = 256;
     for (qsizetype first = 0; first < images.size(); first += imagesPerCall) {
-        if (stopHonoured(list))
+        sink.progress({WorkStage::Listing, first, images.size(), {}});
+        if (sink.shouldStop())
             return false;
         const QList<qsizetype> batch = images.mid(first, imagesPerCall);
         QStringList paths;
@@ -128,20 +149,22 @@ bool VOKApplication::takeExifDates(const ItemList& list, ItemRecords& rows)
     return true;
 }
 
-bool VOKApplication::parseInto(const ItemList& list, const QStringList& paths, ItemRecords& rows)
+bool VOKApplication::parseInto(const ItemList& list, const QStringList& paths, ItemRecords& rows,
+                               ProgressSink& sink) const
 {
     for (const QString& path : paths) {
-        if (stopHonoured(list))
+        if (sink.shouldStop())
             return false;
         if (!isFolder(path))
             parseFile(list, path, rows);
-        else if (!parseFolder(list, path, rows))
+        else if (!parseFolder(list, path, rows, sink))
             return false;
     }
     return true;
 }
 
-bool VOKApplication::parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows)
+bool VOKApplication::parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows,
+                                 ProgressSink& sink) const
 {
     const bool chosen = folder == list.chosen_folder;
     if (list.folder_rows && !chosen) {
@@ -149,21 +172,23 @@ bool VOKApplication::parseFolder(const ItemList& list, const QString& folder, It
         const auto [name, container] = containerAndItemName(folder);
         rows.append({name, container, QString(), info.creation, info.modification, std::nullopt, true});
     }
-    return !(list.descend_all || chosen) || parseEntries(list, folder, rows);
+    return !(list.descend_all || chosen) || parseEntries(list, folder, rows, sink);
 }
 
 // The visible entries of a folder, as parseInto would take their paths, but with what the folder
 // and the listing already tell: the entry's kind and, for a file, its status.
-bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows)
+bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows,
+                                  ProgressSink& sink) const
 {
+    sink.progress({WorkStage::Listing, rows.size(), 0, folder});
     // One text serves as the location of every row of the folder.
     const QString location = folder.endsWith(u'/') ? folder : folder + u'/';
     for (const ListedEntry& listed : visibleEntries(folder)) {
-        if (stopHonoured(list))
+        if (sink.shouldStop())
             return false;
         const QString path = location + listed.entry.name;
         if (isFolderEntry(listed.entry, path)) {
-            if (!parseFolder(list, path, rows))
+            if (!parseFolder(list, path, rows, sink))
                 return false;
             continue;
         }

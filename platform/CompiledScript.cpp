@@ -539,6 +539,7 @@ DescriptorRef CompiledScript::executeAppleEvent(const Descriptor& event, ScriptE
         errorInfo = errorInformation(ScriptError::eventNotHandled, QStringLiteral("The script only answers handler calls."));
         return nullptr;
     }
+    const std::lock_guard lock(calls_);
     Interpreter* interpreter = compiled(errorInfo);
     if (!interpreter)
         return nullptr;
@@ -549,6 +550,7 @@ DescriptorRef CompiledScript::executeAppleEvent(const Descriptor& event, ScriptE
 DescriptorRef CompiledScript::executeAndReturnError(ScriptErrorInfo& errorInfo) const
 {
     static const QString run = QStringLiteral("run");
+    const std::lock_guard lock(calls_);
     Interpreter* interpreter = compiled(errorInfo);
     if (!interpreter || !interpreter->hasHandler(run))
         return nullptr;

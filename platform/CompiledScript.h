@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 /// The keys of error information, and the error numbers this runtime reports.
@@ -67,5 +68,7 @@ private:
     Interpreter* compiled(ScriptErrorInfo& errorInfo) const;
 
     Program program_;
+    // One interpreter runs one call at a time; calls may come from any thread.
+    mutable std::mutex calls_;
     mutable std::unique_ptr<Interpreter> interpreter_;
 };

@@ -187,7 +187,7 @@ void ConfinedScript::setBudget(const CodeBudget& budget)
     timeLeft_ = duration_cast<steady_clock::duration>(duration<double>(budget_.seconds));
 }
 
-void ConfinedScript::startBatch()
+void ConfinedScript::startBatch() const
 {
     const std::lock_guard lock(calls_);
     timeLeft_ = duration_cast<steady_clock::duration>(duration<double>(budget_.seconds));

@@ -37,7 +37,7 @@ public:
     void setBudget(const CodeBudget& budget);
     const CodeBudget& budget() const { return budget_; }
     /// Begins a batch: the whole time budget is available again.
-    void startBatch();
+    void startBatch() const;
 
 private:
     struct Runner;

@@ -1,0 +1,52 @@
+#include "cli/OptionRules.h"
+
+#include "cli/AsciiPlaceholders.h"
+#include "engine/VOKApplication.h"
+
+namespace {
+
+AffixRule affixOf(const NamePart& part, const VOKApplication& engine)
+{
+    return {expandAsciiPlaceholders(part.text, engine), part.start, part.step, part.zeros.has_value(),
+            part.zeros.value_or(0), DateSource(int(part.date))};
+}
+
+std::optional<CaseChange> caseChangeOf(const std::optional<QString>& name)
+{
+    return name ? caseChangeNamed(*name) : std::nullopt;
+}
+
+} // namespace
+
+RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engine)
+{
+    RenameRules rules;
+    rules.prefix = affixOf(options.prefix, engine);
+    rules.suffix = affixOf(options.suffix, engine);
+    OldNameRule& old = rules.oldName;
+    old.include = options.includeOriginal;
+    old.search = options.find;
+    old.replace = options.replace;
+    old.searchKind = options.regex ? SearchKind::Pattern : SearchKind::Literal;
+    old.considerCase = options.matchCase;
+    old.trimStart = options.trimStart;
+    old.trimEnd = options.trimEnd;
+    old.caseChange = caseChangeOf(options.caseName);
+    old.stripDiacriticals = options.stripDiacritics;
+    rules.extension = {options.extension, caseChangeOf(options.extensionCase)};
+    rules.skippedRowsAdvanceCounters = options.countSkipped;
+    return rules;
+}
+
+ListingOptions listingOptionsOf(const CliOptions& options)
+{
+    ListingOptions listing;
+    listing.typeCodes = options.types;
+    listing.extensions = options.onlyExtensions;
+    listing.longNamesOnly = options.longNames;
+    listing.descendAll = options.recursive;
+    listing.folderRows = options.folders;
+    listing.showUnmatched = options.showUnmatched;
+    listing.exifDates = options.exifDate;
+    return listing;
+}

@@ -1,0 +1,60 @@
+// NameMaker: the rules of a batch applied to one name at a time, with the state of one run.
+#pragma once
+
+#include "engine/DateTextCache.h"
+#include "engine/DuplicateCheckList.h"
+#include "engine/NamingRun.h"
+#include "engine/RenameRules.h"
+#include "platform/Value.h"
+
+#include <QHash>
+
+class VOKApplication;
+
+/// Makes new names by one set of rules. Holds what a run changes as it goes: the counters,
+/// the failure of the last name, formatted dates and the pattern search's answers; the names
+/// handed out are kept in a list the caller gives. Uses the engine only for its scripts and
+/// reference texts.
+class NameMaker {
+public:
+    NameMaker(const VOKApplication& engine, const RenameRules& rules, CounterValues counters,
+              DuplicateCheckList& handedOut);
+
+    /// The new name of one item as the rules make it, before repeats are numbered apart;
+    /// advances both counters. `rowCount` sets the width of zero-padded counters.
+    QString composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
+                           std::optional<Date> prefixDate, std::optional<Date> suffixDate);
+    /// `name`, or a free number of it when it was handed out already; remembered either way.
+    QString uniqueName(const QString& location, const QString& name, const QString& oldName);
+    /// Advances both counters by their steps, as a named row does.
+    void advanceCounters();
+    /// Asks for the pattern search of every subject at once, in blocks; the names made after
+    /// take their answers from here. False when user code failed (see userCodeFailure()).
+    bool prepareSubstitutions(const QStringList& subjects);
+
+    const CounterValues& counters() const { return counters_; }
+    /// Why the last composeNewName kept a text unchanged at a script-backed step.
+    const std::optional<NamingFailure>& lastFailure() const { return lastFailure_; }
+    /// User code ran past its budget or could not run: the names are not to be used.
+    const std::optional<QString>& userCodeFailure() const { return userCodeFailure_; }
+
+    /// The old name without its extension (the text after the last dot).
+    static QString nameWithoutExtension(const QString& oldName);
+
+private:
+    QString baseOfOldName(const QString& oldName);
+    QString searched(const QString& base);
+    QString newExtension(const QString& oldName) const;
+    QString namePart(const AffixRule& affix, qint32 counter, qint32 rowCount, std::optional<Date> date,
+                     const QString& folderName);
+    QString scriptStep(const QString& before, const Value& result);
+
+    const VOKApplication& engine_;
+    const RenameRules& rules_;
+    CounterValues counters_;
+    DuplicateCheckList& handedOut_;
+    DateTextCache dates_;
+    QHash<QString, Value> substitutions_; ///< the pattern search's answer by subject
+    std::optional<NamingFailure> lastFailure_;
+    std::optional<QString> userCodeFailure_;
+};

@@ -1,0 +1,28 @@
+// PatternSearch: the pattern search of the old name, run as user code in the confined runner.
+#pragma once
+
+#include "platform/ConfinedScript.h"
+#include "platform/Value.h"
+
+#include <QString>
+
+#include <optional>
+
+/// A pattern, its replacement text and whether case counts.
+struct PatternRule {
+    QString searchFor;
+    QString replaceWith;
+    bool consideringCase = false;
+};
+
+/// Perl's global substitution of the rule in `subject`: the new text, or the bridge's error
+/// pair of a row whose code died. `batchFailure` is set when the code ran past its budget or
+/// could not run, which stops a whole batch.
+Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QString& subject,
+                 std::optional<QString>& batchFailure);
+/// The same for many subjects in one call, in their order; nothing when the call failed
+/// (`batchFailure` then says why, when the failure stops a batch).
+std::optional<ValueList> substituteAll(const ConfinedScript& runner, const PatternRule& rule,
+                                       const ValueList& subjects, std::optional<QString>& batchFailure);
+/// Why the rule cannot run: its pattern or replacement does not compile, or its runner fails.
+std::optional<QString> checkPatternRule(const ConfinedScript& runner, const PatternRule& rule);

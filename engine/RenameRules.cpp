@@ -1,0 +1,291 @@
+#include "engine/RenameRules.h"
+
+#include "platform/Exception.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <array>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The names of the case changes: the settings list holds them, rule files too, and the case
+// pop-ups' items carry them whatever their translated titles say.
+const std::array<std::pair<CaseChange, const char16_t*>, 4> caseNames = {{
+    {CaseChange::Upper, u"UPPERCASE"},
+    {CaseChange::Lower, u"lowercase"},
+    {CaseChange::Title, u"Title Case"},
+    {CaseChange::Sentence, u"Sentence case"},
+}};
+
+// The names of the date sources in rule files.
+const std::array<std::pair<DateSource, const char16_t*>, 4> dateNames = {{
+    {DateSource::None, u"none"},
+    {DateSource::Given, u"given"},
+    {DateSource::Creation, u"created"},
+    {DateSource::Modification, u"modified"},
+}};
+
+DateSource dateSourceOfChoice(qint32 choice)
+{
+    return choice >= 1 && choice <= 3 ? DateSource(choice) : DateSource::None;
+}
+
+// The settings of one side, at the first of its five positions.
+AffixRule affixOfSettings(const ValueList& settings, qsizetype first, qint32 dateChoice)
+{
+    return {settings[first].text().value_or(QString()), settings[first + 1].intValue(),
+            settings[first + 2].intValue(), settings[first + 3].boolValue(), settings[first + 4].intValue(),
+            dateSourceOfChoice(dateChoice)};
+}
+
+void appendAffix(ValueList& settings, const AffixRule& affix)
+{
+    settings << Value(affix.text) << Value::fromInt(affix.start) << Value::fromInt(affix.step)
+             << Value::fromBool(affix.leadingZeros) << Value::fromInt(affix.minimumDigits);
+}
+
+std::optional<CaseChange> caseOfSettings(const Value& on, const Value& name)
+{
+    return on.boolValue() ? caseChangeNamed(name.text().value_or(QString())) : std::nullopt;
+}
+
+template <typename Enum, size_t N>
+QString nameIn(const std::array<std::pair<Enum, const char16_t*>, N>& names, Enum value)
+{
+    for (const auto& [candidate, name] : names)
+        if (candidate == value)
+            return QString::fromUtf16(name);
+    return QString();
+}
+
+template <typename Enum, size_t N>
+std::optional<Enum> valueIn(const std::array<std::pair<Enum, const char16_t*>, N>& names, const QString& text)
+{
+    for (const auto& [value, name] : names)
+        if (text == QStringView(name))
+            return value;
+    return std::nullopt;
+}
+
+// ---- The JSON form ----
+
+QJsonValue caseJson(const std::optional<CaseChange>& change)
+{
+    return change ? QJsonValue(caseName(*change)) : QJsonValue();
+}
+
+QJsonObject affixJson(const AffixRule& affix)
+{
+    return {{u"text"_s, affix.text},
+            {u"start"_s, affix.start},
+            {u"step"_s, affix.step},
+            {u"leading_zeros"_s, affix.leadingZeros},
+            {u"minimum_digits"_s, affix.minimumDigits},
+            {u"date"_s, nameIn(dateNames, affix.date)}};
+}
+
+// Reads a rule file's values into a rule, naming the first key that holds the wrong kind of value.
+class JsonReader {
+public:
+    std::optional<QString> problem;
+
+    QJsonObject object(const QJsonObject& parent, const char* key)
+    {
+        const QJsonValue value = parent.value(QLatin1StringView(key));
+        if (value.isUndefined() || value.isObject())
+            return value.toObject();
+        fail(key, "an object");
+        return {};
+    }
+    void read(const QJsonObject& parent, const char* key, QString& text)
+    {
+        const QJsonValue value = parent.value(QLatin1StringView(key));
+        if (value.isString())
+            text = value.toString();
+        else if (!value.isUndefined())
+            fail(key, "a text");
+    }
+    void read(const QJsonObject& parent, const char* key, bool& flag)
+    {
+        const QJsonValue value = parent.value(QLatin1StringView(key));
+        if (value.isBool())
+            flag = value.toBool();
+        else if (!value.isUndefined())
+            fail(key, "true or false");
+    }
+    void read(const QJsonObject& parent, const char* key, qint32& number)
+    {
+        const QJsonValue value = parent.value(QLatin1StringView(key));
+        const double n = value.toDouble();
+        if (value.isDouble() && n == double(qint32(n)))
+            number = qint32(n);
+        else if (!value.isUndefined())
+            fail(key, "a whole number of 32 bits");
+    }
+    template <typename Enum, size_t N>
+    void read(const QJsonObject& parent, const char* key, Enum& target,
+              const std::array<std::pair<Enum, const char16_t*>, N>& names)
+    {
+        const QJsonValue value = parent.value(QLatin1StringView(key));
+        if (value.isUndefined())
+            return;
+        if (const auto found = valueIn(names, value.toString()))
+            target = *found;
+        else
+            fail(key, "one of the names it takes");
+    }
+    void readCase(const QJsonObject& parent, const char* key, std::optional<CaseChange>& change)
+    {
+        const QJsonValue value = parent.value(QLatin1StringView(key));
+        if (value.isNull() || value.isUndefined()) {
+            change.reset();
+            return;
+        }
+        CaseChange read = CaseChange::Upper;
+        this->read(parent, key, read, caseNames);
+        change = read;
+    }
+    void readAffix(const QJsonObject& parent, const char* key, AffixRule& affix)
+    {
+        const QJsonObject object = this->object(parent, key);
+        read(object, "text", affix.text);
+        read(object, "start", affix.start);
+        read(object, "step", affix.step);
+        read(object, "leading_zeros", affix.leadingZeros);
+        read(object, "minimum_digits", affix.minimumDigits);
+        read(object, "date", affix.date, dateNames);
+    }
+
+private:
+    void fail(const char* key, const char* expected)
+    {
+        if (!problem)
+            problem = QStringLiteral("\"%1\" must be %2").arg(QLatin1StringView(key), QLatin1StringView(expected));
+    }
+};
+
+qsizetype lineOfOffset(const QByteArray& text, qsizetype offset)
+{
+    return text.left(offset).count('\n') + 1;
+}
+
+} // namespace
+
+QString caseName(CaseChange change)
+{
+    return nameIn(caseNames, change);
+}
+
+std::optional<CaseChange> caseChangeNamed(const QString& name)
+{
+    return valueIn(caseNames, name);
+}
+
+RenameRules RenameRules::fromSettings(const ValueList& settings, qint32 prefixDateChoice, qint32 suffixDateChoice)
+{
+    constexpr qsizetype positionCount = 24;
+    if (settings.size() < positionCount)
+        throw Exception(Exception::range, QStringLiteral("A rename settings list needs %1 values, not %2.")
+                                              .arg(positionCount)
+                                              .arg(settings.size()));
+    RenameRules rules;
+    rules.prefix = affixOfSettings(settings, 0, prefixDateChoice);
+    OldNameRule& old = rules.oldName;
+    old.include = settings[5].boolValue();
+    old.search = settings[6].text().value_or(QString());
+    old.replace = settings[7].text().value_or(QString());
+    old.searchKind = settings[8].text() == QStringLiteral("GREP") ? SearchKind::Pattern : SearchKind::Literal;
+    old.considerCase = settings[9].boolValue();
+    old.trimStart = settings[10].intValue();
+    old.trimEnd = settings[11].intValue();
+    old.caseChange = caseOfSettings(settings[12], settings[13]);
+    old.stripDiacriticals = settings[14].boolValue();
+    rules.suffix = affixOfSettings(settings, 15, suffixDateChoice);
+    if (settings[21].boolValue())
+        rules.extension.replacement = settings[20].text().value_or(QString());
+    rules.extension.caseChange = caseOfSettings(settings[22], settings[23]);
+    return rules;
+}
+
+ValueList RenameRules::toSettings() const
+{
+    ValueList settings;
+    settings.reserve(24);
+    appendAffix(settings, prefix);
+    settings << Value::fromBool(oldName.include) << Value(oldName.search) << Value(oldName.replace)
+             << Value(oldName.searchKind == SearchKind::Pattern ? QStringLiteral("GREP") : QStringLiteral("literal"))
+             << Value::fromBool(oldName.considerCase) << Value::fromInt(oldName.trimStart)
+             << Value::fromInt(oldName.trimEnd) << Value::fromBool(oldName.caseChange.has_value())
+             << Value(oldName.caseChange ? caseName(*oldName.caseChange) : QString())
+             << Value::fromBool(oldName.stripDiacriticals);
+    appendAffix(settings, suffix);
+    QString newExtension = extension.replacement.value_or(QString());
+    if (!newExtension.isEmpty() && !newExtension.startsWith(u'.'))
+        newExtension.prepend(u'.');
+    settings << Value(newExtension) << Value::fromBool(extension.replacement.has_value())
+             << Value::fromBool(extension.caseChange.has_value())
+             << Value(extension.caseChange ? caseName(*extension.caseChange) : QString());
+    return settings;
+}
+
+QByteArray RenameRules::toJson() const
+{
+    const QJsonObject old{{u"include"_s, oldName.include},
+                          {u"search"_s, oldName.search},
+                          {u"replace"_s, oldName.replace},
+                          {u"pattern"_s, oldName.searchKind == SearchKind::Pattern},
+                          {u"consider_case"_s, oldName.considerCase},
+                          {u"trim_start"_s, oldName.trimStart},
+                          {u"trim_end"_s, oldName.trimEnd},
+                          {u"case"_s, caseJson(oldName.caseChange)},
+                          {u"strip_diacriticals"_s, oldName.stripDiacriticals}};
+    const QJsonObject ext{{u"replacement"_s, extension.replacement ? QJsonValue(*extension.replacement) : QJsonValue()},
+                          {u"case"_s, caseJson(extension.caseChange)}};
+    const QJsonObject rules{{u"prefix"_s, affixJson(prefix)},
+                            {u"old_name"_s, old},
+                            {u"suffix"_s, affixJson(suffix)},
+                            {u"extension"_s, ext},
+                            {u"skipped_rows_advance_counters"_s, skippedRowsAdvanceCounters}};
+    return QJsonDocument(rules).toJson(QJsonDocument::Indented);
+}
+
+std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return QStringLiteral("line %1: %2").arg(lineOfOffset(json, error.offset)).arg(error.errorString());
+    if (!document.isObject())
+        return QStringLiteral("line 1: the rules must be one JSON object");
+    const QJsonObject root = document.object();
+    RenameRules rules;
+    JsonReader reader;
+    reader.readAffix(root, "prefix", rules.prefix);
+    reader.readAffix(root, "suffix", rules.suffix);
+    const QJsonObject old = reader.object(root, "old_name");
+    reader.read(old, "include", rules.oldName.include);
+    reader.read(old, "search", rules.oldName.search);
+    reader.read(old, "replace", rules.oldName.replace);
+    bool pattern = false;
+    reader.read(old, "pattern", pattern);
+    rules.oldName.searchKind = pattern ? SearchKind::Pattern : SearchKind::Literal;
+    reader.read(old, "consider_case", rules.oldName.considerCase);
+    reader.read(old, "trim_start", rules.oldName.trimStart);
+    reader.read(old, "trim_end", rules.oldName.trimEnd);
+    reader.readCase(old, "case", rules.oldName.caseChange);
+    reader.read(old, "strip_diacriticals", rules.oldName.stripDiacriticals);
+    const QJsonObject ext = reader.object(root, "extension");
+    if (const QJsonValue replacement = ext.value(QLatin1StringView("replacement")); replacement.isString())
+        rules.extension.replacement = replacement.toString();
+    else if (!replacement.isNull() && !replacement.isUndefined())
+        return QStringLiteral("\"replacement\" must be a text or null");
+    reader.readCase(ext, "case", rules.extension.caseChange);
+    reader.read(root, "skipped_rows_advance_counters", rules.skippedRowsAdvanceCounters);
+    if (reader.problem)
+        return *reader.problem;
+    return rules;
+}
