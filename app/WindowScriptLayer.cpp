@@ -311,11 +311,8 @@ bool WindowScriptLayer::updateNames()
     if (busy())
         return false;
     // The rules as the controls give them now; the naming starts the counters at their start values.
-    const Ui::MainWindow& ui = window_.ui();
-    RenameRules rules = RenameRules::fromSettings(engine_.constantDataFromControls(),
-                                                  ui.prefix_date_to_use->currentIndex() + 1,
-                                                  ui.suffix_date_to_use->currentIndex() + 1);
-    rules.skippedRowsAdvanceCounters = ui.count_skipped->isChecked();
+    RenameRules rules = engine_.rulesFromControls();
+    rules.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
     showStatus(tr("Computing new names"), QString());
     startJob(
         true,
