@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,23 +176,43 @@ QString millionFileFolder()
     return folder->path();
 }
 
+// The time the calling thread has run, in milliseconds: what it did, without the time other
+// programs had its processor.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Measures the longest time between two turns of the event loop: a zero timer runs once per
-// turn, so the gap between two of its runs is how long the window could not answer.
+// turn, so the gap between two of its runs is how long the window could not answer. Beside it,
+// the most processor time the window's thread spent in one such gap, which other load on the
+// machine does not lengthen.
 class LoopGapMeter {
 public:
     LoopGapMeter()
     {
         ticks_.setInterval(0);
-        QObject::connect(&ticks_, &QTimer::timeout, [this] { longest_ = std::max(longest_, sinceTick_.restart()); });
+        QObject::connect(&ticks_, &QTimer::timeout, [this] {
+            const double cpu = threadCpuMs();
+            longest_ = std::max(longest_, sinceTick_.restart());
+            longestCpu_ = std::max(longestCpu_, cpu - lastCpu_);
+            lastCpu_ = cpu;
+        });
         sinceTick_.start();
+        lastCpu_ = threadCpuMs();
         ticks_.start();
     }
     qint64 longestMs() const { return longest_; }
+    double longestCpuMs() const { return longestCpu_; }
 
 private:
     QTimer ticks_;
     QElapsedTimer sinceTick_;
     qint64 longest_ = 0;
+    double lastCpu_ = 0;
+    double longestCpu_ = 0;
 };
 
 // The window lists a folder of a million files and computes their new names, as a user does
@@ -205,16 +226,21 @@ void BM_ListAndNameAMillionFiles(benchmark::State& state)
     WindowScriptLayer layer(engine, window, JournalStore(journals.path()));
     window.ui().prefix->setText(u"new_"_s);
     window.show();
+    // The window has drawn itself once, as it has before a user can choose a folder.
+    QCoreApplication::processEvents();
     qint64 longestGap = 0;
+    double longestGapCpu = 0;
     qsizetype named = 0;
     for (auto _ : state) {
         const LoopGapMeter meter;
         awaitJob(layer, layer.chooseFolder(folder));
         awaitJob(layer, layer.updateNames());
         longestGap = std::max(longestGap, meter.longestMs());
+        longestGapCpu = std::max(longestGapCpu, meter.longestCpuMs());
         named = layer.table().numberOfRows();
     }
     state.counters["longest_gap_ms"] = double(longestGap);
+    state.counters["longest_gap_cpu_ms"] = longestGapCpu;
     state.counters["rows"] = double(named);
 }
 
