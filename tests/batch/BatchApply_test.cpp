@@ -1,6 +1,7 @@
 #include "batch/BatchApply.h"
 
 #include "BatchFixture.h"
+#include "batch/BatchReport.h"
 #include "batch/BatchUndo.h"
 #include "batch/Journal.h"
 #include "platform/FileNames.h"
@@ -81,6 +82,14 @@ QList<Outcome> outcomesOf(const BatchResult& result)
     return outcomes;
 }
 
+QList<RowState> statesOf(const QList<RowVerdict>& verdicts)
+{
+    QList<RowState> states;
+    for (const RowVerdict& verdict : verdicts)
+        states.append(verdict.state);
+    return states;
+}
+
 QList<ReasonId> reasonIdsOf(const BatchResult& result)
 {
     QList<ReasonId> ids;
@@ -120,6 +129,15 @@ TEST(BatchApply, RefusedRowsFailWithTheirReasonAndTheOthersGoOn)
     EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>({ReasonId::NameTaken, ReasonId::None, ReasonId::None}));
     EXPECT_EQ(result.rows[0].reason, plan.rows[0].reason);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"free=b"_s, u"taken=taken"_s}));
+
+    // The report keeps the refused row refused, before and after, with its reason.
+    const QList<RowVerdict> before = previewVerdicts(plan);
+    const QList<RowVerdict> after = appliedVerdicts(plan, result);
+    EXPECT_EQ(statesOf(before), QList<RowState>({RowState::Refused, RowState::Ready, RowState::Unchanged}));
+    EXPECT_EQ(statesOf(after), QList<RowState>({RowState::Refused, RowState::Renamed, RowState::Unchanged}));
+    EXPECT_EQ(after[0].reasonId, ReasonId::NameTaken);
+    EXPECT_EQ(after[0].reason, plan.rows[0].reason);
+    EXPECT_EQ(after[1].reasonId, ReasonId::None);
 }
 
 TEST(BatchApply, ChangesAfterPlanningFailTheirRowAndReplaceNothing)
