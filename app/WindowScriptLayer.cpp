@@ -7,6 +7,7 @@
 #include "app/WindowOutlets.h"
 #include "app/WindowPreferences.h"
 #include "batch/BatchApply.h"
+#include "batch/BatchReport.h"
 #include "batch/BatchUndo.h"
 #include "batch/Journal.h"
 #include "engine/VOKApplication.h"
@@ -79,28 +80,24 @@ std::unique_ptr<QMenu> placeholderMenu(QToolButton* button, const VOKApplication
     return menu;
 }
 
-// A row the batch leaves alone: unchanged when it takes part, unmarked when it is left out.
-RowMark untouched(const ItemRecord& record)
+RowMark::Kind markKind(RowState state)
 {
-    return {record.include ? RowMark::Unchanged : RowMark::None, {}};
+    switch (state) {
+    case RowState::Unchanged: return RowMark::Unchanged;
+    case RowState::Ready: return RowMark::Ready;
+    case RowState::Refused: return RowMark::Refused;
+    case RowState::Renamed: return RowMark::Renamed;
+    case RowState::Failed: return RowMark::Failed;
+    }
+    return RowMark::None;
 }
 
-RowMark planMark(const ItemRecord& record, const PlannedRow& planned)
+// The batch's report of a row as the table marks it; a row left out is not marked at all.
+RowMark markOf(const ItemRecord& record, const RowVerdict& verdict)
 {
-    if (planned.status == RowStatus::Unchanged)
-        return untouched(record);
-    if (planned.status == RowStatus::Refused)
-        return {RowMark::Refused, planned.reason};
-    return {RowMark::Ready, {}};
-}
-
-RowMark outcomeMark(const ItemRecord& record, const RowOutcome& outcome)
-{
-    if (outcome.outcome == Outcome::Unchanged)
-        return untouched(record);
-    if (outcome.outcome == Outcome::Failed)
-        return {RowMark::Failed, outcome.reason};
-    return {RowMark::Renamed, {}};
+    if (verdict.state == RowState::Unchanged && !record.include)
+        return {RowMark::None, {}};
+    return {markKind(verdict.state), verdict.reason};
 }
 
 } // namespace
@@ -356,10 +353,11 @@ void WindowScriptLayer::showPlan()
 {
     const ItemRecords& rows = model_->records();
     const BatchPlan plan = planBatch(batchRowsOf(rows));
+    const QList<RowVerdict> verdicts = previewVerdicts(plan);
     QList<RowMark> marks;
     marks.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        marks.append(planMark(rows[i], plan.rows[i]));
+        marks.append(markOf(rows[i], verdicts[i]));
     const auto& failures = engine_.namingFailures();
     for (auto failure = failures.cbegin(); failure != failures.cend(); ++failure)
         if (failure.key() < marks.size())
@@ -403,11 +401,11 @@ bool WindowScriptLayer::renameItems()
     marks.reserve(rows.size());
     qsizetype renamed = 0;
     qsizetype failed = 0;
+    const QList<RowVerdict> verdicts = appliedVerdicts(plan, result);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const RowOutcome outcome = result.rows.value(i);
-        marks.append(outcomeMark(rows[i], outcome));
-        failed += outcome.outcome == Outcome::Failed;
-        if (outcome.outcome == Outcome::Renamed) {
+        marks.append(markOf(rows[i], verdicts[i]));
+        failed += verdicts[i].state == RowState::Refused || verdicts[i].state == RowState::Failed;
+        if (verdicts[i].state == RowState::Renamed) {
             // The item now has its new name: the row follows it.
             rows[i].original = rows[i].newName;
             ++renamed;

@@ -25,13 +25,14 @@ QString whereIs(const PlannedRow& row)
     return QString();
 }
 
+// `failure` is the system's text when moving the item back failed, else "".
 UndoProblem problemOf(const PlannedRow& row, const QString& failure)
 {
     const QString current = whereIs(row);
-    const QString reason = !failure.isEmpty() ? failure
-        : current.isEmpty() ? QStringLiteral("The item is at none of the names the batch gave it.")
-                            : QStringLiteral("The journal has no record of this move, so it is not taken back.");
-    return {row.originalPath(), current, reason};
+    if (!failure.isEmpty())
+        return {row.originalPath(), current, ReasonId::IoError, reasonText(ReasonId::IoError, failure)};
+    const ReasonId id = current.isEmpty() ? ReasonId::NotAtBatchNames : ReasonId::MoveNotRecorded;
+    return {row.originalPath(), current, id, reasonText(id)};
 }
 
 // Whether undo takes step `number` back: the journal records it as begun and not as failed or

@@ -3,6 +3,7 @@
 
 #include "batch/JournalStore.h"
 #include "batch/MoveOperation.h"
+#include "batch/Reason.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +12,8 @@
 struct UndoProblem {
     QString original; ///< the path the item had before the batch
     QString current;  ///< where the item is now, or "" when it is at none of its batch's paths
-    QString reason;
+    ReasonId reasonId = ReasonId::None; ///< IoError, NotAtBatchNames or MoveNotRecorded
+    QString reason;                     ///< the same, as a sentence with its details
 };
 
 /// The outcome of an undo.

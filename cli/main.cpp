@@ -110,7 +110,7 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     const QList<RowReport> reports = options.apply ? job.apply(std::move(named.rows), &applied)
                                                    : job.preview(std::move(named.rows));
     if (options.json)
-        std::fputs(formatJson(reports, options.apply).constData(), stdout);
+        std::fputs(formatJson(reports).constData(), stdout);
     else
         writeTable(reports, options.all, colourWanted(), options.apply,
                    [](const QString& line) { printText(stdout, line); });
