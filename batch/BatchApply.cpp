@@ -139,7 +139,7 @@ private:
 
 } // namespace
 
-BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store)
+BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store, ProgressSink& sink)
 {
     BatchResult result;
     result.rows = outcomesBeforeMoving(plan);
@@ -156,8 +156,10 @@ BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const J
         return result;
     }
     Applier applier(plan, move, journal, result.rows);
-    for (qsizetype step = 0; step < plan.steps.size(); ++step)
+    for (qsizetype step = 0; step < plan.steps.size(); ++step) {
+        sink.progress({WorkStage::Renaming, step + 1, plan.steps.size(), {}});
         applier.makeStep(step);
+    }
     if (applier.stopped())
         result.error = journal.error();
     result.checkedMoves = applier.checkedMoves();

@@ -4,6 +4,7 @@
 #include "batch/BatchPlan.h"
 #include "batch/JournalStore.h"
 #include "batch/MoveOperation.h"
+#include "platform/ProgressSink.h"
 
 #include <QList>
 #include <QString>
@@ -39,4 +40,7 @@ struct BatchResult {
 /// failed move is moved back to its old name where that is free (LeftAtTemporaryName where it
 /// is not). Refused rows end failed with their refusal. Renamed means every move of the row was
 /// made. A batch that leaves no item moved leaves no journal either.
-BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store);
+/// Each step is reported to `sink` before it is made; a batch once begun is not stopped part way
+/// (undo takes it back as a whole).
+BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store,
+                       ProgressSink& sink = ProgressSink::none());

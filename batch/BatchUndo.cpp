@@ -56,7 +56,7 @@ UndoResult failedUndo(const QString& path, const QString& error)
 
 } // namespace
 
-UndoResult undoBatch(const QString& path, const MoveOperation& move)
+UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSink& sink)
 {
     if (path.endsWith(QStringLiteral(".undone")))
         return failedUndo(path, QStringLiteral("The batch of \"%1\" was undone already.").arg(path));
@@ -76,6 +76,7 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move)
     QHash<qsizetype, QString> failures;
     QSet<qsizetype> movedBack;
     for (qsizetype number = plan.steps.size() - 1; number >= 0; --number) {
+        sink.progress({WorkStage::Undoing, plan.steps.size() - number, plan.steps.size(), {}});
         if (!isToTakeBack(*reading.journal, number))
             continue;
         const BatchStep& step = plan.steps[number];
@@ -104,10 +105,10 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move)
     return result;
 }
 
-UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move)
+UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move, ProgressSink& sink)
 {
     const QStringList journals = store.journals();
     if (journals.isEmpty())
         return failedUndo(QString(), QStringLiteral("There is no batch to undo in \"%1\".").arg(store.folder()));
-    return undoBatch(journals.first(), move);
+    return undoBatch(journals.first(), move, sink);
 }

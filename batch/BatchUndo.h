@@ -4,6 +4,7 @@
 #include "batch/JournalStore.h"
 #include "batch/MoveOperation.h"
 #include "batch/Reason.h"
+#include "platform/ProgressSink.h"
 
 #include <QList>
 #include <QString>
@@ -33,7 +34,9 @@ struct UndoResult {
 /// A journal that is missing, cut short in its plan, damaged or held by another process changes
 /// nothing. When every item is back the journal is kept as undone; otherwise as undone in part,
 /// which the newest-first undo passes over, and which can be undone again by its path.
-UndoResult undoBatch(const QString& path, const MoveOperation& move);
+/// Each step is reported to `sink` as it is looked at.
+UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSink& sink = ProgressSink::none());
 
 /// Undoes the newest batch of `store` that has been neither undone nor undone in part.
-UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move);
+UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move,
+                         ProgressSink& sink = ProgressSink::none());
