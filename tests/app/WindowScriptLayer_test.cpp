@@ -40,6 +40,23 @@ TEST_F(WindowScriptLayerTest, TypingInThePrefixUpdatesThePreviewAndTypingInTheSt
     EXPECT_EQ(ui().preview_name->text(), u"IMG_HOLIDAY.jpg"_s);
 }
 
+TEST_F(WindowScriptLayerTest, CaseChangesFollowTheItemNotItsTranslatedTitle)
+{
+    const QString before = ui().preview_name->text();
+    ASSERT_FALSE(before.isEmpty());
+    const qsizetype dot = before.contains(u'.') ? before.lastIndexOf(u'.') : before.size();
+    // As a translation shows them; the order of the items stays.
+    const QStringList titles = {u"MAJUSCULES"_s, u"minuscules"_s, u"Mots Capitalisés"_s, u"Phrase"_s};
+    for (int item = 0; item < titles.size(); ++item)
+        ui().the_case->setItemText(item, titles[item]);
+
+    ui().change_case->setChecked(true);
+    ui().the_case->setCurrentIndex(0);
+    EXPECT_EQ(ui().preview_name->text(), before.left(dot).toUpper() + before.mid(dot));
+    ui().the_case->setCurrentIndex(1);
+    EXPECT_EQ(ui().preview_name->text(), before.left(dot).toLower() + before.mid(dot));
+}
+
 TEST_F(WindowScriptLayerTest, PreviewStaysWhileLivePreviewIsOffUntilAskedFor)
 {
     ui().display_realtime_preview->setChecked(false);
