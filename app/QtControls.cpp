@@ -112,7 +112,8 @@ std::optional<QString> QtPopUpButton::titleOfSelectedItem() const
 {
     if (!box_ || box_->currentIndex() < 0)
         return std::nullopt;
-    return box_->currentText();
+    const QVariant name = box_->currentData(nameRole);
+    return name.isValid() ? name.toString() : box_->currentText();
 }
 
 QtMatrix::QtMatrix(QList<MatrixCell> cells) : cells_(std::move(cells)) {}

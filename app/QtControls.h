@@ -62,6 +62,10 @@ private:
 /// A combo box as a pop-up button.
 class QtPopUpButton final : public PopUpButton {
 public:
+    /// The item data role of a name an item stands for whatever its title says; an item with
+    /// one gives it as its title.
+    static constexpr int nameRole = Qt::UserRole + 1;
+
     explicit QtPopUpButton(QComboBox* box);
     int indexOfSelectedItem() const override;
     std::optional<QString> titleOfSelectedItem() const override;

@@ -1,6 +1,7 @@
 #include "app/WindowJobs.h"
 
 #include "batch/BatchPlan.h"
+#include "batch/BatchReport.h"
 #include "batch/BatchRow.h"
 #include "batch/Journal.h"
 #include "engine/NamingRun.h"
@@ -12,53 +13,40 @@
 
 namespace {
 
-// A row the batch leaves alone: unchanged when it takes part, unmarked when it is left out.
-RowMark untouched(const ItemRecord& record)
+RowMark::Kind markKind(RowState state)
 {
-    return {record.include ? RowMark::Unchanged : RowMark::None, {}};
+    switch (state) {
+    case RowState::Unchanged: return RowMark::Unchanged;
+    case RowState::Ready: return RowMark::Ready;
+    case RowState::Refused: return RowMark::Refused;
+    case RowState::Renamed: return RowMark::Renamed;
+    case RowState::Failed: return RowMark::Failed;
+    }
+    return RowMark::None;
 }
 
-RowMark planMark(const ItemRecord& record, const PlannedRow& planned)
+// The batch's report of a row as the table marks it; a row left out is not marked at all.
+RowMark markOf(const ItemRecord& record, const RowVerdict& verdict)
 {
-    if (planned.status == RowStatus::Unchanged)
-        return untouched(record);
-    if (planned.status == RowStatus::Refused)
-        return {RowMark::Refused, planned.reason};
-    return {RowMark::Ready, {}};
-}
-
-RowMark outcomeMark(const ItemRecord& record, const RowOutcome& outcome)
-{
-    if (outcome.outcome == Outcome::Unchanged)
-        return untouched(record);
-    if (outcome.outcome == Outcome::Failed)
-        return {RowMark::Failed, outcome.reason};
-    return {RowMark::Renamed, {}};
+    if (verdict.state == RowState::Unchanged && !record.include)
+        return {RowMark::None, {}};
+    return {markKind(verdict.state), verdict.reason};
 }
 
 QList<RowMark> planMarks(const ItemRecords& rows, const BatchPlan& plan,
                          const QMap<qsizetype, NamingFailure>& failures)
 {
+    const QList<RowVerdict> verdicts = previewVerdicts(plan);
     QList<RowMark> marks;
     marks.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        marks.append(planMark(rows[i], plan.rows[i]));
+        marks.append(markOf(rows[i], verdicts[i]));
     for (auto failure = failures.cbegin(); failure != failures.cend(); ++failure)
         if (failure.key() < marks.size())
             marks[failure.key()].reason =
                 QCoreApplication::translate("WindowScriptLayer", "a script step failed (%1); its text was kept")
                     .arg(failure.value().message);
     return marks;
-}
-
-// The batch's moves, each reported to `sink` as a step of `stage`.
-MoveOperation reportingMove(ProgressSink& sink, WorkStage stage, qsizetype total)
-{
-    return [&sink, stage, total, done = qsizetype(0)](const QString& from, const QString& to) mutable {
-        const MoveResult moved = moveWithoutReplacing(from, to);
-        sink.progress({stage, ++done, total, {}});
-        return moved;
-    };
 }
 
 } // namespace
@@ -86,13 +74,14 @@ RenamedTable renameRows(ItemRecords rows, const JournalStore& journals, Progress
 {
     const BatchPlan plan = planBatch(batchRowsOf(rows));
     RenamedTable table;
-    table.batch = applyBatch(plan, reportingMove(sink, WorkStage::Renaming, plan.steps.size()), journals);
+    table.batch = applyBatch(plan, moveWithoutReplacing, journals, sink);
+    const QList<RowVerdict> verdicts = appliedVerdicts(plan, table.batch);
     table.marks.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const RowOutcome outcome = table.batch.rows.value(i);
-        table.marks.append(outcomeMark(rows[i], outcome));
-        table.failed += outcome.outcome == Outcome::Failed;
-        if (outcome.outcome == Outcome::Renamed) {
+        const RowState state = verdicts[i].state;
+        table.marks.append(markOf(rows[i], verdicts[i]));
+        table.failed += state == RowState::Refused || state == RowState::Failed;
+        if (state == RowState::Renamed) {
             // The item now has its new name: the row follows it.
             rows[i].original = rows[i].newName;
             ++table.renamed;
@@ -106,8 +95,7 @@ RestoredTable undoRows(const QString& journal, ItemRecords rows, ProgressSink& s
 {
     const JournalReading reading = readJournal(journal);
     RestoredTable table;
-    const qsizetype steps = reading.journal ? reading.journal->plan.steps.size() : 0;
-    table.undo = undoBatch(journal, reportingMove(sink, WorkStage::Undoing, steps));
+    table.undo = undoBatch(journal, moveWithoutReplacing, sink);
     table.rows = std::move(rows);
     if (!table.undo.error.isEmpty() || !reading.journal)
         return table;

@@ -48,6 +48,11 @@ WindowOutlets::WindowOutlets(Ui::MainWindow& ui, ItemTableModel& table)
       update(ui.update),
       rename(ui.rename)
 {
+    // The case pop-ups' titles may be translated; each item carries the name of its change,
+    // which is what the engine reads.
+    for (QComboBox* box : {ui.the_case, ui.ext_case})
+        for (int item = 0; item < box->count(); ++item)
+            box->setItemData(item, caseName(CaseChange(item)), QtPopUpButton::nameRole);
 }
 
 void WindowOutlets::connect(VOKApplication& engine)

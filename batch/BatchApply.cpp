@@ -12,30 +12,34 @@
 
 namespace {
 
+template <typename... Details>
+RowOutcome failure(ReasonId id, const Details&... details)
+{
+    return {Outcome::Failed, id, reasonText(id, details...)};
+}
+
 QList<RowOutcome> outcomesBeforeMoving(const BatchPlan& plan)
 {
     QList<RowOutcome> outcomes;
     outcomes.reserve(plan.rows.size());
-    for (const PlannedRow& row : plan.rows)
-        outcomes.append(row.status == RowStatus::Refused ? RowOutcome{Outcome::Failed, row.reason} : RowOutcome{});
+    for (const PlannedRow& row : plan.rows) {
+        outcomes.append(row.status == RowStatus::Refused ? RowOutcome{Outcome::Failed, row.reasonId, row.reason}
+                                                         : RowOutcome{});
+    }
     return outcomes;
 }
 
 // Why the item at a row's original path may not be moved: it is gone, or it is another item
 // than the one planned, which the journal could not tell apart at undo.
-std::optional<QString> changedSincePlanning(const PlannedRow& row)
+std::optional<RowOutcome> changedSincePlanning(const PlannedRow& row)
 {
     const auto found = fileIdentity(row.originalPath());
     if (!found)
-        return systemErrorText(errno);
+        return failure(ReasonId::Vanished, systemErrorText(errno));
     if (*found != row.identity)
-        return QStringLiteral("The item was replaced by another one after the plan was made.");
+        return failure(ReasonId::ReplacedSincePlan);
     return std::nullopt;
 }
-
-const QString journalNotWritten = QStringLiteral("Not renamed: the journal could not be written.");
-const QString batchStopped =
-    QStringLiteral("Not renamed: the batch stopped, as its journal could not record the move.");
 
 class Applier {
 public:
@@ -58,8 +62,8 @@ public:
             return;
         }
         if (step.kind != StepKind::FromTemporary) {
-            if (const auto reason = changedSincePlanning(m_plan.rows[step.row])) {
-                outcome = {Outcome::Failed, *reason};
+            if (const auto changed = changedSincePlanning(m_plan.rows[step.row])) {
+                outcome = *changed;
                 return;
             }
         }
@@ -73,7 +77,7 @@ public:
         const MoveResult moved = m_move(m_plan.from(step), m_plan.to(step));
         if (!moved.moved) {
             m_journal.recordOutcome(StepRecord::Failed, number);
-            outcome = {Outcome::Failed, systemErrorText(moved.error)};
+            outcome = failure(ReasonId::IoError, systemErrorText(moved.error));
             if (step.kind == StepKind::FromTemporary)
                 moveBackFromTemporary(step.row, number);
             return;
@@ -92,7 +96,7 @@ public:
 private:
     void stop(const BatchStep& step, qsizetype number)
     {
-        m_outcomes[step.row] = {Outcome::Failed, batchStopped};
+        m_outcomes[step.row] = m_stoppedOutcome;
         if (step.kind == StepKind::FromTemporary)
             moveBackFromTemporary(step.row, number);
     }
@@ -105,10 +109,10 @@ private:
         const qsizetype opened = m_openedAt.value(row);
         for (qsizetype number = failed - 1; number > opened; --number) {
             if (takeBack(number))
-                m_outcomes[m_plan.steps[number].row] = {Outcome::Failed, cycleTakenBack(row)};
+                m_outcomes[m_plan.steps[number].row] = failure(ReasonId::CycleTakenBack, m_plan.rows[row].original);
         }
         if (!takeBack(opened))
-            m_outcomes[row].reason += QStringLiteral("; the item is now named \"%1\"").arg(m_plan.rows[row].temporary);
+            m_outcomes[row] = failure(ReasonId::LeftAtTemporaryName, m_plan.rows[row].temporary, m_outcomes[row].reason);
     }
 
     bool takeBack(qsizetype number)
@@ -121,12 +125,6 @@ private:
         return true;
     }
 
-    QString cycleTakenBack(qsizetype opener) const
-    {
-        return QStringLiteral("Moved back to its old name: \"%1\" could not take its new name, and the "
-                              "names it takes part in go round in a circle.").arg(m_plan.rows[opener].original);
-    }
-
     const BatchPlan& m_plan;
     const MoveOperation& m_move;
     JournalWriter& m_journal;
@@ -134,12 +132,14 @@ private:
     std::vector<bool> m_made; // made and not taken back
     QHash<qsizetype, qsizetype> m_openedAt;
     bool m_stopped = false;
+    // Made once: every row the stop leaves behind shares its text.
+    const RowOutcome m_stoppedOutcome = failure(ReasonId::BatchStopped);
     qsizetype m_checkedMoves = 0;
 };
 
 } // namespace
 
-BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store)
+BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store, ProgressSink& sink)
 {
     BatchResult result;
     result.rows = outcomesBeforeMoving(plan);
@@ -148,15 +148,18 @@ BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const J
     JournalWriter journal;
     if (!journal.create(store, plan)) {
         result.error = journal.error();
+        const RowOutcome notWritten = failure(ReasonId::JournalNotWritten);
         for (qsizetype row = 0; row < plan.rows.size(); ++row) {
             if (plan.rows[row].status == RowStatus::Planned)
-                result.rows[row] = {Outcome::Failed, journalNotWritten};
+                result.rows[row] = notWritten;
         }
         return result;
     }
     Applier applier(plan, move, journal, result.rows);
-    for (qsizetype step = 0; step < plan.steps.size(); ++step)
+    for (qsizetype step = 0; step < plan.steps.size(); ++step) {
+        sink.progress({WorkStage::Renaming, step + 1, plan.steps.size(), {}});
         applier.makeStep(step);
+    }
     if (applier.stopped())
         result.error = journal.error();
     result.checkedMoves = applier.checkedMoves();

@@ -4,6 +4,7 @@
 #include "batch/BatchPlan.h"
 #include "batch/JournalStore.h"
 #include "batch/MoveOperation.h"
+#include "platform/ProgressSink.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,8 @@ enum class Outcome {
 
 struct RowOutcome {
     Outcome outcome = Outcome::Unchanged;
-    QString reason; ///< why a row failed: its refusal, or the system's text for the move
+    ReasonId reasonId = ReasonId::None; ///< why a row failed: its refusal, or what stopped its move
+    QString reason;                     ///< the same, as a sentence with its details
 };
 
 /// The outcome of applying a plan.
@@ -32,9 +34,13 @@ struct BatchResult {
 /// Applies `plan` with `move`. The plan goes to a new journal in `store`, flushed to disk,
 /// before the first move; when that cannot be done nothing is moved. Then the steps are made
 /// in order, each recorded in the journal before it is made; when a record cannot be written
-/// the batch stops there. A row whose item is no longer the one planned, or whose move fails,
-/// ends failed with the reason and the other rows go on; an item left at its temporary name by
-/// a failed move is moved back to its old name where that is free. Refused rows end failed with
-/// their refusal. Renamed means every move of the row was made. A batch that leaves no item
-/// moved leaves no journal either.
-BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store);
+/// the batch stops there (BatchStopped). A row whose item is gone (Vanished) or is no longer the
+/// one planned (ReplacedSincePlan), or whose move fails (IoError, with the system's text), ends
+/// failed with the reason and the other rows go on; an item left at its temporary name by a
+/// failed move is moved back to its old name where that is free (LeftAtTemporaryName where it
+/// is not). Refused rows end failed with their refusal. Renamed means every move of the row was
+/// made. A batch that leaves no item moved leaves no journal either.
+/// Each step is reported to `sink` before it is made; a batch once begun is not stopped part way
+/// (undo takes it back as a whole).
+BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store,
+                       ProgressSink& sink = ProgressSink::none());

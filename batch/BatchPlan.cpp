@@ -28,15 +28,17 @@ QString newBatchId()
     return QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
 }
 
-void refuse(PlannedRow& row, const QString& reason)
+template <typename... Details>
+void refuse(PlannedRow& row, ReasonId id, const Details&... details)
 {
     row.status = RowStatus::Refused;
-    row.reason = reason;
+    row.reasonId = id;
+    row.reason = reasonText(id, details...);
 }
 
-QString takenReason(const PlannedRow& row)
+void refuseAsTaken(PlannedRow& row)
 {
-    return QStringLiteral("An item named \"%1\" is already there and is not renamed away.").arg(row.newName);
+    refuse(row, ReasonId::NameTaken, row.newName);
 }
 
 // The folders a batch must leave where they are, by identity: the folder of the journals undo
@@ -54,14 +56,16 @@ public:
         m_own = fileIdentity(m_folder);
     }
 
+    /// The path of the journals' folder, as the reasons name it.
+    QString folder() const { return m_folder; }
+
     /// Why the item `identity` in `folder` may not be moved, or nothing.
-    std::optional<QString> refusal(const FileIdentity& identity, const QString& folder)
+    std::optional<ReasonId> refusal(const FileIdentity& identity, const QString& folder)
     {
         if (std::find(m_held.cbegin(), m_held.cend(), identity) != m_held.cend())
-            return QStringLiteral("The folder holds the journals undo needs (\"%1\"): it stays where it is.")
-                .arg(m_folder);
+            return ReasonId::JournalFolder;
         if (m_own && isJournalFolder(folder))
-            return QStringLiteral("The item is in the folder of the journals undo needs (\"%1\").").arg(m_folder);
+            return ReasonId::InJournalFolder;
         return std::nullopt;
     }
 
@@ -102,17 +106,17 @@ PlannedRow checkedRow(const BatchRow& given, JournalFolders& journalFolders)
     row.newName = given.newName;
     if (!given.include || given.newName == given.original)
         return row;
-    if (const auto reason = refusalOfName(given.original, given.newName)) {
-        refuse(row, *reason);
+    if (const auto fault = faultOfNewName(given.original, given.newName)) {
+        refuse(row, *fault);
         return row;
     }
     const auto identity = given.identity ? given.identity : fileIdentity(row.originalPath());
     if (!identity) {
-        refuse(row, QStringLiteral("The item is not there: %1.").arg(systemErrorText(errno)));
+        refuse(row, ReasonId::Vanished, systemErrorText(errno));
         return row;
     }
-    if (const auto reason = journalFolders.refusal(*identity, row.folder)) {
-        refuse(row, *reason);
+    if (const auto refusal = journalFolders.refusal(*identity, row.folder)) {
+        refuse(row, *refusal, journalFolders.folder());
         return row;
     }
     row.status = RowStatus::Planned;
@@ -145,9 +149,9 @@ void refuseSecondClaims(QList<PlannedRow>& rows)
         if (row.status != RowStatus::Planned)
             continue;
         if (sources.contains(originalKey(row))) {
-            refuse(row, QStringLiteral("Another row already renames this item."));
+            refuse(row, ReasonId::DuplicateItem);
         } else if (targets.contains(newKey(row))) {
-            refuse(row, QStringLiteral("Another row already gives an item the name \"%1\".").arg(row.newName));
+            refuse(row, ReasonId::DuplicateTarget, row.newName);
         } else {
             sources.insert(originalKey(row));
             targets.insert(newKey(row));
@@ -193,41 +197,19 @@ void refuseTakenTargets(QList<PlannedRow>& rows)
         const auto& item = found[size_t(i)];
         if (!item || (*item == row.identity && row.changesCaseOnly()))
             continue;
-        refuse(row, takenReason(row));
+        refuseAsTaken(row);
         staying.append(i);
     }
     while (!staying.isEmpty()) {
         const qsizetype waiting = byTarget.value(originalKey(rows[staying.takeLast()]), -1);
         if (waiting >= 0 && rows[waiting].status == RowStatus::Planned) {
-            refuse(rows[waiting], takenReason(rows[waiting]));
+            refuseAsTaken(rows[waiting]);
             staying.append(waiting);
         }
     }
 }
 
 } // namespace
-
-bool PlannedRow::changesCaseOnly() const
-{
-    return original.compare(newName, Qt::CaseInsensitive) == 0;
-}
-
-QString BatchPlan::from(const BatchStep& step) const
-{
-    const PlannedRow& row = rows[step.row];
-    return step.kind == StepKind::FromTemporary ? row.temporaryPath() : row.originalPath();
-}
-
-QString BatchPlan::to(const BatchStep& step) const
-{
-    const PlannedRow& row = rows[step.row];
-    return step.kind == StepKind::ToTemporary ? row.temporaryPath() : row.newPath();
-}
-
-qsizetype BatchPlan::count(RowStatus status) const
-{
-    return std::count_if(rows.cbegin(), rows.cend(), [status](const PlannedRow& row) { return row.status == status; });
-}
 
 BatchPlan planBatch(const QList<BatchRow>& rows)
 {

@@ -2,72 +2,22 @@
 #pragma once
 
 #include "batch/BatchRow.h"
-#include "platform/FileSystem.h"
+#include "batch/PlannedBatch.h"
 
 #include <QList>
-#include <QString>
 
 #include <functional>
 
-/// What the plan does with one row.
-enum class RowStatus {
-    Unchanged, ///< left out, or the new name is the old one: nothing to do
-    Planned,   ///< renamed by the plan's steps
-    Refused,   ///< not renamed; the row's reason says why
-};
-
-/// One row as the plan sees it. Its paths are its folder followed by one of its names.
-struct PlannedRow {
-    RowStatus status = RowStatus::Unchanged;
-    QString reason;        ///< why a refused row is refused
-    QString folder;        ///< the row's location, ending with "/"
-    QString original;      ///< the name the item has now
-    QString newName;       ///< the name it gets
-    QString temporary;     ///< the name it passes through on the way, or "" when it goes directly
-    FileIdentity identity; ///< the item found at the original path when planning
-
-    QString originalPath() const { return folder + original; }
-    QString newPath() const { return folder + newName; }
-    QString temporaryPath() const { return folder + temporary; }
-    /// Whether the new name differs from the original in case alone ("photo.JPG" -> "photo.jpg").
-    bool changesCaseOnly() const;
-};
-
-/// How one step moves its row's item.
-enum class StepKind {
-    Direct,        ///< from the original name to the new one
-    ToTemporary,   ///< from the original name to the temporary one
-    FromTemporary, ///< from the temporary name to the new one
-};
-
-/// One move of the plan.
-struct BatchStep {
-    qsizetype row = 0;
-    StepKind kind = StepKind::Direct;
-};
-
-/// The rows of a batch, what becomes of each, and the moves that do it, in order.
-struct BatchPlan {
-    QString id;             ///< a random text naming the batch; its temporary names carry it
-    QList<PlannedRow> rows; ///< one for each row given, in the order given
-    QList<BatchStep> steps; ///< the moves, in the order they are to be made
-
-    /// The path `step` moves its item from.
-    QString from(const BatchStep& step) const;
-    /// The path `step` moves its item to.
-    QString to(const BatchStep& step) const;
-    /// How many rows have `status`.
-    qsizetype count(RowStatus status) const;
-};
-
 /// Plans the renames of the included rows whose new name differs from the old one, looking at
-/// the disk but changing nothing. Refused, each with its reason: a name refusalOfName refuses;
-/// an item that is not there; the folder of the journals (JournalStore::standard), a folder
-/// above it or an item in it, as undo could no longer find the journals; a second row for the same item or onto the same path; a new
-/// path that holds an item which stays where it is. The other rows are ordered so that every
-/// move finds its target free: items inside a folder before the folder itself, each chain of
-/// renames from its free end, each cycle (and each change of case alone, for file systems that
-/// ignore case) through a temporary name in the same folder.
+/// the disk but changing nothing. Refused, each with its reason: a name faultOfNewName refuses;
+/// an item that is not there (Vanished); the folder of the journals (JournalStore::standard) or
+/// a folder above it (JournalFolder), or an item in it (InJournalFolder), as undo could no
+/// longer find the journals; a second row for the same item (DuplicateItem) or onto the same
+/// path (DuplicateTarget); a new path that holds an item which stays where it is (NameTaken).
+/// The other rows are ordered so that every move finds its target free: items inside a folder
+/// before the folder itself, each chain of renames from its free end, each cycle (and each
+/// change of case alone, for file systems that ignore case) through a temporary name in the
+/// same folder.
 BatchPlan planBatch(const QList<BatchRow>& rows);
 
 /// Gives the batch row at an index.

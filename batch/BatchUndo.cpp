@@ -25,13 +25,14 @@ QString whereIs(const PlannedRow& row)
     return QString();
 }
 
+// `failure` is the system's text when moving the item back failed, else "".
 UndoProblem problemOf(const PlannedRow& row, const QString& failure)
 {
     const QString current = whereIs(row);
-    const QString reason = !failure.isEmpty() ? failure
-        : current.isEmpty() ? QStringLiteral("The item is at none of the names the batch gave it.")
-                            : QStringLiteral("The journal has no record of this move, so it is not taken back.");
-    return {row.originalPath(), current, reason};
+    if (!failure.isEmpty())
+        return {row.originalPath(), current, ReasonId::IoError, reasonText(ReasonId::IoError, failure)};
+    const ReasonId id = current.isEmpty() ? ReasonId::NotAtBatchNames : ReasonId::MoveNotRecorded;
+    return {row.originalPath(), current, id, reasonText(id)};
 }
 
 // Whether undo takes step `number` back: the journal records it as begun and not as failed or
@@ -55,7 +56,7 @@ UndoResult failedUndo(const QString& path, const QString& error)
 
 } // namespace
 
-UndoResult undoBatch(const QString& path, const MoveOperation& move)
+UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSink& sink)
 {
     if (path.endsWith(QStringLiteral(".undone")))
         return failedUndo(path, QStringLiteral("The batch of \"%1\" was undone already.").arg(path));
@@ -75,6 +76,7 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move)
     QHash<qsizetype, QString> failures;
     QSet<qsizetype> movedBack;
     for (qsizetype number = plan.steps.size() - 1; number >= 0; --number) {
+        sink.progress({WorkStage::Undoing, plan.steps.size() - number, plan.steps.size(), {}});
         if (!isToTakeBack(*reading.journal, number))
             continue;
         const BatchStep& step = plan.steps[number];
@@ -103,10 +105,10 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move)
     return result;
 }
 
-UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move)
+UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move, ProgressSink& sink)
 {
     const QStringList journals = store.journals();
     if (journals.isEmpty())
         return failedUndo(QString(), QStringLiteral("There is no batch to undo in \"%1\".").arg(store.folder()));
-    return undoBatch(journals.first(), move);
+    return undoBatch(journals.first(), move, sink);
 }

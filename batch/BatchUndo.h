@@ -3,6 +3,8 @@
 
 #include "batch/JournalStore.h"
 #include "batch/MoveOperation.h"
+#include "batch/Reason.h"
+#include "platform/ProgressSink.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +13,8 @@
 struct UndoProblem {
     QString original; ///< the path the item had before the batch
     QString current;  ///< where the item is now, or "" when it is at none of its batch's paths
-    QString reason;
+    ReasonId reasonId = ReasonId::None; ///< IoError, NotAtBatchNames or MoveNotRecorded
+    QString reason;                     ///< the same, as a sentence with its details
 };
 
 /// The outcome of an undo.
@@ -31,7 +34,9 @@ struct UndoResult {
 /// A journal that is missing, cut short in its plan, damaged or held by another process changes
 /// nothing. When every item is back the journal is kept as undone; otherwise as undone in part,
 /// which the newest-first undo passes over, and which can be undone again by its path.
-UndoResult undoBatch(const QString& path, const MoveOperation& move);
+/// Each step is reported to `sink` as it is looked at.
+UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSink& sink = ProgressSink::none());
 
 /// Undoes the newest batch of `store` that has been neither undone nor undone in part.
-UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move);
+UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move,
+                         ProgressSink& sink = ProgressSink::none());

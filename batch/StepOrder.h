@@ -1,7 +1,7 @@
 // StepOrder: the order of a plan's moves, so that each one finds its target free.
 #pragma once
 
-#include "batch/BatchPlan.h"
+#include "batch/PlannedBatch.h"
 
 /// Fills `plan.steps` with the moves of its planned rows and gives a temporary name to the
 /// rows that need one. Folders are taken deepest first, so the items inside a folder move

@@ -379,7 +379,9 @@ Limits of --regex code (the settings CodeTimeLimitSeconds and CodeMemoryLimitMiB
 Action and output:
   --apply                  rename on disk (never replacing anything); a journal allows --undo
   --undo [JOURNAL]         take back the last applied batch, or the one named (not with --apply)
-  --json                   the result records as JSON
+  --json                   the result records as JSON, each with "status" (unchanged, ready,
+                           refused, renamed or failed), "reason_id" (a stable id such as
+                           name-taken) and "reason" (its sentence); both null without a reason
   --all                    show unchanged rows too
   -q, --quiet              no progress bar
   -h, --help, --version

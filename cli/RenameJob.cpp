@@ -1,6 +1,7 @@
 #include "cli/RenameJob.h"
 
 #include "batch/BatchApply.h"
+#include "batch/BatchReport.h"
 #include "cli/OptionRules.h"
 #include "cli/TerminalProgress.h"
 #include "engine/VOKApplication.h"
@@ -68,23 +69,14 @@ ItemRecords naturallySorted(ItemRecords rows)
     return permuted(std::move(rows), naturalOrder(rows.size(), [&rows](qsizetype i) { return rows[i].original; }));
 }
 
-// What the report says of each row of a batch that was carried out.
-QStringList appliedStatuses(const BatchPlan& planned, const BatchResult& result)
+// The report's rows: each named row beside what the batch says of it.
+QList<RowReport> reportRows(ItemRecords named, const QList<RowVerdict>& verdicts)
 {
-    QStringList statuses;
-    statuses.reserve(planned.rows.size());
-    for (qsizetype i = 0; i < planned.rows.size(); ++i) {
-        const Outcome outcome = result.rows.value(i).outcome;
-        if (planned.rows[i].status == RowStatus::Refused)
-            statuses.append(QStringLiteral("refused"));
-        else if (outcome == Outcome::Renamed)
-            statuses.append(QStringLiteral("renamed"));
-        else if (outcome == Outcome::Failed)
-            statuses.append(QStringLiteral("failed"));
-        else
-            statuses.append(QStringLiteral("unchanged"));
-    }
-    return statuses;
+    QList<RowReport> reports;
+    reports.reserve(named.size());
+    for (qsizetype i = 0; i < named.size(); ++i)
+        reports.append({std::move(named[i]), verdicts.value(i)});
+    return reports;
 }
 
 } // namespace
@@ -137,42 +129,21 @@ BatchPlan RenameJob::plan(const ItemRecords& named) const
 
 QList<RowReport> RenameJob::preview(ItemRecords named) const
 {
-    QMap<qsizetype, QString> refusals;
-    {
-        // As in apply, the plan goes before the report comes.
-        const BatchPlan planned = plan(named);
-        for (qsizetype i = 0; i < planned.rows.size(); ++i) {
-            if (planned.rows[i].status == RowStatus::Refused)
-                refusals.insert(i, planned.rows[i].reason);
-        }
-    }
-    QList<RowReport> reports;
-    reports.reserve(named.size());
-    for (qsizetype i = 0; i < named.size(); ++i) {
-        const auto refusal = refusals.constFind(i);
-        reports.append(refusal == refusals.cend() ? RowReport{std::move(named[i])}
-                                                  : RowReport{std::move(named[i]), QStringLiteral("refused"), *refusal});
-    }
-    return reports;
+    // As in apply, the plan goes before the report comes.
+    const QList<RowVerdict> verdicts = previewVerdicts(plan(named));
+    return reportRows(std::move(named), verdicts);
 }
 
 QList<RowReport> RenameJob::apply(ItemRecords named, AppliedBatch* applied) const
 {
-    BatchResult result;
-    QStringList statuses;
+    QList<RowVerdict> verdicts;
     {
         // The plan is let go before the report is made: a large batch needs room for one of them only.
         const BatchPlan planned = plan(named);
-        progress_.showStatus(QStringLiteral("Renaming %1 items").arg(planned.count(RowStatus::Planned)));
-        result = applyBatch(planned, moveWithoutReplacing, JournalStore::standard());
-        statuses = appliedStatuses(planned, result);
+        const BatchResult result = applyBatch(planned, moveWithoutReplacing, JournalStore::standard(), progress_);
+        verdicts = appliedVerdicts(planned, result);
+        *applied = {result.journal, result.error, result.checkedMoves};
     }
     progress_.finish();
-    *applied = {result.journal, result.error, result.checkedMoves};
-
-    QList<RowReport> reports;
-    reports.reserve(named.size());
-    for (qsizetype i = 0; i < named.size(); ++i)
-        reports.append({std::move(named[i]), statuses[i], result.rows.value(i).reason});
-    return reports;
+    return reportRows(std::move(named), verdicts);
 }

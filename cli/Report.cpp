@@ -16,6 +16,11 @@ bool isChange(const RowReport& row)
     return row.record.include && row.record.newName != row.record.original;
 }
 
+bool isTrouble(const RowReport& row)
+{
+    return row.verdict.state == RowState::Refused || row.verdict.state == RowState::Failed;
+}
+
 // A name as one printable line: control characters, the escapes of bytes that are not UTF-8
 // (lone surrogates U+DC80..U+DCFF) and any other lone surrogate written as backslash escapes.
 // A surrogate pair is one character and printed as such, whatever its low half.
@@ -96,6 +101,21 @@ void appendJsonDate(QByteArray& out, const std::optional<Date>& date)
         out += "null";
 }
 
+void appendJsonVerdict(QByteArray& out, const RowVerdict& verdict)
+{
+    out += ", \"status\": \"";
+    out += rowStateKey(verdict.state);
+    out += '"';
+    if (verdict.reasonId == ReasonId::None) {
+        out += ", \"reason_id\": null, \"reason\": null";
+        return;
+    }
+    out += ", \"reason_id\": \"";
+    out += reasonKey(verdict.reasonId);
+    out += "\", \"reason\": ";
+    appendJsonString(out, verdict.reason);
+}
+
 } // namespace
 
 ReportSummary summarize(const QList<RowReport>& rows)
@@ -103,10 +123,11 @@ ReportSummary summarize(const QList<RowReport>& rows)
     ReportSummary s;
     s.rows = rows.size();
     for (const auto& row : rows) {
-        s.changes += isChange(row) && row.status != u"refused" ? 1 : 0;
-        s.refused += row.status == u"refused" ? 1 : 0;
-        s.failed += row.status == u"failed" ? 1 : 0;
-        s.renamed += row.status == u"renamed" ? 1 : 0;
+        const RowState state = row.verdict.state;
+        s.changes += isChange(row) && state != RowState::Refused ? 1 : 0;
+        s.refused += state == RowState::Refused ? 1 : 0;
+        s.failed += state == RowState::Failed ? 1 : 0;
+        s.renamed += state == RowState::Renamed ? 1 : 0;
     }
     return s;
 }
@@ -116,27 +137,28 @@ void writeTable(const QList<RowReport>& rows, bool all, bool colour, bool applie
     QList<const RowReport*> shown;
     qsizetype width = 0;
     for (const auto& row : rows) {
-        if (!all && !isChange(row) && row.status != u"refused" && row.status != u"failed")
+        if (!all && !isChange(row) && !isTrouble(row))
             continue;
         shown.append(&row);
         width = std::max(width, std::min(widestOldName, printable(row.record.original).size()));
     }
     QString line;
     for (const RowReport* row : shown) {
-        const bool trouble = row->status == u"refused" || row->status == u"failed";
+        const bool trouble = isTrouble(*row);
         const QString mark = trouble ? QStringLiteral("! ") : isChange(*row) ? QStringLiteral("  ") : QStringLiteral("= ");
         line = painted(mark + printable(row->record.original).leftJustified(width), dimColour, colour);
         line += QStringLiteral(" -> ");
         line += painted(printable(row->record.newName), trouble ? refusedColour : newColour, colour);
         if (trouble)
-            line += painted(QStringLiteral("  (%1: %2)").arg(row->status, row->reason), refusedColour, colour);
+            line += painted(QStringLiteral("  (%1: %2)").arg(rowStateKey(row->verdict.state), row->verdict.reason),
+                            refusedColour, colour);
         line += u'\n';
         writeLine(line);
     }
     writeLine(summaryLine(summarize(rows), applied) + u'\n');
 }
 
-QByteArray formatJson(const QList<RowReport>& rows, bool withStatus)
+QByteArray formatJson(const QList<RowReport>& rows)
 {
     QByteArray out = "[";
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -156,12 +178,7 @@ QByteArray formatJson(const QList<RowReport>& rows, bool withStatus)
         appendJsonDate(out, r.modification);
         out += ", \"size\": ";
         out += r.size ? QByteArray::number(*r.size) : QByteArray("\"-\"");
-        if (withStatus) {
-            out += ", \"status\": ";
-            appendJsonString(out, rows[i].status);
-            out += ", \"reason\": ";
-            appendJsonString(out, rows[i].reason);
-        }
+        appendJsonVerdict(out, rows[i].verdict);
         out += '}';
     }
     out += rows.isEmpty() ? "]\n" : "\n]\n";

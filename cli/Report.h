@@ -1,6 +1,7 @@
 // Report: what nominex-cli prints about a batch, as a readable table or as JSON.
 #pragma once
 
+#include "batch/BatchReport.h"
 #include "platform/ItemRecord.h"
 
 #include <QList>
@@ -8,12 +9,10 @@
 
 #include <functional>
 
-/// One row of the report: the engine's result record and, once planned or applied, what
-/// became of it.
+/// One row of the report: the engine's result record and what the batch says of it.
 struct RowReport {
     ItemRecord record;
-    QString status; ///< "renamed", "unchanged", "refused", "failed"; empty in a plain preview
-    QString reason; ///< why a row was refused or failed
+    RowVerdict verdict;
 };
 
 /// The counts of the summary line.
@@ -39,6 +38,7 @@ void writeTable(const QList<RowReport>& rows, bool all, bool colour, bool applie
 
 /// The rows as a JSON array of objects with the keys "include", "original", "new", "location",
 /// "creation", "modification", "size" (dates as "YYYY-MM-DD HH:MM:SS +HHMM" in local time,
-/// "size" a number or "-"), and "status" and "reason" when `withStatus`. Names that are not
+/// "size" a number or "-"), "status" (rowStateKey), "reason_id" (reasonKey) and "reason" (its
+/// sentence); "reason_id" and "reason" are null for a row without a reason. Names that are not
 /// UTF-8 keep their bytes as \udcXX escapes, so nothing is lost.
-QByteArray formatJson(const QList<RowReport>& rows, bool withStatus);
+QByteArray formatJson(const QList<RowReport>& rows);

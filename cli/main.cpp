@@ -45,11 +45,15 @@ bool colourWanted()
     return isatty(STDOUT_FILENO) && qEnvironmentVariableIsEmpty("NO_COLOR") && qgetenv("TERM") != "dumb";
 }
 
-int runUndo(const QString& journal)
+int runUndo(const QString& journal, bool quiet)
 {
     const JournalStore store = JournalStore::standard();
-    const UndoResult result = journal.isEmpty() ? undoLastBatch(store, moveWithoutReplacing)
-                                                : undoBatch(store.pathOf(journal), moveWithoutReplacing);
+    UndoResult result;
+    {
+        TerminalProgress progress(quiet);
+        result = journal.isEmpty() ? undoLastBatch(store, moveWithoutReplacing, progress)
+                                   : undoBatch(store.pathOf(journal), moveWithoutReplacing, progress);
+    }
     if (!result.error.isEmpty()) {
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(result.error));
         return SomeRowsNotDone;
@@ -110,7 +114,7 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     const QList<RowReport> reports = options.apply ? job.apply(std::move(named.rows), &applied)
                                                    : job.preview(std::move(named.rows));
     if (options.json)
-        std::fputs(formatJson(reports, options.apply).constData(), stdout);
+        std::fputs(formatJson(reports).constData(), stdout);
     else
         writeTable(reports, options.all, colourWanted(), options.apply,
                    [](const QString& line) { printText(stdout, line); });
@@ -153,7 +157,7 @@ int main(int argc, char** argv)
 
     try {
         VOKApplication engine;
-        return options.undo ? runUndo(*options.undo) : runRename(engine, options);
+        return options.undo ? runUndo(*options.undo, options.quiet) : runRename(engine, options);
     } catch (const Exception& e) {
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(e.reason()));
         return SomeRowsNotDone;

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,6 +38,23 @@ TEST_F(WindowScriptLayerTest, TypingInThePrefixUpdatesThePreviewAndTypingInTheSt
     ui().change_case->setChecked(true);
     ui().the_case->setCurrentIndex(0);
     EXPECT_EQ(ui().preview_name->text(), u"IMG_HOLIDAY.jpg"_s);
+}
+
+TEST_F(WindowScriptLayerTest, CaseChangesFollowTheItemNotItsTranslatedTitle)
+{
+    const QString before = ui().preview_name->text();
+    ASSERT_FALSE(before.isEmpty());
+    const qsizetype dot = before.contains(u'.') ? before.lastIndexOf(u'.') : before.size();
+    // As a translation shows them; the order of the items stays.
+    const QStringList titles = {u"MAJUSCULES"_s, u"minuscules"_s, u"Mots Capitalisés"_s, u"Phrase"_s};
+    for (int item = 0; item < titles.size(); ++item)
+        ui().the_case->setItemText(item, titles[item]);
+
+    ui().change_case->setChecked(true);
+    ui().the_case->setCurrentIndex(0);
+    EXPECT_EQ(ui().preview_name->text(), before.left(dot).toUpper() + before.mid(dot));
+    ui().the_case->setCurrentIndex(1);
+    EXPECT_EQ(ui().preview_name->text(), before.left(dot).toLower() + before.mid(dot));
 }
 
 TEST_F(WindowScriptLayerTest, PreviewStaysWhileLivePreviewIsOffUntilAskedFor)
@@ -171,9 +190,34 @@ TEST_F(WindowScriptLayerTest, RenameReportsRowsThatFailAndRenamesTheOthers)
 
     ASSERT_TRUE(awaitJob(layer->renameItems()));
     EXPECT_EQ(table().mark(0).kind, RowMark::Renamed);
-    EXPECT_NE(table().mark(1).kind, RowMark::Renamed);
+    // The rename plans again: the row is refused, as the command line reports it, with why.
+    EXPECT_EQ(table().mark(1).kind, RowMark::Refused);
+    EXPECT_EQ(shown(1, ItemTableModel::StatusColumn),
+              u"Refused: An item named \"new_b.txt\" is already there and is not renamed away."_s);
     EXPECT_TRUE(QFile::exists(folder() + u"/b.txt"_s));
     EXPECT_EQ(QFile(folder() + u"/new_b.txt"_s).size(), 9);
+}
+
+// A hard link under the new name passes the plan as the item itself (as a file system that
+// ignores case would show it), and the move onto it fails: the row says so, and why.
+TEST_F(WindowScriptLayerTest, ARowWhoseMoveFailsShowsTheSystemsReason)
+{
+    makeFiles({u"photo.JPG"_s});
+    ASSERT_EQ(link(QFile::encodeName(folder() + u"/photo.JPG"_s).constData(),
+                   QFile::encodeName(folder() + u"/photo.jpg"_s).constData()), 0);
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
+    ASSERT_EQ(originals(), (QStringList{u"photo.JPG"_s, u"photo.jpg"_s}));
+    table().setData(table().index(1, ItemTableModel::IncludeColumn), Qt::Unchecked, Qt::CheckStateRole);
+    ui().extension_matrix_case->setChecked(true);
+    ui().ext_case->setCurrentIndex(1);
+    ASSERT_TRUE(awaitJob(layer->updateNames()));
+    ASSERT_EQ(newNames().value(0), u"photo.jpg"_s);
+    ASSERT_EQ(table().mark(0).kind, RowMark::Ready);
+
+    awaitJob(layer->renameItems());
+    EXPECT_EQ(table().mark(0).kind, RowMark::Failed);
+    EXPECT_EQ(shown(0, ItemTableModel::StatusColumn), u"Failed: The system could not move the item: File exists."_s);
+    EXPECT_EQ(namesOnDisk(), (QStringList{u"photo.JPG"_s, u"photo.jpg"_s}));
 }
 
 TEST_F(WindowScriptLayerTest, HeaderClickSortsTheRowsThemselvesSoCountersFollow)

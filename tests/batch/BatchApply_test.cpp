@@ -1,6 +1,7 @@
 #include "batch/BatchApply.h"
 
 #include "BatchFixture.h"
+#include "batch/BatchReport.h"
 #include "batch/BatchUndo.h"
 #include "batch/Journal.h"
 #include "platform/FileNames.h"
@@ -81,6 +82,22 @@ QList<Outcome> outcomesOf(const BatchResult& result)
     return outcomes;
 }
 
+QList<RowState> statesOf(const QList<RowVerdict>& verdicts)
+{
+    QList<RowState> states;
+    for (const RowVerdict& verdict : verdicts)
+        states.append(verdict.state);
+    return states;
+}
+
+QList<ReasonId> reasonIdsOf(const BatchResult& result)
+{
+    QList<ReasonId> ids;
+    for (const RowOutcome& row : result.rows)
+        ids.append(row.reasonId);
+    return ids;
+}
+
 } // namespace
 
 TEST(BatchApply, RenamesChainsCyclesAndCaseChangesKeepingEveryContent)
@@ -109,8 +126,18 @@ TEST(BatchApply, RefusedRowsFailWithTheirReasonAndTheOthersGoOn)
     const BatchResult result = applyBatch(plan, directMove(), folder.store());
 
     EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Failed, Outcome::Renamed, Outcome::Unchanged}));
+    EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>({ReasonId::NameTaken, ReasonId::None, ReasonId::None}));
     EXPECT_EQ(result.rows[0].reason, plan.rows[0].reason);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"free=b"_s, u"taken=taken"_s}));
+
+    // The report keeps the refused row refused, before and after, with its reason.
+    const QList<RowVerdict> before = previewVerdicts(plan);
+    const QList<RowVerdict> after = appliedVerdicts(plan, result);
+    EXPECT_EQ(statesOf(before), QList<RowState>({RowState::Refused, RowState::Ready, RowState::Unchanged}));
+    EXPECT_EQ(statesOf(after), QList<RowState>({RowState::Refused, RowState::Renamed, RowState::Unchanged}));
+    EXPECT_EQ(after[0].reasonId, ReasonId::NameTaken);
+    EXPECT_EQ(after[0].reason, plan.rows[0].reason);
+    EXPECT_EQ(after[1].reasonId, ReasonId::None);
 }
 
 TEST(BatchApply, ChangesAfterPlanningFailTheirRowAndReplaceNothing)
@@ -132,9 +159,12 @@ TEST(BatchApply, ChangesAfterPlanningFailTheirRowAndReplaceNothing)
     const BatchResult result = applyBatch(plan, directMove(), folder.store());
 
     EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Failed, Outcome::Failed, Outcome::Failed, Outcome::Renamed}));
-    EXPECT_EQ(result.rows[0].reason, u"No such file or directory"_s);
+    EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>({ReasonId::Vanished, ReasonId::ReplacedSincePlan,
+                                                    ReasonId::IoError, ReasonId::None}));
+    EXPECT_EQ(result.rows[0].reason, u"The item is not there: No such file or directory."_s);
     EXPECT_EQ(result.rows[1].reason, u"The item was replaced by another one after the plan was made."_s);
-    EXPECT_EQ(result.rows[2].reason, u"File exists"_s);
+    EXPECT_EQ(result.rows[2].reason, u"The system could not move the item: File exists."_s);
+    EXPECT_TRUE(result.rows[3].reason.isEmpty());
     EXPECT_EQ(namesWithContents(folder),
               QStringList({u"done=fine"_s, u"swapped=swapped"_s, u"taken=taken"_s, u"to-taken=to-taken"_s}));
 }
@@ -159,7 +189,7 @@ TEST(BatchApply, AnIdentityTakenFromTheListingIsTheOneChecked)
     const BatchResult result = applyBatch(plan, directMove(), folder.store());
 
     EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Failed}));
-    EXPECT_EQ(result.rows[0].reason, u"The item was replaced by another one after the plan was made."_s);
+    EXPECT_EQ(result.rows[0].reasonId, ReasonId::ReplacedSincePlan);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"listed=listed"_s}));
 }
 
@@ -179,7 +209,11 @@ TEST(BatchApply, AMoveRefusedInsideACycleLeavesTheWholeCycleAsItWas)
 
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(result.rows[row].outcome, Outcome::Failed) << row;
-    EXPECT_EQ(result.rows[2].reason, u"Operation not permitted"_s);
+    // c cannot move, so b finds c taken and a cannot leave its temporary name for b; d, which
+    // had moved on to a, is taken back for a to come home.
+    EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>({ReasonId::IoError, ReasonId::IoError, ReasonId::IoError,
+                                                    ReasonId::CycleTakenBack, ReasonId::None}));
+    EXPECT_EQ(result.rows[2].reason, u"The system could not move the item: Operation not permitted."_s);
     EXPECT_EQ(result.rows[4].outcome, Outcome::Renamed);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s, u"c=c"_s, u"d=d"_s, u"freed=free"_s}));
 }
@@ -257,10 +291,33 @@ TEST(BatchApply, AnItemThatCannotLeaveItsTemporaryNameGoesBack)
     const BatchResult result = applyBatch(plan, directMove(), folder.store());
 
     EXPECT_EQ(result.rows[0].outcome, Outcome::Failed);
-    EXPECT_EQ(result.rows[0].reason, u"File exists"_s);
+    EXPECT_EQ(result.rows[0].reasonId, ReasonId::IoError);
+    EXPECT_EQ(result.rows[0].reason, u"The system could not move the item: File exists."_s);
     EXPECT_EQ(folder.names(), QStringList({u"photo.JPG"_s, u"photo.jpg"_s}));
     EXPECT_TRUE(result.journal.isEmpty()) << "nothing is left to undo";
     EXPECT_TRUE(QDir(folder.store().folder()).isEmpty());
+}
+
+// When the way back is closed too, the row says where its item now is, and the journal stays.
+TEST(BatchApply, AnItemThatCanNeitherGoOnNorBackSaysWhereItIs)
+{
+    BatchFolder folder;
+    folder.addFile(u"photo.JPG"_s);
+    const BatchPlan plan = planBatch(folder.rows({{u"photo.JPG"_s, u"photo.jpg"_s}}));
+    ASSERT_EQ(plan.steps.size(), 2);
+    const QString temporary = plan.rows[0].temporaryPath();
+    const MoveOperation move = [&](const QString& from, const QString& to) {
+        if (from == temporary)
+            return MoveResult{false, EACCES};
+        return directMove()(from, to);
+    };
+    const BatchResult result = applyBatch(plan, move, folder.store());
+
+    EXPECT_EQ(result.rows[0].reasonId, ReasonId::LeftAtTemporaryName);
+    EXPECT_EQ(result.rows[0].reason, u"The item is left at its temporary name \"%1\": The system could not move "
+                                     u"the item: Permission denied."_s.arg(plan.rows[0].temporary));
+    EXPECT_EQ(folder.names(), QStringList({plan.rows[0].temporary}));
+    EXPECT_FALSE(result.journal.isEmpty());
 }
 
 // A journal that cannot be written is said once, with the system's reason, and moves nothing.
@@ -275,6 +332,7 @@ TEST(BatchApply, AJournalThatCannotBeWrittenMovesNothingAndSaysWhyOnce)
         result = applyBatch(plan, directMove(), folder.store());
     }
     EXPECT_EQ(result.error, u"The journal could not be written, so nothing was renamed: File too large"_s);
+    EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>(2, ReasonId::JournalNotWritten));
     EXPECT_EQ(result.rows[0].reason, u"Not renamed: the journal could not be written."_s);
     EXPECT_TRUE(result.journal.isEmpty());
     EXPECT_TRUE(QDir(folder.store().folder()).isEmpty()) << "no .part is left";
@@ -299,6 +357,7 @@ TEST(BatchApply, ABatchWhoseJournalStopsGrowingStopsAndIsUndone)
 
     EXPECT_EQ(result.error, u"The journal could not record the next move, so the batch stopped: File too large"_s);
     EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Renamed, Outcome::Failed, Outcome::Failed}));
+    EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>({ReasonId::None, ReasonId::BatchStopped, ReasonId::BatchStopped}));
     EXPECT_EQ(result.rows[1].reason, u"Not renamed: the batch stopped, as its journal could not record the move."_s);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"b=b"_s, u"c=c"_s, u"x=a"_s}));
     ASSERT_FALSE(result.journal.isEmpty());

@@ -4,12 +4,21 @@
 #include "batch/BatchRow.h"
 #include "batch/JournalStore.h"
 #include "batch/MoveOperation.h"
+#include "batch/Reason.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <ostream>
+
+/// Failures show a reason by its key rather than its bytes.
+inline void PrintTo(ReasonId id, std::ostream* os)
+{
+    *os << reasonKey(id).data();
+}
 
 /// A folder to rename in, with a journal store beside it.
 class BatchFolder {

@@ -22,6 +22,7 @@ struct PlanCase {
     QStringList files;     // in the folder before planning
     Renames renames;       // old name -> new name, in table order
     QList<int> refused;    // the rows the plan must refuse
+    ReasonId why = ReasonId::None; // the reason each of them is given
     bool anyOrder = true;  // false where the table order decides which row is refused
 };
 
@@ -48,20 +49,20 @@ const PlanCase planCases[] = {
     {"swap", {u"a"_s, u"b"_s}, {{u"a"_s, u"b"_s}, {u"b"_s, u"a"_s}}, {}},
     {"three-cycle", {u"a"_s, u"b"_s, u"c"_s}, {{u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"c"_s, u"a"_s}}, {}},
     {"cycle and chain side by side", {u"a"_s, u"b"_s, u"x"_s, u"y"_s}, {{u"a"_s, u"b"_s}, {u"x"_s, u"y"_s}, {u"b"_s, u"a"_s}, {u"y"_s, u"z"_s}}, {}},
-    {"collision with an item outside the batch", {u"a"_s, u"b"_s}, {{u"a"_s, u"b"_s}}, {0}},
-    {"a refused row blocks the row waiting for its place", {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {{u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"d"_s, u"e"_s}}, {0, 1}},
-    {"two rows onto one target", {u"a"_s, u"b"_s}, {{u"a"_s, u"x"_s}, {u"b"_s, u"x"_s}}, {1}, false},
-    {"the same item twice", {u"a"_s}, {{u"a"_s, u"x"_s}, {u"a"_s, u"y"_s}}, {1}, false},
-    {"an item that is not there", {u"a"_s}, {{u"ghost"_s, u"x"_s}, {u"a"_s, u"ghost"_s}}, {0}},
+    {"collision with an item outside the batch", {u"a"_s, u"b"_s}, {{u"a"_s, u"b"_s}}, {0}, ReasonId::NameTaken},
+    {"a refused row blocks the row waiting for its place", {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {{u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"d"_s, u"e"_s}}, {0, 1}, ReasonId::NameTaken},
+    {"two rows onto one target", {u"a"_s, u"b"_s}, {{u"a"_s, u"x"_s}, {u"b"_s, u"x"_s}}, {1}, ReasonId::DuplicateTarget, false},
+    {"the same item twice", {u"a"_s}, {{u"a"_s, u"x"_s}, {u"a"_s, u"y"_s}}, {1}, ReasonId::DuplicateItem, false},
+    {"an item that is not there", {u"a"_s}, {{u"ghost"_s, u"x"_s}, {u"a"_s, u"ghost"_s}}, {0}, ReasonId::Vanished},
     {"case-only change", {u"photo.JPG"_s}, {{u"photo.JPG"_s, u"photo.jpg"_s}}, {}},
-    {"case-only change onto another item", {u"photo.JPG"_s, u"photo.jpg"_s}, {{u"photo.JPG"_s, u"photo.jpg"_s}}, {0}},
+    {"case-only change onto another item", {u"photo.JPG"_s, u"photo.jpg"_s}, {{u"photo.JPG"_s, u"photo.jpg"_s}}, {0}, ReasonId::NameTaken},
     {"case-only changes in a cycle", {u"a"_s, u"B"_s}, {{u"a"_s, u"B"_s}, {u"B"_s, u"A"_s}}, {}},
-    {"empty name", {u"a"_s, u"b"_s}, {{u"a"_s, u""_s}, {u"b"_s, u"c"_s}}, {0}},
-    {"dot", {u"a"_s}, {{u"a"_s, u"."_s}}, {0}},
-    {"dot dot", {u"a"_s}, {{u"a"_s, u".."_s}}, {0}},
-    {"slash", {u"a"_s}, {{u"a"_s, u"sub/a"_s}}, {0}},
-    {"NUL", {u"a"_s}, {{u"a"_s, u"x"_s + QChar(u'\0')}}, {0}},
-    {"longer than 255 bytes", {u"a"_s}, {{u"a"_s, fiveHundredBytes}}, {0}},
+    {"empty name", {u"a"_s, u"b"_s}, {{u"a"_s, u""_s}, {u"b"_s, u"c"_s}}, {0}, ReasonId::EmptyName},
+    {"dot", {u"a"_s}, {{u"a"_s, u"."_s}}, {0}, ReasonId::DotName},
+    {"dot dot", {u"a"_s}, {{u"a"_s, u".."_s}}, {0}, ReasonId::DotName},
+    {"slash", {u"a"_s}, {{u"a"_s, u"sub/a"_s}}, {0}, ReasonId::SlashInName},
+    {"NUL", {u"a"_s}, {{u"a"_s, u"x"_s + QChar(u'\0')}}, {0}, ReasonId::NulInName},
+    {"longer than 255 bytes", {u"a"_s}, {{u"a"_s, fiveHundredBytes}}, {0}, ReasonId::NameTooLong},
 };
 
 // The case's rows in the table order `order` (as given, reversed, shuffled): the row at each
@@ -141,6 +142,7 @@ TEST(BatchPlan, OrdersAndRefusesWhateverTheTableOrder)
                 if (plan.rows[place].status != RowStatus::Refused)
                     continue;
                 refused.append(table[place]);
+                EXPECT_EQ(plan.rows[place].reasonId, c.why);
                 EXPECT_FALSE(plan.rows[place].reason.isEmpty());
             }
             std::sort(refused.begin(), refused.end());
@@ -167,7 +169,9 @@ TEST(BatchPlan, ReasonsNameTheBlockingItem)
     BatchFolder folder;
     folder.addFiles({u"a"_s, u"b"_s, u"c"_s});
     const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"c"_s}, {u"b"_s, u"c"_s}}));
+    EXPECT_EQ(plan.rows[0].reasonId, ReasonId::NameTaken);
     EXPECT_EQ(plan.rows[0].reason, u"An item named \"c\" is already there and is not renamed away."_s);
+    EXPECT_EQ(plan.rows[1].reasonId, ReasonId::DuplicateTarget);
     EXPECT_EQ(plan.rows[1].reason, u"Another row already gives an item the name \"c\"."_s);
 }
 
@@ -224,8 +228,11 @@ TEST(BatchPlan, TheFolderOfTheJournalsAndEveryFolderAboveItStay)
     });
     qputenv("XDG_STATE_HOME", previous);
 
+    const ReasonId reasons[] = {ReasonId::JournalFolder, ReasonId::JournalFolder, ReasonId::InJournalFolder,
+                                ReasonId::JournalFolder};
     for (int row = 0; row < 4; ++row) {
         EXPECT_EQ(plan.rows[row].status, RowStatus::Refused) << row;
+        EXPECT_EQ(plan.rows[row].reasonId, reasons[row]) << row;
         EXPECT_TRUE(plan.rows[row].reason.contains(u"journals undo needs"_s)) << qPrintable(plan.rows[row].reason);
     }
     EXPECT_EQ(plan.rows[4].status, RowStatus::Planned);

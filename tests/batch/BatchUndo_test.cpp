@@ -102,11 +102,14 @@ TEST(BatchUndo, ReplacesNothingAndSaysWhatStaysAway)
     ASSERT_EQ(undone.problems.size(), 4);
     EXPECT_EQ(undone.problems[0].original, folder.path() + u"1"_s);
     EXPECT_EQ(undone.problems[0].current, folder.path() + u"2"_s);
-    EXPECT_EQ(undone.problems[0].reason, u"File exists"_s);
+    EXPECT_EQ(undone.problems[0].reasonId, ReasonId::IoError);
+    EXPECT_EQ(undone.problems[0].reason, u"The system could not move the item: File exists."_s);
     EXPECT_EQ(undone.problems[1].current, folder.path() + u"3"_s);
     EXPECT_EQ(undone.problems[2].original, folder.path() + u"3"_s);
     EXPECT_EQ(undone.problems[2].current, QString());
     EXPECT_EQ(undone.problems[3].original, folder.path() + u"Photo.JPG"_s);
+    EXPECT_EQ(undone.problems[2].reasonId, ReasonId::NotAtBatchNames);
+    EXPECT_EQ(undone.problems[3].reasonId, ReasonId::NotAtBatchNames);
     EXPECT_EQ(undone.problems[3].reason, u"The item is at none of the names the batch gave it."_s);
     EXPECT_EQ(undone.restored, 3);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"1=1"_s, u"2=1"_s, u"3=2"_s, u"a=a"_s, u"b=b"_s, u"c=c"_s,
@@ -150,7 +153,7 @@ TEST(BatchUndo, TakesBackOnlyTheMovesTheJournalRecordsAsMade)
                    textToFileName(folder.path() + u"A"_s).constData()), 0);
     const BatchResult applied = applyBatch(planBatch(folder.rows({{u"a"_s, u"A"_s}, {u"b"_s, u"c"_s}})), directMove(),
                                            folder.store());
-    ASSERT_EQ(applied.rows[0].reason, u"File exists"_s);
+    ASSERT_EQ(applied.rows[0].reason, u"The system could not move the item: File exists."_s);
     ASSERT_EQ(applied.rows[1].outcome, Outcome::Renamed);
 
     const UndoResult undone = undoLastBatch(folder.store(), directMove());
@@ -188,6 +191,7 @@ TEST(BatchUndo, ATornJournalIsUndoneAsFarAsItsWholeRecordsGo)
     EXPECT_EQ(undone.restored, 1);
     ASSERT_EQ(undone.problems.size(), 2);
     EXPECT_EQ(undone.problems[0].current, folder.path() + u"y"_s);
+    EXPECT_EQ(undone.problems[0].reasonId, ReasonId::MoveNotRecorded);
     EXPECT_EQ(undone.problems[0].reason, u"The journal has no record of this move, so it is not taken back."_s);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"y=b"_s, u"z=c"_s}));
 }

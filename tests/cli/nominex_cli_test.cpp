@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -38,6 +39,17 @@ QStringList list(std::initializer_list<const char*> items)
 QJsonArray jsonRows(const CliRun& run)
 {
     return QJsonDocument::fromJson(run.out.toUtf8()).array();
+}
+
+// What the batch says of each row: "status reason_id", "-" for a null reason_id.
+QStringList verdicts(const CliRun& run)
+{
+    QStringList said;
+    for (const auto& row : jsonRows(run)) {
+        const QJsonValue id = row.toObject().value(u("reason_id"));
+        said.append(row.toObject().value(u("status")).toString() + u(" ") + (id.isNull() ? u("-") : id.toString()));
+    }
+    return said;
 }
 
 QStringList newNames(const CliRun& run)
@@ -317,7 +329,11 @@ TEST(Cli, JsonRecordsCarryEveryKeyInItsForm)
     const QJsonArray rows = jsonRows(fixture.run(list({"--json", "--folders", "--all", "p"})));
     ASSERT_EQ(rows.size(), 1);
     const QJsonObject folder = rows[0].toObject();
-    EXPECT_EQ(folder.keys(), list({"creation", "include", "location", "modification", "new", "original", "size"}));
+    EXPECT_EQ(folder.keys(), list({"creation", "include", "location", "modification", "new", "original", "reason",
+                                   "reason_id", "size", "status"}));
+    EXPECT_EQ(folder.value(u("status")).toString(), u("unchanged"));
+    EXPECT_TRUE(folder.value(u("reason_id")).isNull());
+    EXPECT_TRUE(folder.value(u("reason")).isNull());
     EXPECT_EQ(folder.value(u("size")).toString(), u("-"));
     EXPECT_TRUE(folder.value(u("location")).toString().endsWith(u("/p/")));
     const QRegularExpression dateForm(u("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d [+-]\\d{4}$"));
@@ -368,10 +384,22 @@ TEST(Cli, RefusesToReplaceAnItemOutsideTheBatch)
     CliFixture fixture;
     fixture.makeFile(u("p/a.jpg"), "photo");
     fixture.makeFile(u("p/a.png"), "keep me");
+    fixture.makeFile(u("p/b.jpg"), "free");
+    const QStringList rule = list({"--ext", "png", "--only-ext", "jpg", "p"});
+    const CliRun preview = fixture.run(list({"--json"}) + rule);
+    EXPECT_EQ(preview.exitCode, 1);
+    EXPECT_EQ(verdicts(preview), list({"refused name-taken", "ready -"}));
+    EXPECT_EQ(jsonRows(preview)[0].toObject().value(u("reason")).toString(),
+              u("An item named \"a.png\" is already there and is not renamed away."));
+    EXPECT_TRUE(jsonRows(preview)[1].toObject().value(u("reason")).isNull());
+
+    const CliRun applied = fixture.run(list({"--apply", "--json"}) + rule);
+    EXPECT_EQ(applied.exitCode, 1);
+    EXPECT_EQ(verdicts(applied), list({"refused name-taken", "renamed -"}));
     const CliRun run = fixture.run(list({"--apply", "--ext", "png", "--only-ext", "jpg", "p"}));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.out.contains(u("refused"))) << run.out.toStdString();
-    EXPECT_EQ(fixture.names(u("p")), list({"a.jpg", "a.png"}));
+    EXPECT_TRUE(run.out.contains(u("(refused: An item named \"a.png\" is already there"))) << run.out.toStdString();
+    EXPECT_EQ(fixture.names(u("p")), list({"a.jpg", "a.png", "b.png"}));
     QFile kept(fixture.path(u("p/a.png")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
@@ -606,7 +634,8 @@ TEST(Cli, UndoNeverMovesAnItemTheBatchDidNotMove)
     ASSERT_EQ(link(fixture.path(u("d/a")).toUtf8().constData(), fixture.path(u("d/A")).toUtf8().constData()), 0);
     const CliRun applied = fixture.run(list({"--case", "upper", "--apply", "d/a"}));
     EXPECT_EQ(applied.exitCode, 1);
-    EXPECT_TRUE(applied.out.contains(u("(failed: File exists)"))) << applied.out.toStdString();
+    EXPECT_TRUE(applied.out.contains(u("(failed: The system could not move the item: File exists.)")))
+        << applied.out.toStdString();
     EXPECT_FALSE(applied.out.contains(u("Undo with"))) << applied.out.toStdString();
 
     const CliRun undone = fixture.run(list({"--undo"}));
@@ -629,7 +658,7 @@ TEST(Cli, AnUndoThatCannotFinishLetsTheNextGoOnToTheBatchBefore)
     const CliRun blocked = fixture.run(list({"--undo"}));
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_TRUE(blocked.out.startsWith(u("Restored 0 items"))) << blocked.out.toStdString();
-    EXPECT_TRUE(blocked.err.contains(u("could not restore %1 (stays at %2): File exists")
+    EXPECT_TRUE(blocked.err.contains(u("could not restore %1 (stays at %2): The system could not move the item: File exists.")
                                          .arg(fixture.path(u("p/b")), fixture.path(u("p/2_b")))))
         << blocked.err.toStdString();
     EXPECT_TRUE(blocked.err.contains(u(".partial"))) << blocked.err.toStdString();
@@ -671,11 +700,13 @@ TEST(Cli, AJournalThatCannotBeWrittenIsSaidOnceAndMovesNothing)
     const rlimit none{0, previous.rlim_max};
     setrlimit(RLIMIT_FSIZE, &none);
     const CliRun run = fixture.run(list({"--prefix", "z_", "--apply", "p"}));
+    const CliRun json = fixture.run(list({"--prefix", "z_", "--apply", "--json", "p"}));
     setrlimit(RLIMIT_FSIZE, &previous);
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, u("nominex-cli: The journal could not be written, so nothing was renamed: File too large\n"));
     EXPECT_EQ(run.out.count(u("Not renamed: the journal could not be written.")), 2) << run.out.toStdString();
+    EXPECT_EQ(verdicts(json), list({"failed journal-not-written", "failed journal-not-written"}));
     EXPECT_FALSE(run.out.contains(u("Undo with")));
     EXPECT_EQ(fixture.names(u("p")), list({"a", "b"}));
 }

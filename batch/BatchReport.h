@@ -1,0 +1,36 @@
+// BatchReport: what each row of a batch comes to, as every front end reports it.
+#pragma once
+
+#include "batch/BatchApply.h"
+#include "batch/Reason.h"
+
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+
+/// What becomes, or became, of one row.
+enum class RowState {
+    Unchanged, ///< nothing to do: left out, or the new name is the old one
+    Ready,     ///< the plan renames it; nothing was done yet
+    Refused,   ///< the plan does not rename it; the reason says why
+    Renamed,   ///< the batch gave it its new name
+    Failed,    ///< the batch could not rename it; the reason says why
+};
+
+/// The report of one row: its state and, when refused or failed, why.
+struct RowVerdict {
+    RowState state = RowState::Unchanged;
+    ReasonId reasonId = ReasonId::None;
+    QString reason; ///< reasonId's sentence with its details; "" without a reason
+};
+
+/// The word scripts read for `state`: "unchanged", "ready", "refused", "renamed" or "failed".
+QLatin1StringView rowStateKey(RowState state);
+
+/// What each row of `plan` comes to before anything is done: Unchanged, Ready, or Refused with
+/// its refusal.
+QList<RowVerdict> previewVerdicts(const BatchPlan& plan);
+
+/// What each row of `plan` came to once applied with the outcome `result`: Refused with its
+/// refusal as in the preview, Renamed, Failed with its reason, or Unchanged.
+QList<RowVerdict> appliedVerdicts(const BatchPlan& plan, const BatchResult& result);

@@ -1,0 +1,25 @@
+#include "batch/PlannedBatch.h"
+
+#include <algorithm>
+
+bool PlannedRow::changesCaseOnly() const
+{
+    return original.compare(newName, Qt::CaseInsensitive) == 0;
+}
+
+QString BatchPlan::from(const BatchStep& step) const
+{
+    const PlannedRow& row = rows[step.row];
+    return step.kind == StepKind::FromTemporary ? row.temporaryPath() : row.originalPath();
+}
+
+QString BatchPlan::to(const BatchStep& step) const
+{
+    const PlannedRow& row = rows[step.row];
+    return step.kind == StepKind::ToTemporary ? row.temporaryPath() : row.newPath();
+}
+
+qsizetype BatchPlan::count(RowStatus status) const
+{
+    return std::count_if(rows.cbegin(), rows.cend(), [status](const PlannedRow& row) { return row.status == status; });
+}
