@@ -38,7 +38,7 @@ struct RenamedTable {
     QList<RowMark> marks;
     BatchResult batch;
     qsizetype renamed = 0;
-    qsizetype failed = 0;
+    qsizetype failed = 0; ///< rows refused or failed: not renamed
 };
 
 /// Plans and applies the batch of the table's `rows`, journalled in `journals`.
