@@ -24,8 +24,8 @@ class RenameJob {
 public:
     RenameJob(VOKApplication& engine, RuleControls& controls, TerminalProgress& progress, const CliOptions& options);
 
-    /// The rows of every PATH, in the order of the PATHs and of each listing, then --sort and
-    /// --reverse.
+    /// The rows of every PATH, in the order of the PATHs and of each listing, then in the window's
+    /// order of --sort (descending with --reverse), or the listing backwards for --reverse alone.
     ItemRecords listRows();
     /// The result records of naming `rows` with the rules of the command line.
     ItemRecords nameRows(ItemRecords rows);
@@ -39,7 +39,6 @@ public:
 
 private:
     BatchPlan plan(const ItemRecords& named) const;
-    void sortRows(ItemRecords& rows) const;
 
     VOKApplication& engine_;
     RuleControls& controls_;
