@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +60,22 @@ ItemRecords awkwardRows()
     return rows;
 }
 
+// The rows with a folder's path shared as a listing shares it (`every` 1: all rows of a folder
+// hold one copy) or only in part (2: every other row of a folder), where awkwardRows gives each
+// row a copy of its own: the order must not depend on which rows share a copy.
+ItemRecords withSharedPaths(ItemRecords rows, int every)
+{
+    QHash<QString, QString> firstCopy;
+    QHash<QString, int> seen;
+    for (ItemRecord& row : rows) {
+        const QString first = firstCopy.value(row.location, row.location);
+        firstCopy.insert(first, first);
+        if (seen[first]++ % every == 0)
+            row.location = first;
+    }
+    return rows;
+}
+
 // "folder/name": every awkward row has its own.
 QString label(const ItemRecord& row)
 {
@@ -89,12 +107,13 @@ class RowOrderTest : public testing::TestWithParam<OrderCase> {};
 TEST_P(RowOrderTest, PutsTheAwkwardRowsInTheKeysOrder)
 {
     const OrderCase& c = GetParam();
-    const ItemRecords rows = awkwardRows();
-    ItemRecords ordered;
-    for (const qsizetype i : rowOrder(rows, c.key, c.direction))
-        ordered.append(rows.at(i));
-    EXPECT_EQ(labels(ordered), c.expected);
-    EXPECT_EQ(sortedRows(rows, c.key, c.direction), ordered) << "sortedRows moves the rows rowOrder names";
+    for (const ItemRecords& rows : {awkwardRows(), withSharedPaths(awkwardRows(), 1), withSharedPaths(awkwardRows(), 2)}) {
+        ItemRecords ordered;
+        for (const qsizetype i : rowOrder(rows, c.key, c.direction))
+            ordered.append(rows.at(i));
+        EXPECT_EQ(labels(ordered), c.expected);
+        EXPECT_EQ(sortedRows(rows, c.key, c.direction), ordered) << "sortedRows moves the rows rowOrder names";
+    }
 }
 
 using enum SortDirection;
