@@ -21,7 +21,7 @@ namespace {
 // ---- The fixture folders --------------------------------------------------------------------
 
 // Names that sort differently by code units, by natural order and by case; sizes (a file holds
-// its path) and modification times that tie in pairs, so a stable order shows.
+// its path) and modification times with ties, so that a stable order shows.
 const FixtureTree sortable = {
     {"file10.txt", 3}, {"File3.txt", 1}, {"file2.txt", 2}, {"b.md", 1}, {"a.md", 4}, {"notes", 0},
 };
@@ -40,9 +40,12 @@ const FixtureTree crowded = {
 const FixtureTree numbered = {{"1.txt"}, {"2.txt"}, {"3.txt"}};
 const FixtureTree swapped = {{"1.txt"}, {"2.txt"}};
 
-// Folders in folders, with files at every depth.
+// Folders in folders, with files at every depth; hidden items and a package, which a listing
+// does not enter.
 const FixtureTree nested = {
     {"top.txt"}, {"Sub/"}, {"Sub/Inner.txt"}, {"Sub/Deeper/"}, {"Sub/Deeper/Deep.TXT"}, {"Other/"}, {"Other/inner.txt"},
+    {".hidden.txt"}, {".config/"}, {".config/settings.txt"}, {"Tool.app/"}, {"Tool.app/Contents/"},
+    {"Tool.app/Contents/Info.plist"},
 };
 
 // Names whose bytes are not UTF-8 beside names that are.
@@ -99,12 +102,16 @@ struct Rules {
     QString prefix{};
     qint32 prefixStart = 1;
     qint32 prefixStep = 1;
+    std::optional<qint32> prefixZeros{}; ///< the fewest digits of a counter padded with zeros
     bool original = true;
     QString find{};
     QString replace{};
     bool pattern = false;
     std::optional<LetterCase> nameCase{};
     bool stripDiacritics = false;
+    qint32 trimStart = 0;
+    qint32 trimEnd = 0;
+    QString suffix{};
     ExtensionRule extension{};
     bool countSkipped = false;
 };
@@ -114,8 +121,8 @@ struct ParityCase {
     const FixtureTree* fixture;
     Listing listing{};
     Rules rules{};
-    QStringList refused{}; ///< the old names of the rows the plan refuses, sorted
-    bool apply = false;  ///< both front ends rename, each in its copy of the fixture
+    QStringList refused{}; ///< the old paths, inside the fixture, of the rows the plan refuses; sorted
+    bool apply = false;    ///< both front ends rename, each in its copy of the fixture
 };
 
 void PrintTo(const ParityCase& c, std::ostream* os)
@@ -151,6 +158,8 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--prefix-start"_s << QString::number(rules.prefixStart);
     if (rules.prefixStep != 1)
         options << u"--prefix-step"_s << QString::number(rules.prefixStep);
+    if (rules.prefixZeros)
+        options << u"--prefix-zeros=%1"_s.arg(*rules.prefixZeros);
     if (!rules.original)
         options << u"--no-original"_s;
     if (!rules.find.isEmpty())
@@ -161,6 +170,12 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--case"_s << word(*rules.nameCase);
     if (rules.stripDiacritics)
         options << u"--strip-diacritics"_s;
+    if (rules.trimStart != 0)
+        options << u"--trim-start"_s << QString::number(rules.trimStart);
+    if (rules.trimEnd != 0)
+        options << u"--trim-end"_s << QString::number(rules.trimEnd);
+    if (!rules.suffix.isEmpty())
+        options << u"--suffix"_s << rules.suffix;
     if (const auto* typed = std::get_if<QString>(&rules.extension))
         options << u"--ext"_s << *typed;
     if (const auto* cased = std::get_if<LetterCase>(&rules.extension))
@@ -184,6 +199,8 @@ void setRules(Ui::MainWindow& ui, const Rules& rules)
     ui.prefix->setText(rules.prefix);
     ui.prefix_start_num->setText(QString::number(rules.prefixStart));
     ui.prefix_ai_counter->setText(QString::number(rules.prefixStep));
+    ui.prefix_add_leading_zeros->setChecked(rules.prefixZeros.has_value());
+    ui.prefix_add_leading_zeros_min->setText(QString::number(rules.prefixZeros.value_or(0)));
     ui.inc_original_name->setChecked(rules.original);
     ui.search_1->setText(rules.find);
     ui.replace_1->setText(rules.replace);
@@ -192,6 +209,9 @@ void setRules(Ui::MainWindow& ui, const Rules& rules)
     if (rules.nameCase)
         ui.the_case->setCurrentIndex(int(*rules.nameCase));
     ui.orig_strip_diacriticals->setChecked(rules.stripDiacritics);
+    ui.trim_start->setText(QString::number(rules.trimStart));
+    ui.trim_end->setText(QString::number(rules.trimEnd));
+    ui.suffix->setText(rules.suffix);
     if (const auto* typed = std::get_if<QString>(&rules.extension)) {
         ui.extension_matrix_typed->setChecked(true);
         ui.extension->setText(*typed);
@@ -313,7 +333,7 @@ protected:
 
     // Runs one of the window's commands and waits until its work is done; true when it went
     // through. The only place that knows how the window's work ends.
-    static bool windowRuns(const std::function<bool()>& command) { return command(); }
+    bool windowRuns(const std::function<bool()>& command) { return command(); }
 
     QString root(const QString& copy) const { return fixtures.path(copy) + u'/'; }
 
@@ -398,6 +418,7 @@ TEST_P(FrontEndParity, BothFrontEndsShowTheSameRows)
     }
 }
 
+// With "a.txt" a name of 255 bytes, the longest there can be; with "sub.txt" one past it.
 QString longPrefix()
 {
     return QString(250, u'x');
@@ -478,6 +499,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {.prefix = u"«#»-"_s}},
         ParityCase{"rows left out count", &crowded, {.onlyExtension = u"txt"_s, .showUnmatched = true},
                    {.prefix = u"«#»-"_s, .countSkipped = true}},
+        ParityCase{"counters padded with zeros, counting down, beside a trimmed name and a suffix", &crowded, {},
+                   {.prefix = u"«#»_"_s, .prefixStart = 10, .prefixStep = -3, .prefixZeros = 3, .trimStart = 1,
+                    .trimEnd = 1, .suffix = u" («#»)"_s}},
 
         // A search.
         ParityCase{"a pattern search, case ignored", &sortable, {},
