@@ -70,6 +70,11 @@ enum class LetterCase { Upper, Lower, Title, Sentence };
 // The case pop-ups' items and the command line's words, in one order.
 const char16_t* const caseWords[] = {u"upper", u"lower", u"title", u"sentence"};
 
+// Whose date the prefix's date placeholders show: the date pop-up's items and the command
+// line's words, in one order.
+enum class DateSource { Given, Created, Modified };
+const char16_t* const dateWords[] = {u"given", u"created", u"modified"};
+
 enum class SortColumn { Name, Created, Modified, Size };
 
 struct SortColumnInfo {
@@ -103,6 +108,7 @@ struct Rules {
     qint32 prefixStart = 1;
     qint32 prefixStep = 1;
     std::optional<qint32> prefixZeros{}; ///< the fewest digits of a counter padded with zeros
+    DateSource prefixDate = DateSource::Given;
     bool original = true;
     QString find{};
     QString replace{};
@@ -160,6 +166,8 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--prefix-step"_s << QString::number(rules.prefixStep);
     if (rules.prefixZeros)
         options << u"--prefix-zeros=%1"_s.arg(*rules.prefixZeros);
+    if (rules.prefixDate != DateSource::Given)
+        options << u"--prefix-date"_s << QString::fromUtf16(dateWords[int(rules.prefixDate)]);
     if (!rules.original)
         options << u"--no-original"_s;
     if (!rules.find.isEmpty())
@@ -201,6 +209,7 @@ void setRules(Ui::MainWindow& ui, const Rules& rules)
     ui.prefix_ai_counter->setText(QString::number(rules.prefixStep));
     ui.prefix_add_leading_zeros->setChecked(rules.prefixZeros.has_value());
     ui.prefix_add_leading_zeros_min->setText(QString::number(rules.prefixZeros.value_or(0)));
+    ui.prefix_date_to_use->setCurrentIndex(int(rules.prefixDate));
     ui.inc_original_name->setChecked(rules.original);
     ui.search_1->setText(rules.find);
     ui.replace_1->setText(rules.replace);
@@ -473,6 +482,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParityCase{"folders of every depth", &nested, {.descend = true, .folderRows = true},
                    {.nameCase = LetterCase::Lower}, {}, true},
         ParityCase{"the top folders", &nested, {.folderRows = true}, {.prefix = u"«#»-"_s}},
+        ParityCase{"a folder listed again beside its parent", &crowded, {.alsoListed = {"sub"}},
+                   {.nameCase = LetterCase::Upper}},
         ParityCase{"files of every depth, numbered by folder", &nested, {.descend = true},
                    {.prefix = u"«ƒ» «#» "_s}},
 
@@ -502,6 +513,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParityCase{"counters padded with zeros, counting down, beside a trimmed name and a suffix", &crowded, {},
                    {.prefix = u"«#»_"_s, .prefixStart = 10, .prefixStep = -3, .prefixZeros = 3, .trimStart = 1,
                     .trimEnd = 1, .suffix = u" («#»)"_s}},
+
+        // Dates: the modification times the fixture sets, so that both front ends show the same.
+        ParityCase{"the modification date in the prefix", &sortable, {},
+                   {.prefix = u"«YYYY-MM-DD» «date %H.%M» "_s, .prefixDate = DateSource::Modified}},
 
         // A search.
         ParityCase{"a pattern search, case ignored", &sortable, {},
