@@ -1,5 +1,6 @@
 // The window and nominex-cli on the same folders with the same rules: the same rows in the same
 // order, the same new names, the same refusals, and after a rename the same files on disk.
+#include "platform/FileNames.h"
 #include "tests/QtPrinters.h"
 #include "tests/app/FixtureFolder.h"
 #include "tests/app/WindowFixture.h"
@@ -353,7 +354,7 @@ protected:
         ASSERT_TRUE(windowRuns([&] { return layer->chooseFolder(fixtures.path(windowCopy)); }));
         for (const QByteArray& item : c.listing.alsoListed)
             ASSERT_TRUE(windowRuns([&] {
-                return layer->addPaths({root(windowCopy) + QString::fromUtf8(item)}, table().numberOfRows());
+                return layer->addPaths({root(windowCopy) + fileNameToText(item)}, table().numberOfRows());
             }));
         if (c.listing.sortBy) {
             // A header's first click sorts ascending, a second one descending.
@@ -385,7 +386,7 @@ protected:
         const QString copy = commandLineCopy(c);
         arguments << u"--json"_s << u"--all"_s << fixtures.path(copy);
         for (const QByteArray& item : c.listing.alsoListed)
-            arguments << root(copy) + QString::fromUtf8(item);
+            arguments << root(copy) + fileNameToText(item);
         if (c.apply)
             arguments << u"--apply"_s;
         QProcess process;
@@ -408,7 +409,7 @@ TEST_P(FrontEndParity, BothFrontEndsShowTheSameRows)
     }
     const QStringList before = fixtures.contents(windowCopy);
 
-    nameInWindow(c);
+    ASSERT_NO_FATAL_FAILURE(nameInWindow(c));
     QList<ShownRow> window = windowRows();
     const bool moves = movesSomething(window);
     QList<ShownRow> commandLine = commandLineRun(c);
