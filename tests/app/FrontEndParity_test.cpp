@@ -123,12 +123,25 @@ struct Rules {
     bool countSkipped = false;
 };
 
+// A row the plan refuses, and why.
+struct Refusal {
+    QString path;     ///< its old path inside the fixture
+    QString reasonId; ///< the stable id of the reason, as nominex-cli --json names it
+
+    friend bool operator==(const Refusal&, const Refusal&) = default;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* os)
+{
+    *os << refusal.path.toStdString() << " (" << refusal.reasonId.toStdString() << ')';
+}
+
 struct ParityCase {
     const char* what;
     const FixtureTree* fixture;
     Listing listing{};
     Rules rules{};
-    QStringList refused{}; ///< the old paths, inside the fixture, of the rows the plan refuses; sorted
+    QList<Refusal> refused{}; ///< by path
     bool apply = false;    ///< both front ends rename, each in its copy of the fixture
 };
 
@@ -255,8 +268,8 @@ void PrintTo(const ShownRow& row, std::ostream* os)
         if (value)
             *os << ", " << label << '=' << testing::PrintToString(*value);
     };
-    *os << '{' << testing::PrintToString(QString(row.folder + row.original)) << " -> " << testing::PrintToString(row.newName)
-        << (row.include ? "" : ", left out");
+    *os << '{' << testing::PrintToString(QString(row.folder + row.original)) << " -> "
+        << testing::PrintToString(row.newName) << (row.include ? "" : ", left out");
     optional("refused", row.refused);
     optional("reason", row.reason);
     optional("reason_id", row.reasonId);
@@ -285,14 +298,22 @@ void keepCommonFields(QList<ShownRow>& a, QList<ShownRow>& b)
     }
 }
 
-QStringList refusedOriginals(const QList<ShownRow>& rows)
+// Checks the refusals of the table against those a front end shows, as far as it shows them:
+// which rows, and their reasons' ids where it gives them.
+void expectRefusals(const QList<ShownRow>& rows, QList<Refusal> expected, const char* frontEnd)
 {
-    QStringList originals;
+    if (rows.isEmpty() || !rows.front().refused)
+        return;
+    const bool givesIds = rows.front().reasonId.has_value();
+    QList<Refusal> shown;
     for (const ShownRow& row : rows)
         if (row.refused.value_or(false))
-            originals.append(row.folder + row.original);
-    originals.sort();
-    return originals;
+            shown.append({row.folder + row.original, givesIds ? row.reasonId.value_or(QString()) : QString()});
+    std::stable_sort(shown.begin(), shown.end(), [](const Refusal& a, const Refusal& b) { return a.path < b.path; });
+    if (!givesIds)
+        for (Refusal& refusal : expected)
+            refusal.reasonId.clear();
+    EXPECT_EQ(shown, expected) << frontEnd;
 }
 
 // The rows of nominex-cli's JSON; the fields it does not give stay absent.
@@ -417,7 +438,8 @@ TEST_P(FrontEndParity, BothFrontEndsShowTheSameRows)
     ASSERT_FALSE(window.isEmpty());
     EXPECT_TRUE(std::any_of(window.cbegin(), window.cend(), [](const ShownRow& r) { return r.newName != r.original; }))
         << "the rules change some name";
-    EXPECT_EQ(refusedOriginals(window), c.refused);
+    expectRefusals(window, c.refused, "the window");
+    expectRefusals(commandLine, c.refused, "nominex-cli");
     keepCommonFields(window, commandLine);
     EXPECT_EQ(window, commandLine);
 
@@ -461,16 +483,22 @@ INSTANTIATE_TEST_SUITE_P(
 
         // Refusals.
         ParityCase{"an empty name and names that would hide their items; repeats of empty stems numbered", &clashing,
-                   {}, {.original = false}, {u"ABC"_s, u"Photo.JPG"_s, u"a1.txt"_s, u"x.jpg"_s}, true},
-        ParityCase{"a name taken by a folder that stays", &crowded, {}, {.extension = u""_s}, {u"sub.txt"_s}},
+                   {}, {.original = false},
+                   {{u"ABC"_s, u"empty-name"_s}, {u"Photo.JPG"_s, u"becomes-hidden"_s},
+                    {u"a1.txt"_s, u"becomes-hidden"_s}, {u"x.jpg"_s, u"becomes-hidden"_s}},
+                   true},
+        ParityCase{"a name taken by a folder that stays", &crowded, {}, {.extension = u""_s},
+                   {{u"sub.txt"_s, u"name-taken"_s}}},
         ParityCase{"a name taken by a row left out", &crowded, {.onlyExtension = u"txt"_s, .showUnmatched = true},
-                   {.extension = u"md"_s}, {u"a.txt"_s}, true},
+                   {.extension = u"md"_s}, {{u"a.txt"_s, u"name-taken"_s}}, true},
         ParityCase{"a name too long, beside names of 255 bytes and fewer", &crowded, {}, {.prefix = longPrefix()},
-                   {u"long.txt"_s, u"sub.txt"_s}, true},
+                   {{u"long.txt"_s, u"name-too-long"_s}, {u"sub.txt"_s, u"name-too-long"_s}}, true},
         ParityCase{"a slash in the name", &crowded, {}, {.prefix = u"x/"_s},
-                   {u"ABC"_s, u"a.md"_s, u"a.txt"_s, u"long.txt"_s, u"sub.txt"_s}, true},
+                   {{u"ABC"_s, u"slash-in-name"_s}, {u"a.md"_s, u"slash-in-name"_s}, {u"a.txt"_s, u"slash-in-name"_s},
+                    {u"long.txt"_s, u"slash-in-name"_s}, {u"sub.txt"_s, u"slash-in-name"_s}},
+                   true},
         ParityCase{"an item listed twice is renamed once", &crowded, {.alsoListed = {"a.txt"}},
-                   {.nameCase = LetterCase::Upper}, {u"a.txt"_s}, true},
+                   {.nameCase = LetterCase::Upper}, {{u"a.txt"_s, u"duplicate-item"_s}}, true},
 
         // Chains and cycles.
         ParityCase{"a chain, each onto the next one's name", &numbered, {},
