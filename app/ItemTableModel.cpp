@@ -2,8 +2,8 @@
 
 #include "items/DraggableDataSource.h"
 #include "items/KLOByteFormatter.h"
+#include "items/RowOrder.h"
 #include "platform/CalendarFormat.h"
-#include "platform/DirectoryListing.h"
 
 #include <QBrush>
 #include <QColor>
@@ -12,8 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <functional>
-#include <limits>
+#include <optional>
 #include <vector>
 
 const QString ItemTableModel::draggedRowsMimeType = QStringLiteral("application/x-nominex-draggedtablerows");
@@ -21,27 +20,13 @@ const QString ItemTableModel::draggedRowsMimeType = QStringLiteral("application/
 namespace {
 
 // How each view column is titled, aligned and ordered; one row per column, in view order.
-// A column sorts by a text key in natural name order or by a number key; absent dates and
-// sizes (folders) come first.
 struct ColumnInfo {
     const char* identifier;
     const char* title;
     const char* toolTip;
     Qt::Alignment alignment;
-    QString (*textKey)(const ItemRecord&);
-    double (*numberKey)(const ItemRecord&);
+    std::optional<SortKey> sortKey; ///< nothing: a click on the header leaves the rows as they are
 };
-
-template <typename T>
-double numberOrFirst(const std::optional<T>& value)
-{
-    return value ? double(*value) : -std::numeric_limits<double>::infinity();
-}
-
-double dateOrFirst(const std::optional<Date>& date)
-{
-    return date ? date->seconds : -std::numeric_limits<double>::infinity();
-}
 
 const QList<ColumnInfo>& columnTable()
 {
@@ -49,42 +34,16 @@ const QList<ColumnInfo>& columnTable()
     static const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     static const QList<ColumnInfo> table = {
         {"include", "", QT_TRANSLATE_NOOP("ItemTableModel", "Only checked rows are renamed"), Qt::AlignCenter,
-         nullptr, [](const ItemRecord& r) { return r.include ? 0.0 : 1.0; }},
-        {"original", QT_TRANSLATE_NOOP("ItemTableModel", "Name"), nullptr, left,
-         [](const ItemRecord& r) { return r.original; }, nullptr},
-        {"new", QT_TRANSLATE_NOOP("ItemTableModel", "New name"), nullptr, left,
-         [](const ItemRecord& r) { return r.newName; }, nullptr},
-        {"location", QT_TRANSLATE_NOOP("ItemTableModel", "Folder"), nullptr, left,
-         [](const ItemRecord& r) { return r.location; }, nullptr},
-        {"creation", QT_TRANSLATE_NOOP("ItemTableModel", "Created"), nullptr, left,
-         nullptr, [](const ItemRecord& r) { return dateOrFirst(r.creation); }},
-        {"modification", QT_TRANSLATE_NOOP("ItemTableModel", "Modified"), nullptr, left,
-         nullptr, [](const ItemRecord& r) { return dateOrFirst(r.modification); }},
-        {"size", QT_TRANSLATE_NOOP("ItemTableModel", "Size"), nullptr, right,
-         nullptr, [](const ItemRecord& r) { return numberOrFirst(r.size); }},
-        {"", QT_TRANSLATE_NOOP("ItemTableModel", "Status"), nullptr, left, nullptr, nullptr},
+         SortKey::Include},
+        {"original", QT_TRANSLATE_NOOP("ItemTableModel", "Name"), nullptr, left, SortKey::Name},
+        {"new", QT_TRANSLATE_NOOP("ItemTableModel", "New name"), nullptr, left, SortKey::NewName},
+        {"location", QT_TRANSLATE_NOOP("ItemTableModel", "Folder"), nullptr, left, SortKey::Folder},
+        {"creation", QT_TRANSLATE_NOOP("ItemTableModel", "Created"), nullptr, left, SortKey::Created},
+        {"modification", QT_TRANSLATE_NOOP("ItemTableModel", "Modified"), nullptr, left, SortKey::Modified},
+        {"size", QT_TRANSLATE_NOOP("ItemTableModel", "Size"), nullptr, right, SortKey::Size},
+        {"", QT_TRANSLATE_NOOP("ItemTableModel", "Status"), nullptr, left, std::nullopt},
     };
     return table;
-}
-
-// The positions of `rows` in the stable order of their keys. The keys sit side by side, so a
-// million rows sort without chasing each row for every comparison.
-template <typename Key, typename Less>
-QList<qsizetype> stableOrder(const ItemRecords& rows, Key (*key)(const ItemRecord&), Less less, Qt::SortOrder order)
-{
-    std::vector<std::pair<Key, qsizetype>> keyed;
-    keyed.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        keyed.emplace_back(key(rows[i]), i);
-    const bool ascending = order == Qt::AscendingOrder;
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-        return ascending ? less(a.first, b.first) : less(b.first, a.first);
-    });
-    QList<qsizetype> positions;
-    positions.reserve(rows.size());
-    for (const auto& entry : keyed)
-        positions.append(entry.second);
-    return positions;
 }
 
 const ColumnInfo& columnInfo(int column)
@@ -370,16 +329,10 @@ bool ItemTableModel::setData(const QModelIndex& index, const QVariant& value, in
 
 void ItemTableModel::sort(int column, Qt::SortOrder order)
 {
-    if (locked_ || column < 0 || column >= ColumnCount)
+    if (locked_ || column < 0 || column >= ColumnCount || !columnInfo(column).sortKey)
         return;
-    const ColumnInfo& by = columnInfo(column);
-    if (by.textKey)
-        reorder(naturalOrder(rows_.size(), [&](qsizetype row) { return by.textKey(rows_[row]); },
-                             order == Qt::DescendingOrder));
-    else if (by.numberKey)
-        reorder(stableOrder(rows_, by.numberKey, std::less<double>(), order));
-    else
-        return;
+    const SortDirection direction = order == Qt::DescendingOrder ? SortDirection::Descending : SortDirection::Ascending;
+    reorder(rowOrder(rows_, *columnInfo(column).sortKey, direction));
     Q_EMIT rowsReordered();
     Q_EMIT rowsEdited();
 }

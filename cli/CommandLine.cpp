@@ -80,13 +80,14 @@ std::optional<QString> readCase(const QString& option, const QString& text, std:
 
 std::optional<QString> readSort(const QString& text, std::optional<SortKey>* target)
 {
+    // "natural" is another word for the name order, which is natural: scripts use both.
     static const QHash<QString, SortKey> keys = {
-        {QStringLiteral("natural"), SortKey::Natural}, {QStringLiteral("name"), SortKey::Name},
+        {QStringLiteral("name"), SortKey::Name}, {QStringLiteral("natural"), SortKey::Name},
         {QStringLiteral("created"), SortKey::Created}, {QStringLiteral("modified"), SortKey::Modified},
         {QStringLiteral("size"), SortKey::Size},
     };
     if (!keys.contains(text))
-        return QStringLiteral("--sort takes natural, name, created, modified or size, not \"%1\"").arg(text);
+        return QStringLiteral("--sort takes name, natural, created, modified or size, not \"%1\"").arg(text);
     *target = keys.value(text);
     return std::nullopt;
 }
@@ -368,8 +369,12 @@ Listing:
   --long-names             only names of 32 characters or more (with --folders)
   --show-unmatched         list files that fail the filters, left out of renaming
   --exif-date              an image's capture date stands as its creation date
-  --sort natural|name|created|modified|size   re-sort all rows (and so the counters)
-  --reverse                the other way round
+  --sort name|created|modified|size   re-sort all rows (and so the counters) as the window's
+                           column headers do: names in natural order (img9 before img10;
+                           natural is the same key), rows without a date or size first, rows
+                           of equal keys in the order they had
+  --reverse                with --sort: that order descending (equal keys still keep theirs);
+                           alone: the listing backwards
 
 Limits of --regex code (the settings CodeTimeLimitSeconds and CodeMemoryLimitMiB otherwise):
   --code-time-limit=SECONDS   time the pattern search may take in one batch (10)

@@ -1,6 +1,7 @@
 // CommandLine: the options of nominex-cli, read from the program's arguments.
 #pragma once
 
+#include "items/RowOrder.h"
 #include "platform/Date.h"
 
 #include <QString>
@@ -12,9 +13,6 @@
 /// Which date a prefix or suffix takes for its date placeholders: the numbers are the engine's
 /// date choices.
 enum class DateChoice { Given = 1, Created = 2, Modified = 3 };
-
-/// How --sort orders the rows.
-enum class SortKey { Natural, Name, Created, Modified, Size };
 
 /// One side of the name (prefix or suffix): its text and counter.
 struct NamePart {
@@ -45,8 +43,8 @@ struct CliOptions {
     std::optional<QString> extensionCase;
     bool countSkipped = false;
 
-    std::optional<SortKey> sort;
-    bool reverse = false;
+    std::optional<SortKey> sort; ///< nothing: the order of the listing
+    bool reverse = false;        ///< with sort: descending; without: the listing backwards
     bool recursive = false;
     bool folders = false;
     QStringList types;

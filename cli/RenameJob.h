@@ -28,8 +28,8 @@ public:
     /// The rules of the command line.
     const RenameRules& rules() const { return rules_; }
 
-    /// The rows of every PATH, in the order of the PATHs and of each listing, then --sort and
-    /// --reverse.
+    /// The rows of every PATH, in the order of the PATHs and of each listing, then in the window's
+    /// order of --sort (descending with --reverse), or the listing backwards for --reverse alone.
     ItemRecords listRows();
     /// The named rows of `rows` by the rules of the command line.
     NamedRows nameRows(ItemRecords rows) const;
@@ -43,7 +43,6 @@ public:
 
 private:
     BatchPlan plan(const ItemRecords& named) const;
-    void sortRows(ItemRecords& rows) const;
 
     const VOKApplication& engine_;
     TerminalProgress& progress_;

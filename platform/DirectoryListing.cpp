@@ -5,6 +5,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -65,25 +66,39 @@ EntryKind kindOf(unsigned char type)
     }
 }
 
-// A text whose order by code units is the natural order of names up to its final tie-break. A
-// digit run becomes "0", its length and its digits without leading zeros: the "0" places it
-// among other characters as its first digit would be placed, and within runs the length
-// decides before the digits do. Other characters are case folded.
-QString naturalSortKey(QStringView name)
+// Appends to `keys` a text whose order by code units is the natural order of names up to its
+// final tie-break. A digit run becomes "0", its length and its digits without leading zeros:
+// the "0" places it among other characters as its first digit would be placed, and within runs
+// the length decides before the digits do. Other characters are case folded.
+void appendNaturalSortKey(QStringView name, QString& keys)
 {
-    QString key;
-    key.reserve(name.size() + 4);
     for (qsizetype i = 0; i < name.size();) {
         if (!isAsciiDigit(name[i])) {
-            key += name[i++].toCaseFolded();
+            keys += name[i++].toCaseFolded();
             continue;
         }
         const QStringView run = digitRun(name, i);
-        key += u'0';
-        key += QChar(char16_t(run.size()));
-        key += run;
+        keys += u'0';
+        keys += QChar(char16_t(run.size()));
+        keys += run;
     }
-    return key;
+}
+
+// The first code units of a sort key as numbers, the first unit in the highest bits and zeros
+// past the key's end (the zero, lowest of units, puts a key before the longer keys it starts):
+// heads in order are keys in order as far as they reach. A sort compares the heads side by side
+// and follows a key into the heap only when they tie, which for a million names is what makes
+// the sort fast.
+using KeyHead = std::array<quint64, 3>;
+
+KeyHead keyHead(QStringView key)
+{
+    constexpr qsizetype unitsPerWord = 4;
+    KeyHead head{};
+    const qsizetype units = std::min(key.size(), qsizetype(head.size()) * unitsPerWord);
+    for (qsizetype i = 0; i < units; ++i)
+        head[i / unitsPerWord] |= quint64(key[i].unicode()) << (16 * (unitsPerWord - 1 - i % unitsPerWord));
+    return head;
 }
 
 struct DirectoryCloser {
@@ -101,18 +116,33 @@ bool naturalNameLess(const QString& a, const QString& b)
 
 QList<qsizetype> naturalOrder(qsizetype count, const std::function<QString(qsizetype)>& nameAt, bool descending)
 {
+    // Every key in one text, each from its start to the next one's: one allocation, not one a name.
+    QString keys;
+    std::vector<qsizetype> starts;
+    starts.reserve(size_t(count) + 1);
+    for (qsizetype i = 0; i < count; ++i) {
+        starts.push_back(keys.size());
+        appendNaturalSortKey(nameAt(i), keys);
+    }
+    starts.push_back(keys.size());
+    const auto keyAt = [&](qsizetype i) { return QStringView(keys).sliced(starts[i], starts[i + 1] - starts[i]); };
+
     struct Keyed {
-        QString key;
-        QString name;
+        KeyHead head;
         qsizetype position;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(count));
-    for (qsizetype i = 0; i < count; ++i) {
-        QString name = nameAt(i);
-        keyed.push_back({naturalSortKey(name), std::move(name), i});
-    }
-    const auto less = [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.name < b.name; };
+    for (qsizetype i = 0; i < count; ++i)
+        keyed.push_back({keyHead(keyAt(i)), i});
+    // Names of one key differ only in case or leading zeros: those few are asked for again.
+    const auto less = [&](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (const int c = keyAt(a.position).compare(keyAt(b.position)))
+            return c < 0;
+        return nameAt(a.position) < nameAt(b.position);
+    };
     std::stable_sort(keyed.begin(), keyed.end(),
                      [&](const Keyed& a, const Keyed& b) { return descending ? less(b, a) : less(a, b); });
     QList<qsizetype> positions;

@@ -1,24 +1,148 @@
-// The window and nominex-cli on the same folder with the same rules: the same new names.
+// The window and nominex-cli on the same folders with the same rules: the same rows in the same
+// order, the same new names, the same refusals, and after a rename the same files on disk.
+#include "platform/FileNames.h"
 #include "tests/QtPrinters.h"
+#include "tests/app/FixtureFolder.h"
 #include "tests/app/WindowFixture.h"
 
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
+#include <algorithm>
 #include <functional>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// One rule set, said to each front end in its own way.
+// ---- The fixture folders --------------------------------------------------------------------
+
+// Names that sort differently by code units, by natural order and by case; sizes (a file holds
+// its path) and modification times with ties, so that a stable order shows.
+const FixtureTree sortable = {
+    {"file10.txt", 3}, {"File3.txt", 1}, {"file2.txt", 2}, {"b.md", 1}, {"a.md", 4}, {"notes", 0},
+};
+
+// Names that one rule set makes alike, and names that stay where another row wants to go.
+const FixtureTree clashing = {
+    {"ABC"}, {"abc"}, {"a1.txt"}, {"a2.txt"}, {"README"}, {"Photo.JPG"}, {"x.jpg"},
+};
+
+// A folder whose name a file wants, and files whose extension sets them apart.
+const FixtureTree crowded = {
+    {"sub/"}, {"sub/inner.txt"}, {"sub.txt"}, {"a.txt"}, {"a.md"}, {"ABC"}, {"long.txt"},
+};
+
+// Numbered files, to be moved onto each other's names.
+const FixtureTree numbered = {{"1.txt"}, {"2.txt"}, {"3.txt"}};
+const FixtureTree swapped = {{"1.txt"}, {"2.txt"}};
+
+// Folders in folders, with files at every depth; hidden items and a package, which a listing
+// does not enter.
+const FixtureTree nested = {
+    {"top.txt"}, {"Sub/"}, {"Sub/Inner.txt"}, {"Sub/Deeper/"}, {"Sub/Deeper/Deep.TXT"}, {"Other/"}, {"Other/inner.txt"},
+    {".hidden.txt"}, {".config/"}, {".config/settings.txt"}, {"Tool.app/"}, {"Tool.app/Contents/"},
+    {"Tool.app/Contents/Info.plist"},
+};
+
+// Names whose bytes are not UTF-8 beside names that are.
+const FixtureTree undecodable = {
+    {"caf\xe9.txt"}, {"na\xefve \xff.TXT"}, {"caf\xc3\xa9.txt"}, {"plain.md"},
+};
+
+// Mixed extensions and cases of them.
+const FixtureTree extensions = {
+    {"Photo.JPG"}, {"x.jpg"}, {"README"}, {"archive.tar.GZ"}, {"Notes.Md"},
+};
+
+// Texts whose case can change in every way.
+const FixtureTree lettered = {
+    {"hello world.txt"}, {"\xc3\x89""COLE d'\xc3\xa9t\xc3\xa9.txt"}, {"mIxEd CaSe.md"}, {"UPPER.TXT"},
+};
+
+// ---- The rule sets, said once, told to each front end in its own way -------------------------
+
+enum class LetterCase { Upper, Lower, Title, Sentence };
+
+// The case pop-ups' items and the command line's words, in one order.
+const char16_t* const caseWords[] = {u"upper", u"lower", u"title", u"sentence"};
+
+// Whose date the prefix's date placeholders show: the date pop-up's items and the command
+// line's words, in one order.
+enum class DateSource { Given, Created, Modified };
+const char16_t* const dateWords[] = {u"given", u"created", u"modified"};
+
+enum class SortColumn { Name, Created, Modified, Size };
+
+struct SortColumnInfo {
+    int column;
+    const char16_t* key;
+};
+
+const SortColumnInfo sortColumns[] = {
+    {ItemTableModel::OriginalColumn, u"name"},
+    {ItemTableModel::CreationColumn, u"created"},
+    {ItemTableModel::ModificationColumn, u"modified"},
+    {ItemTableModel::SizeColumn, u"size"},
+};
+
+// What the listing gives and in which order.
+struct Listing {
+    bool descend = false;
+    bool folderRows = false;
+    QString onlyExtension{};
+    bool showUnmatched = false;
+    QByteArrayList alsoListed{}; ///< items listed once more after the folder
+    std::optional<SortColumn> sortBy{};
+    bool descending = false;
+};
+
+// The extension: kept, replaced by a text, or given a case.
+using ExtensionRule = std::variant<std::monostate, QString, LetterCase>;
+
+struct Rules {
+    QString prefix{};
+    qint32 prefixStart = 1;
+    qint32 prefixStep = 1;
+    std::optional<qint32> prefixZeros{}; ///< the fewest digits of a counter padded with zeros
+    DateSource prefixDate = DateSource::Given;
+    bool original = true;
+    QString find{};
+    QString replace{};
+    bool pattern = false;
+    std::optional<LetterCase> nameCase{};
+    bool stripDiacritics = false;
+    qint32 trimStart = 0;
+    qint32 trimEnd = 0;
+    QString suffix{};
+    ExtensionRule extension{};
+    bool countSkipped = false;
+};
+
+// A row the plan refuses, and why.
+struct Refusal {
+    QString path;     ///< its old path inside the fixture
+    QString reasonId; ///< the stable id of the reason, as nominex-cli --json names it
+
+    friend bool operator==(const Refusal&, const Refusal&) = default;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* os)
+{
+    *os << refusal.path.toStdString() << " (" << refusal.reasonId.toStdString() << ')';
+}
+
 struct ParityCase {
     const char* what;
-    QStringList files;
-    std::function<void(Ui::MainWindow&)> setWindow;
-    QStringList options;
+    const FixtureTree* fixture;
+    Listing listing{};
+    Rules rules{};
+    QList<Refusal> refused{}; ///< by path
+    bool apply = false;    ///< both front ends rename, each in its copy of the fixture
 };
 
 void PrintTo(const ParityCase& c, std::ostream* os)
@@ -26,45 +150,406 @@ void PrintTo(const ParityCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class FrontEndParity : public WindowFixture, public testing::WithParamInterface<ParityCase> {
-protected:
-    QStringList commandLineNames(const QStringList& options) const
-    {
-        QProcess process;
-        process.start(QStringLiteral(NOMINEX_CLI), options + QStringList{u"--json"_s, u"--all"_s, folder()});
-        process.waitForFinished(60000);
-        QStringList names;
-        for (const auto& row : QJsonDocument::fromJson(process.readAllStandardOutput()).array())
-            names.append(row.toObject().value(u"new"_s).toString());
-        return names;
-    }
-};
-
-TEST_P(FrontEndParity, BothFrontEndsNameAlike)
+QStringList commandLineOptions(const Listing& listing)
 {
-    const ParityCase& c = GetParam();
-    makeFiles(c.files);
-    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
-    c.setWindow(ui());
-    awaitJob(layer->updateNames());
-    ASSERT_EQ(newNames().size(), c.files.size());
-    EXPECT_NE(newNames(), c.files) << "the rules change some name";
-    EXPECT_EQ(newNames(), commandLineNames(c.options));
+    QStringList options;
+    if (listing.descend)
+        options << u"--recursive"_s;
+    if (listing.folderRows)
+        options << u"--folders"_s;
+    if (!listing.onlyExtension.isEmpty())
+        options << u"--only-ext"_s << listing.onlyExtension;
+    if (listing.showUnmatched)
+        options << u"--show-unmatched"_s;
+    if (listing.sortBy)
+        options << u"--sort"_s << QString::fromUtf16(sortColumns[int(*listing.sortBy)].key);
+    if (listing.descending)
+        options << u"--reverse"_s;
+    return options;
 }
 
-void lowerCase(Ui::MainWindow& ui)
+QStringList commandLineOptions(const Rules& rules)
 {
-    ui.change_case->setChecked(true);
-    ui.the_case->setCurrentIndex(ui.the_case->findText(u"lowercase"_s));
+    QStringList options;
+    const auto word = [](LetterCase c) { return QString::fromUtf16(caseWords[int(c)]); };
+    if (!rules.prefix.isEmpty())
+        options << u"--prefix"_s << rules.prefix;
+    if (rules.prefixStart != 1)
+        options << u"--prefix-start"_s << QString::number(rules.prefixStart);
+    if (rules.prefixStep != 1)
+        options << u"--prefix-step"_s << QString::number(rules.prefixStep);
+    if (rules.prefixZeros)
+        options << u"--prefix-zeros=%1"_s.arg(*rules.prefixZeros);
+    if (rules.prefixDate != DateSource::Given)
+        options << u"--prefix-date"_s << QString::fromUtf16(dateWords[int(rules.prefixDate)]);
+    if (!rules.original)
+        options << u"--no-original"_s;
+    if (!rules.find.isEmpty())
+        options << u"--find"_s << rules.find << u"--replace"_s << rules.replace;
+    if (rules.pattern)
+        options << u"--regex"_s;
+    if (rules.nameCase)
+        options << u"--case"_s << word(*rules.nameCase);
+    if (rules.stripDiacritics)
+        options << u"--strip-diacritics"_s;
+    if (rules.trimStart != 0)
+        options << u"--trim-start"_s << QString::number(rules.trimStart);
+    if (rules.trimEnd != 0)
+        options << u"--trim-end"_s << QString::number(rules.trimEnd);
+    if (!rules.suffix.isEmpty())
+        options << u"--suffix"_s << rules.suffix;
+    if (const auto* typed = std::get_if<QString>(&rules.extension))
+        options << u"--ext"_s << *typed;
+    if (const auto* cased = std::get_if<LetterCase>(&rules.extension))
+        options << u"--ext-case"_s << word(*cased);
+    if (rules.countSkipped)
+        options << u"--count-skipped"_s;
+    return options;
+}
+
+// The listing options the window reads when it lists a folder.
+void setListing(Ui::MainWindow& ui, const Listing& listing)
+{
+    ui.descend_all->setChecked(listing.descend);
+    ui.folder_rows->setChecked(listing.folderRows);
+    ui.filter_extensions->setText(listing.onlyExtension);
+    ui.show_unmatched->setChecked(listing.showUnmatched);
+}
+
+void setRules(Ui::MainWindow& ui, const Rules& rules)
+{
+    ui.prefix->setText(rules.prefix);
+    ui.prefix_start_num->setText(QString::number(rules.prefixStart));
+    ui.prefix_ai_counter->setText(QString::number(rules.prefixStep));
+    ui.prefix_add_leading_zeros->setChecked(rules.prefixZeros.has_value());
+    ui.prefix_add_leading_zeros_min->setText(QString::number(rules.prefixZeros.value_or(0)));
+    ui.prefix_date_to_use->setCurrentIndex(int(rules.prefixDate));
+    ui.inc_original_name->setChecked(rules.original);
+    ui.search_1->setText(rules.find);
+    ui.replace_1->setText(rules.replace);
+    (rules.pattern ? ui.snr_type_1_pattern : ui.snr_type_1_literal)->setChecked(true);
+    ui.change_case->setChecked(rules.nameCase.has_value());
+    if (rules.nameCase)
+        ui.the_case->setCurrentIndex(int(*rules.nameCase));
+    ui.orig_strip_diacriticals->setChecked(rules.stripDiacritics);
+    ui.trim_start->setText(QString::number(rules.trimStart));
+    ui.trim_end->setText(QString::number(rules.trimEnd));
+    ui.suffix->setText(rules.suffix);
+    if (const auto* typed = std::get_if<QString>(&rules.extension)) {
+        ui.extension_matrix_typed->setChecked(true);
+        ui.extension->setText(*typed);
+    } else if (const auto* cased = std::get_if<LetterCase>(&rules.extension)) {
+        ui.extension_matrix_case->setChecked(true);
+        ui.ext_case->setCurrentIndex(int(*cased));
+    } else {
+        ui.extension_matrix_keep->setChecked(true);
+    }
+    ui.count_skipped->setChecked(rules.countSkipped);
+}
+
+// ---- What each front end shows ----------------------------------------------------------------
+
+// One row as a front end shows it. A front end that does not give a field yet leaves it absent.
+struct ShownRow {
+    QString folder; ///< the row's folder inside the fixture, ending with "/" ("" at the top)
+    QString original;
+    QString newName;
+    bool include = false;
+    std::optional<bool> refused{}; ///< refused by the plan, or failed when applied
+    std::optional<QString> reason{};
+    std::optional<QString> reasonId{};
+
+    friend bool operator==(const ShownRow&, const ShownRow&) = default;
+};
+
+void PrintTo(const ShownRow& row, std::ostream* os)
+{
+    const auto optional = [os](const char* label, const auto& value) {
+        if (value)
+            *os << ", " << label << '=' << testing::PrintToString(*value);
+    };
+    *os << '{' << testing::PrintToString(QString(row.folder + row.original)) << " -> "
+        << testing::PrintToString(row.newName) << (row.include ? "" : ", left out");
+    optional("refused", row.refused);
+    optional("reason", row.reason);
+    optional("reason_id", row.reasonId);
+    *os << '}';
+}
+
+QString folderInside(const QString& location, const QString& root)
+{
+    return location.startsWith(root) ? location.mid(root.size()) : location;
+}
+
+// Drops, row by row, each field that one of the lists does not give: what both front ends say
+// is compared, and a field joins the comparison as soon as both give it.
+void keepCommonFields(QList<ShownRow>& a, QList<ShownRow>& b)
+{
+    const auto keepCommon = [](auto& x, auto& y) {
+        if (!x || !y) {
+            x.reset();
+            y.reset();
+        }
+    };
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        keepCommon(a[i].refused, b[i].refused);
+        keepCommon(a[i].reason, b[i].reason);
+        keepCommon(a[i].reasonId, b[i].reasonId);
+    }
+}
+
+// Checks the refusals of the table against those a front end shows, as far as it shows them:
+// which rows, and their reasons' ids where it gives them.
+void expectRefusals(const QList<ShownRow>& rows, QList<Refusal> expected, const char* frontEnd)
+{
+    if (rows.isEmpty() || !rows.front().refused)
+        return;
+    const bool givesIds = rows.front().reasonId.has_value();
+    QList<Refusal> shown;
+    for (const ShownRow& row : rows)
+        if (row.refused.value_or(false))
+            shown.append({row.folder + row.original, givesIds ? row.reasonId.value_or(QString()) : QString()});
+    std::stable_sort(shown.begin(), shown.end(), [](const Refusal& a, const Refusal& b) { return a.path < b.path; });
+    if (!givesIds)
+        for (Refusal& refusal : expected)
+            refusal.reasonId.clear();
+    EXPECT_EQ(shown, expected) << frontEnd;
+}
+
+// The rows of nominex-cli's JSON; the fields it does not give stay absent.
+QList<ShownRow> commandLineRows(const QByteArray& json, const QString& root)
+{
+    static const QStringList notDone = {u"refused"_s, u"failed"_s};
+    QList<ShownRow> rows;
+    for (const QJsonValue& value : QJsonDocument::fromJson(json).array()) {
+        const QJsonObject row = value.toObject();
+        ShownRow shown{folderInside(row.value(u"location"_s).toString(), root), row.value(u"original"_s).toString(),
+                       row.value(u"new"_s).toString(), row.value(u"include"_s).toBool()};
+        if (row.contains(u"status"_s))
+            shown.refused = notDone.contains(row.value(u"status"_s).toString());
+        if (row.contains(u"reason"_s))
+            shown.reason = row.value(u"reason"_s).toString();
+        if (row.contains(u"reason_id"_s))
+            shown.reasonId = row.value(u"reason_id"_s).toString();
+        rows.append(shown);
+    }
+    return rows;
+}
+
+// The copies of a fixture: the window's, and nominex-cli's when both rename. Their folders have
+// one name, which a placeholder may put into the new names.
+const QString windowCopy = u"window/fixture"_s;
+const QString cliCopy = u"cli/fixture"_s;
+
+// The copy nominex-cli lists: its own when it renames, else the window's, so that both see the
+// same birth times (which no program can set, and which two copies made one after the other
+// do not share).
+QString commandLineCopy(const ParityCase& c)
+{
+    return c.apply ? cliCopy : windowCopy;
+}
+
+// Whether the plan moves some item, so that a rename changes the disk.
+bool movesSomething(const QList<ShownRow>& rows)
+{
+    return std::any_of(rows.cbegin(), rows.cend(), [](const ShownRow& r) {
+        return r.include && r.newName != r.original && !r.refused.value_or(false);
+    });
+}
+
+class FrontEndParity : public WindowFixture, public testing::WithParamInterface<ParityCase> {
+protected:
+    // The window needs the real scripts for a pattern search and the removal of accents.
+    FrontEndParity() : WindowFixture(TestBundle::standard()) {}
+
+    // Runs one of the window's commands and waits until its work is done; true when it went
+    // through. The only place that knows how the window's work ends.
+    bool windowRuns(const std::function<bool()>& command) { return awaitJob(command()); }
+
+    QString root(const QString& copy) const { return fixtures.path(copy) + u'/'; }
+
+    // Lists, orders and names the fixture in the window, as a user would.
+    void nameInWindow(const ParityCase& c)
+    {
+        setListing(ui(), c.listing);
+        ASSERT_TRUE(windowRuns([&] { return layer->chooseFolder(fixtures.path(windowCopy)); }));
+        for (const QByteArray& item : c.listing.alsoListed)
+            ASSERT_TRUE(windowRuns([&] {
+                return layer->addPaths({root(windowCopy) + fileNameToText(item)}, table().numberOfRows());
+            }));
+        if (c.listing.sortBy) {
+            // A header's first click sorts ascending, a second one descending.
+            QHeaderView* header = ui().fileTable->horizontalHeader();
+            for (int click = 0; click < (c.listing.descending ? 2 : 1); ++click)
+                Q_EMIT header->sectionClicked(sortColumns[int(*c.listing.sortBy)].column);
+        }
+        setRules(ui(), c.rules);
+        ASSERT_TRUE(windowRuns([&] { return layer->updateNames(); }));
+    }
+
+    QList<ShownRow> windowRows() const
+    {
+        QList<ShownRow> rows;
+        const ItemRecords& records = layer->table().records();
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const ItemRecord& record = records[i];
+            const RowMark& mark = layer->table().mark(i);
+            rows.append({folderInside(record.location, root(windowCopy)), record.original, record.newName,
+                         record.include, mark.kind == RowMark::Refused, mark.reason, std::nullopt});
+        }
+        return rows;
+    }
+
+    // One run of nominex-cli over its copy of the fixture, with the same rules.
+    QList<ShownRow> commandLineRun(const ParityCase& c) const
+    {
+        QStringList arguments = commandLineOptions(c.listing) + commandLineOptions(c.rules);
+        const QString copy = commandLineCopy(c);
+        arguments << u"--json"_s << u"--all"_s << fixtures.path(copy);
+        for (const QByteArray& item : c.listing.alsoListed)
+            arguments << root(copy) + fileNameToText(item);
+        if (c.apply)
+            arguments << u"--apply"_s;
+        QProcess process;
+        process.start(QStringLiteral(NOMINEX_CLI), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        const QByteArray errors = process.readAllStandardError();
+        EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+        return commandLineRows(process.readAllStandardOutput(), root(copy));
+    }
+
+    FixtureFolder fixtures;
+};
+
+TEST_P(FrontEndParity, BothFrontEndsShowTheSameRows)
+{
+    const ParityCase& c = GetParam();
+    ASSERT_TRUE(fixtures.make(windowCopy, *c.fixture));
+    if (c.apply) {
+        ASSERT_TRUE(fixtures.make(cliCopy, *c.fixture));
+    }
+    const QStringList before = fixtures.contents(windowCopy);
+
+    ASSERT_NO_FATAL_FAILURE(nameInWindow(c));
+    QList<ShownRow> window = windowRows();
+    const bool moves = movesSomething(window);
+    QList<ShownRow> commandLine = commandLineRun(c);
+
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_TRUE(std::any_of(window.cbegin(), window.cend(), [](const ShownRow& r) { return r.newName != r.original; }))
+        << "the rules change some name";
+    expectRefusals(window, c.refused, "the window");
+    expectRefusals(commandLine, c.refused, "nominex-cli");
+    keepCommonFields(window, commandLine);
+    EXPECT_EQ(window, commandLine);
+
+    if (c.apply) {
+        windowRuns([&] { return layer->renameItems(); });
+        EXPECT_EQ(fixtures.contents(windowCopy) != before, moves) << "the window renames as its plan says";
+        EXPECT_EQ(fixtures.contents(windowCopy), fixtures.contents(cliCopy));
+    }
+}
+
+// With "a.txt" a name of 255 bytes, the longest there can be; with "sub.txt" one past it.
+QString longPrefix()
+{
+    return QString(250, u'x');
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, FrontEndParity,
+    Table, FrontEndParity,
     testing::Values(
-        ParityCase{"a name that stays is kept by its own item", {u"ABC"_s, u"abc"_s}, lowerCase, {u"--case"_s, u"lower"_s}},
-        ParityCase{"a name left empty keeps its extension alone", {u"IMG_7.JPG"_s, u"notes.md"_s},
-                   [](Ui::MainWindow& ui) { ui.inc_original_name->setChecked(false); }, {u"--no-original"_s}},
-        ParityCase{"numbering repeats of an empty stem", {u"a.JPG"_s, u"b.JPG"_s},
-                   [](Ui::MainWindow& ui) { ui.inc_original_name->setChecked(false); }, {u"--no-original"_s}}));
+        // Orders: the counter follows the rows, so every order shows in the new names.
+        ParityCase{"listing order, numbered", &sortable, {}, {.prefix = u"«#» "_s}},
+        ParityCase{"by name, ascending", &sortable, {.sortBy = SortColumn::Name}, {.prefix = u"«#» "_s}},
+        ParityCase{"by name, descending", &sortable, {.sortBy = SortColumn::Name, .descending = true},
+                   {.prefix = u"«#» "_s}},
+        ParityCase{"by creation, ascending", &sortable, {.sortBy = SortColumn::Created}, {.prefix = u"«#» "_s}},
+        ParityCase{"by creation, descending", &sortable, {.sortBy = SortColumn::Created, .descending = true},
+                   {.prefix = u"«#» "_s}},
+        ParityCase{"by modification, ascending, ties kept in order", &sortable, {.sortBy = SortColumn::Modified},
+                   {.prefix = u"«#» "_s}},
+        ParityCase{"by modification, descending, ties kept in order", &sortable,
+                   {.sortBy = SortColumn::Modified, .descending = true}, {.prefix = u"«#» "_s}},
+        ParityCase{"by size, ascending, ties kept in order", &sortable, {.sortBy = SortColumn::Size},
+                   {.prefix = u"«#» "_s}},
+        ParityCase{"by size, descending, ties kept in order", &sortable,
+                   {.sortBy = SortColumn::Size, .descending = true}, {.prefix = u"«#» "_s}},
+
+        // Collisions and repeats: numbered apart, or kept by the item that stays.
+        ParityCase{"a name that stays is kept by its own item", &clashing, {}, {.nameCase = LetterCase::Lower}},
+        ParityCase{"a replacement onto a listed name is numbered apart", &clashing, {},
+                   {.find = u"1"_s, .replace = u"2"_s}},
+
+        // Refusals.
+        ParityCase{"an empty name and names that would hide their items; repeats of empty stems numbered", &clashing,
+                   {}, {.original = false},
+                   {{u"ABC"_s, u"empty-name"_s}, {u"Photo.JPG"_s, u"becomes-hidden"_s},
+                    {u"a1.txt"_s, u"becomes-hidden"_s}, {u"x.jpg"_s, u"becomes-hidden"_s}},
+                   true},
+        ParityCase{"a name taken by a folder that stays", &crowded, {}, {.extension = u""_s},
+                   {{u"sub.txt"_s, u"name-taken"_s}}},
+        ParityCase{"a name taken by a row left out", &crowded, {.onlyExtension = u"txt"_s, .showUnmatched = true},
+                   {.extension = u"md"_s}, {{u"a.txt"_s, u"name-taken"_s}}, true},
+        ParityCase{"a name too long, beside names of 255 bytes and fewer", &crowded, {}, {.prefix = longPrefix()},
+                   {{u"long.txt"_s, u"name-too-long"_s}, {u"sub.txt"_s, u"name-too-long"_s}}, true},
+        ParityCase{"a slash in the name", &crowded, {}, {.prefix = u"x/"_s},
+                   {{u"ABC"_s, u"slash-in-name"_s}, {u"a.md"_s, u"slash-in-name"_s}, {u"a.txt"_s, u"slash-in-name"_s},
+                    {u"long.txt"_s, u"slash-in-name"_s}, {u"sub.txt"_s, u"slash-in-name"_s}},
+                   true},
+        ParityCase{"an item listed twice is renamed once", &crowded, {.alsoListed = {"a.txt"}},
+                   {.nameCase = LetterCase::Upper}, {{u"a.txt"_s, u"duplicate-item"_s}}, true},
+
+        // Chains and cycles.
+        ParityCase{"a chain, each onto the next one's name", &numbered, {},
+                   {.prefix = u"«#»"_s, .prefixStart = 2, .original = false}, {}, true},
+        ParityCase{"a cycle, two files swap names", &swapped, {},
+                   {.prefix = u"«#»"_s, .prefixStart = 2, .prefixStep = -1, .original = false}, {}, true},
+
+        // Descent and folder rows.
+        ParityCase{"files of every depth", &nested, {.descend = true}, {.nameCase = LetterCase::Upper}, {}, true},
+        ParityCase{"folders of every depth", &nested, {.descend = true, .folderRows = true},
+                   {.nameCase = LetterCase::Lower}, {}, true},
+        ParityCase{"the top folders", &nested, {.folderRows = true}, {.prefix = u"«#»-"_s}},
+        ParityCase{"a folder listed again beside its parent", &crowded, {.alsoListed = {"sub"}},
+                   {.nameCase = LetterCase::Upper}},
+        ParityCase{"files of every depth, numbered by folder", &nested, {.descend = true},
+                   {.prefix = u"«ƒ» «#» "_s}},
+
+        // Names that are not UTF-8.
+        ParityCase{"bytes that are not UTF-8 keep through a change of case", &undecodable, {},
+                   {.nameCase = LetterCase::Upper}, {}, true},
+        ParityCase{"bytes that are not UTF-8 beside accents taken off", &undecodable, {},
+                   {.stripDiacritics = true, .extension = LetterCase::Lower}},
+
+        // Changes of case.
+        ParityCase{"upper case", &lettered, {}, {.nameCase = LetterCase::Upper}},
+        ParityCase{"lower case", &lettered, {}, {.nameCase = LetterCase::Lower}},
+        ParityCase{"title case", &lettered, {}, {.nameCase = LetterCase::Title}},
+        ParityCase{"sentence case", &lettered, {}, {.nameCase = LetterCase::Sentence}, {}, true},
+
+        // The extension.
+        ParityCase{"a new extension", &extensions, {}, {.extension = u"jpg"_s}},
+        ParityCase{"the extension removed", &extensions, {}, {.extension = u""_s}},
+        ParityCase{"extensions in lower case", &extensions, {}, {.extension = LetterCase::Lower}, {}, true},
+        ParityCase{"extensions in upper case", &extensions, {}, {.extension = LetterCase::Upper}},
+
+        // Counters beside rows left out.
+        ParityCase{"rows left out do not count", &crowded, {.onlyExtension = u"txt"_s, .showUnmatched = true},
+                   {.prefix = u"«#»-"_s}},
+        ParityCase{"rows left out count", &crowded, {.onlyExtension = u"txt"_s, .showUnmatched = true},
+                   {.prefix = u"«#»-"_s, .countSkipped = true}},
+        ParityCase{"counters padded with zeros, counting down, beside a trimmed name and a suffix", &crowded, {},
+                   {.prefix = u"«#»_"_s, .prefixStart = 10, .prefixStep = -3, .prefixZeros = 3, .trimStart = 1,
+                    .trimEnd = 1, .suffix = u" («#»)"_s}},
+
+        // Dates: the modification times the fixture sets, so that both front ends show the same.
+        ParityCase{"the modification date in the prefix", &sortable, {},
+                   {.prefix = u"«YYYY-MM-DD» «date %H.%M» "_s, .prefixDate = DateSource::Modified}},
+
+        // A search.
+        ParityCase{"a pattern search, case ignored", &sortable, {},
+                   {.find = u"^FILE(\\d+)"_s, .replace = u"n$1"_s, .pattern = true}},
+        ParityCase{"a literal search, case kept", &sortable, {}, {.find = u"file"_s, .replace = u"doc"_s}, {}, true}));
 
 } // namespace

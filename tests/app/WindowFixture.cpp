@@ -35,17 +35,24 @@ private:
 
 [[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
+// Most of the window's tests need no script handler: a pattern search or diacritics removal
+// is the engine's to test.
+std::unique_ptr<TestBundle> bundleWithoutHandlers()
+{
+    auto bundle = std::make_unique<TestBundle>();
+    bundle->writeScript(u"perl"_s, u"1;\n"_s);
+    bundle->writeScript(u"exif_info"_s, u"sub init { return 1; }\n1;\n"_s);
+    return bundle;
+}
+
 } // namespace
 
-WindowFixture::WindowFixture()
+WindowFixture::WindowFixture() : WindowFixture(bundleWithoutHandlers()) {}
+
+WindowFixture::WindowFixture(std::unique_ptr<TestBundle> scripts) : bundle(std::move(scripts))
 {
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, preferences_.path());
-    bundle = std::make_unique<TestBundle>();
-    // The window's tests need no script handler: a pattern search or diacritics removal is
-    // the engine's to test.
-    bundle->writeScript(u"perl"_s, u"1;\n"_s);
-    bundle->writeScript(u"exif_info"_s, u"sub init { return 1; }\n1;\n"_s);
     engine = std::make_unique<VOKApplication>(bundle->bundle());
     window = std::make_unique<MainWindow>();
     layer = std::make_unique<WindowScriptLayer>(*engine, *window, journalStore());

@@ -21,6 +21,8 @@
 class WindowFixture : public ::testing::Test {
 protected:
     WindowFixture();
+    /// The same window, its engine running the scripts of `scripts`.
+    explicit WindowFixture(std::unique_ptr<TestBundle> scripts);
     ~WindowFixture() override;
 
     /// Creates each file (with its name as content) in the temporary folder.

@@ -137,7 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"natural order", list({"img10.jpg", "img9.jpg", "IMG8.jpg"}), list({"--prefix", "{#}_"}),
                    list({"1_IMG8.jpg", "2_img9.jpg", "3_img10.jpg"})},
         NamingCase{"reverse", list({"a.jpg", "b.jpg"}), list({"--prefix", "{#}_", "--reverse"}),
-                   list({"1_b.jpg", "2_a.jpg"})}));
+                   list({"1_b.jpg", "2_a.jpg"})},
+        // The window's Name column: digit runs as numbers, case ignored.
+        NamingCase{"sort by name", list({"img10.jpg", "img9.jpg", "IMG8.jpg"}),
+                   list({"--prefix", "{#}_", "--sort", "name"}), list({"1_IMG8.jpg", "2_img9.jpg", "3_img10.jpg"})},
+        NamingCase{"natural is the name order", list({"img10.jpg", "img9.jpg", "IMG8.jpg"}),
+                   list({"--prefix", "{#}_", "--sort", "natural"}), list({"1_IMG8.jpg", "2_img9.jpg", "3_img10.jpg"})},
+        NamingCase{"sort by name descending", list({"img10.jpg", "img9.jpg", "IMG8.jpg"}),
+                   list({"--prefix", "{#}_", "--sort", "name", "--reverse"}),
+                   list({"1_img10.jpg", "2_img9.jpg", "3_IMG8.jpg"})},
+        // Files of one size: descending leaves them in the listing's order, as the window does.
+        NamingCase{"descending keeps equal keys in order", list({"a.jpg", "b.jpg"}),
+                   list({"--prefix", "{#}_", "--sort", "size", "--reverse"}), list({"1_a.jpg", "2_b.jpg"})}));
 
 // What the file of `folder` named by the bytes `name` holds; nothing when there is no such file.
 std::optional<QByteArray> contentOf(const QByteArray& folder, const QByteArray& name)

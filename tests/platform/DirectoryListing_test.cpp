@@ -62,7 +62,10 @@ TEST(NaturalNameOrder, KeyedSortMatchesTheComparison)
     QStringList names = {u"a1"_qs,  u"A1"_qs,   u"a01"_qs, u"a"_qs,    u"a1b"_qs, u"a10"_qs, u""_qs,   u"0"_qs,
                          u"00"_qs,  u"a0"_qs,   u"a00"_qs, u"a-1"_qs,  u"a 1"_qs, u"ab"_qs,  u"a/"_qs, u"a:"_qs,
                          u"A01B"_qs, u"a1b2"_qs, u"a1b10"_qs, u"x9y"_qs, u"x10"_qs, u"É1"_qs,  u"é01"_qs,
-                         u"99999999999999999999"_qs, u"100000000000000000000"_qs, u"1a"_qs, u"1 a"_qs};
+                         u"99999999999999999999"_qs, u"100000000000000000000"_qs, u"1a"_qs, u"1 a"_qs,
+                         // Alike for longer than the part of a key the sort compares first.
+                         u"Holiday photo 10.jpg"_qs, u"holiday photo 9.jpg"_qs, u"Holiday photo 9.jpg"_qs,
+                         u"holiday photo 009.jpg"_qs, u"holiday photos"_qs, u"holiday photo"_qs};
     for (const bool descending : {false, true}) {
         QStringList expected = names;
         std::stable_sort(expected.begin(), expected.end(), [descending](const QString& a, const QString& b) {

@@ -1,0 +1,105 @@
+#include "items/RowOrder.h"
+
+#include "platform/DirectoryListing.h"
+
+#include <algorithm>
+#include <functional>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The positions 0..count-1 in the stable order of the keys `keyAt` gives for them. The keys sit
+// side by side, so a million rows sort without chasing each row for every comparison. Keys
+// that may be absent are optionals, whose order puts the absent ones first.
+template <typename KeyAt>
+QList<qsizetype> stableOrder(qsizetype count, KeyAt keyAt, SortDirection direction)
+{
+    using Key = std::decay_t<std::invoke_result_t<KeyAt, qsizetype>>;
+    std::vector<std::pair<Key, qsizetype>> keyed;
+    keyed.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i)
+        keyed.emplace_back(keyAt(i), i);
+    const bool ascending = direction == SortDirection::Ascending;
+    // Swapping the operands, not reversing the result, keeps equal keys in their order.
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+        return ascending ? a.first < b.first : b.first < a.first;
+    });
+    QList<qsizetype> positions;
+    positions.reserve(count);
+    for (const auto& entry : keyed)
+        positions.append(entry.second);
+    return positions;
+}
+
+// The positions of `rows` in the order of the field `field` of each.
+template <typename Field>
+QList<qsizetype> fieldOrder(const ItemRecords& rows, Field ItemRecord::*field, SortDirection direction)
+{
+    return stableOrder(rows.size(), [&rows, field](qsizetype i) { return rows[i].*field; }, direction);
+}
+
+// The positions of `rows` in natural name order of the text `field` of each.
+QList<qsizetype> textOrder(const ItemRecords& rows, QString ItemRecord::*field, SortDirection direction)
+{
+    return naturalOrder(rows.size(), [&rows, field](qsizetype i) { return rows[i].*field; },
+                        direction == SortDirection::Descending);
+}
+
+// The positions of `rows` in natural order of their folders. Rows of one folder share one copy
+// of its path, so each path is ordered once and the rows by their path's rank: a million rows
+// in a thousand folders sort about as fast as a thousand names. Paths that share no copy are
+// merely ordered more slowly.
+QList<qsizetype> folderOrder(const ItemRecords& rows, SortDirection direction)
+{
+    std::unordered_map<const QChar*, qsizetype> pathIndex;
+    QStringList paths;
+    std::vector<qsizetype> pathOfRow;
+    pathOfRow.reserve(size_t(rows.size()));
+    for (const ItemRecord& row : rows) {
+        const auto [entry, added] = pathIndex.try_emplace(row.location.constData(), paths.size());
+        if (added)
+            paths.append(row.location);
+        pathOfRow.push_back(entry->second);
+    }
+    // Equal paths held in two copies take one rank, so that their rows keep their order.
+    std::vector<qsizetype> rank(size_t(paths.size()));
+    qsizetype nextRank = 0;
+    const QString* previous = nullptr;
+    const bool descending = direction == SortDirection::Descending;
+    for (const qsizetype i : naturalOrder(paths.size(), [&paths](qsizetype i) { return paths[i]; }, descending)) {
+        if (previous && *previous != paths[i])
+            ++nextRank;
+        rank[i] = nextRank;
+        previous = &paths[i];
+    }
+    return stableOrder(rows.size(), [&](qsizetype i) { return rank[pathOfRow[i]]; }, SortDirection::Ascending);
+}
+
+} // namespace
+
+QList<qsizetype> rowOrder(const ItemRecords& rows, SortKey key, SortDirection direction)
+{
+    switch (key) {
+    case SortKey::Include: // checked rows, the ones a batch renames, first
+        return stableOrder(rows.size(), [&rows](qsizetype i) { return !rows[i].include; }, direction);
+    case SortKey::Name: return textOrder(rows, &ItemRecord::original, direction);
+    case SortKey::NewName: return textOrder(rows, &ItemRecord::newName, direction);
+    case SortKey::Folder: return folderOrder(rows, direction);
+    case SortKey::Created: return fieldOrder(rows, &ItemRecord::creation, direction);
+    case SortKey::Modified: return fieldOrder(rows, &ItemRecord::modification, direction);
+    case SortKey::Size: return fieldOrder(rows, &ItemRecord::size, direction);
+    }
+    return {};
+}
+
+ItemRecords sortedRows(ItemRecords rows, SortKey key, SortDirection direction)
+{
+    ItemRecords sorted;
+    sorted.reserve(rows.size());
+    for (const qsizetype i : rowOrder(rows, key, direction))
+        sorted.append(std::move(rows[i]));
+    return sorted;
+}
