@@ -53,8 +53,8 @@ foreach(layer IN LISTS order)
   list(FIND order ${layer} position)
   foreach(allowed IN LISTS may_include_${layer})
     list(FIND order ${allowed} allowed_position)
-    if(allowed_position GREATER_EQUAL position)
-      list(APPEND failures "layer table: ${layer} may include ${allowed}, which CMakeLists.txt adds after it")
+    if(allowed_position EQUAL -1 OR allowed_position GREATER_EQUAL position)
+      list(APPEND failures "layer table: ${layer} may include ${allowed}, which CMakeLists.txt does not add before it")
     endif()
   endforeach()
 endforeach()
@@ -72,9 +72,8 @@ endfunction()
 
 file(GLOB folders LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
 foreach(folder IN LISTS folders)
-  # Source folders only: no hidden folder, no build folder inside the source tree.
-  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${folder}" OR folder MATCHES "^\\."
-     OR EXISTS "${SOURCE_DIR}/${folder}/CMakeCache.txt")
+  # The folders the build reads; a build folder or a scratch copy inside the source tree is none.
+  if(NOT EXISTS "${SOURCE_DIR}/${folder}/CMakeLists.txt")
     continue()
   endif()
   file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
