@@ -1,6 +1,7 @@
 // ItemTableModel: the file table's rows as typed item records, for the view and for the engine.
 #pragma once
 
+#include "batch/Reason.h"
 #include "platform/Controls.h"
 #include "platform/ItemRecord.h"
 
@@ -13,7 +14,8 @@ class Pasteboard;
 struct RowMark {
     enum Kind { None, Ready, Unchanged, Refused, Renamed, Failed, Restored };
     Kind kind = None;
-    QString reason; ///< why a row was refused or failed
+    QString reason;                     ///< why a row was refused or failed
+    ReasonId reasonId = ReasonId::None; ///< the stable id of that reason
 };
 
 /// The rows of the file table. One typed record per row and no widget per row, so a

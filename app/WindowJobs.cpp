@@ -30,7 +30,7 @@ RowMark markOf(const ItemRecord& record, const RowVerdict& verdict)
 {
     if (verdict.state == RowState::Unchanged && !record.include)
         return {RowMark::None, {}};
-    return {markKind(verdict.state), verdict.reason};
+    return {markKind(verdict.state), verdict.reason, verdict.reasonId};
 }
 
 QList<RowMark> planMarks(const ItemRecords& rows, const BatchPlan& plan,

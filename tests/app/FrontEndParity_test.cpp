@@ -395,7 +395,8 @@ protected:
             const ItemRecord& record = records[i];
             const RowMark& mark = layer->table().mark(i);
             rows.append({folderInside(record.location, root(windowCopy)), record.original, record.newName,
-                         record.include, mark.kind == RowMark::Refused, mark.reason, std::nullopt});
+                         record.include, mark.kind == RowMark::Refused, mark.reason,
+                         QString(reasonKey(mark.reasonId))});
         }
         return rows;
     }
