@@ -210,7 +210,9 @@ bool VOKApplication::isFolderEntry(const DirectoryEntry& entry, const QString& p
 
 void VOKApplication::parseFile(const ItemList& list, const QString& file, ItemRecords& rows) const
 {
-    appendFileRow(list, containerAndItemName(file), getFileInfo(file), rows);
+    // Capture dates come afterwards, for all the listed images at once (takeExifDates): the
+    // listing reads nothing of the engine's own settings, so it may run on any thread.
+    appendFileRow(list, containerAndItemName(file), fileInformation(file, fileStatusAtPath(file, false)), rows);
 }
 
 void VOKApplication::appendFileRow(const ItemList& list, const ItemNameAndContainer& item, const FileInformation& info,
