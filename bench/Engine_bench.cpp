@@ -1,5 +1,6 @@
-// Batch naming: a million rows with plain rules, 100,000 with a pattern search and 100,000
-// with diacritics removal, and the memory a million-row batch takes.
+// Batch naming: a million rows with plain rules (through the engine's own batch naming and
+// through the naming run itself), 100,000 with a pattern search and 100,000 with diacritics
+// removal, and the memory a million-row batch takes.
 #include "engine/VOKApplication.h"
 #include "engine/MemoryWindow.h"
 
@@ -40,6 +41,7 @@ void fill(MemoryTableDataSource& table, int count, const QString& stem)
     }
 }
 
+// The engine's own batch naming: rows read from the table's data source one by one.
 ItemRecords nameTable(VOKApplication& app, const MemoryWindow& window)
 {
     app.getConstantData();
@@ -48,7 +50,18 @@ ItemRecords nameTable(VOKApplication& app, const MemoryWindow& window)
                                                          QString(), QString(), 2, 2, rows, false});
 }
 
-void runBatch(benchmark::State& state, int rows, const QString& stem, const std::function<void(MemoryWindow&)>& rules)
+// The naming run both front ends call, over the table's rows as they are.
+ItemRecords nameByRun(VOKApplication& app, const MemoryWindow& window)
+{
+    RenameRules rules = app.rulesFromControls();
+    rules.prefix.date = rules.suffix.date = DateSource::Creation;
+    return nameRows(app, rules, window.table.rows, Date{0}, ProgressSink::none()).rows;
+}
+
+using Namer = ItemRecords (*)(VOKApplication&, const MemoryWindow&);
+
+void runBatch(benchmark::State& state, int rows, const QString& stem, const std::function<void(MemoryWindow&)>& rules,
+              Namer name = nameTable)
 {
     VOKApplication app;
     MemoryWindow window;
@@ -57,7 +70,7 @@ void runBatch(benchmark::State& state, int rows, const QString& stem, const std:
     rules(window);
     const double tableMiB = maxRssMiB();
     for (auto _ : state) {
-        ItemRecords names = nameTable(app, window);
+        ItemRecords names = name(app, window);
         benchmark::DoNotOptimize(names.data());
         state.counters["failures"] = double(app.namingFailures().size());
     }
@@ -68,15 +81,23 @@ void runBatch(benchmark::State& state, int rows, const QString& stem, const std:
 }
 
 // Prefix counter with leading zeros, the old name, a date token and the extension upper-cased.
+void plainRules(MemoryWindow& w)
+{
+    w.prefix.setStringValue(u"«#»_"_s);
+    w.prefix_add_leading_zeros.setState(Button::OnState);
+    w.suffix.setStringValue(u"_«YYYY-MM-DD»"_s);
+    w.extension_matrix.selectCell(3, 0);
+    w.ext_case.selectItemWithTitle(u"UPPERCASE"_s);
+}
+
 void BM_PlainRules_1M(benchmark::State& state)
 {
-    runBatch(state, 1000000, u"IMG_"_s, [](MemoryWindow& w) {
-        w.prefix.setStringValue(u"«#»_"_s);
-        w.prefix_add_leading_zeros.setState(Button::OnState);
-        w.suffix.setStringValue(u"_«YYYY-MM-DD»"_s);
-        w.extension_matrix.selectCell(3, 0);
-        w.ext_case.selectItemWithTitle(u"UPPERCASE"_s);
-    });
+    runBatch(state, 1000000, u"IMG_"_s, plainRules);
+}
+
+void BM_NamingRun_PlainRules_1M(benchmark::State& state)
+{
+    runBatch(state, 1000000, u"IMG_"_s, plainRules, nameByRun);
 }
 
 void BM_PatternSearch_100k(benchmark::State& state)
@@ -97,6 +118,7 @@ void BM_DiacriticsRemoval_100k(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PlainRules_1M)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_NamingRun_PlainRules_1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PatternSearch_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DiacriticsRemoval_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
