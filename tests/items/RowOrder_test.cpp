@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One row of the awkward table, shortened: dates in seconds, nothing where the row has none.
-struct RowSpec {
+struct AwkwardRow {
     const char* folder;
     const char* name;
     const char* newName;
@@ -28,7 +28,7 @@ constexpr quint64 huge = 1ull << 60; // past the 53 bits a double holds exactly
 // Rows that trip a careless order: digit runs of different lengths and with leading zeros,
 // names and folders equal but for case, one name in two folders, folders without a size,
 // missing dates, equal keys (which must keep this order) and sizes a double cannot tell apart.
-const RowSpec awkward[] = {
+const AwkwardRow awkward[] = {
     {"b10", "file10", "x", 300, std::nullopt, huge + 1, true},
     {"b10", "file2", "X10", 100, 200, 5, false},
     {"b9", "File2", "x9", std::nullopt, 200, std::nullopt, true},
@@ -46,15 +46,15 @@ std::optional<Date> dateOf(std::optional<double> seconds)
 ItemRecords awkwardRows()
 {
     ItemRecords rows;
-    for (const RowSpec& spec : awkward) {
+    for (const AwkwardRow& given : awkward) {
         ItemRecord row;
-        row.location = QStringLiteral("/p/%1/").arg(QLatin1StringView(spec.folder));
-        row.original = QLatin1StringView(spec.name);
-        row.newName = QLatin1StringView(spec.newName);
-        row.creation = dateOf(spec.created);
-        row.modification = dateOf(spec.modified);
-        row.size = spec.size;
-        row.include = spec.include;
+        row.location = QStringLiteral("/p/%1/").arg(QLatin1StringView(given.folder));
+        row.original = QLatin1StringView(given.name);
+        row.newName = QLatin1StringView(given.newName);
+        row.creation = dateOf(given.created);
+        row.modification = dateOf(given.modified);
+        row.size = given.size;
+        row.include = given.include;
         rows.append(row);
     }
     return rows;
