@@ -38,20 +38,16 @@ QString number(qsizetype n)
 }
 
 // A filter field's entries; none when it has none, which filters nothing.
-QStringList filterEntries(const QString& text, bool dropDots)
+QStringList filterEntries(const QString& text)
 {
-    QStringList entries = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    if (dropDots)
-        entries.replaceInStrings(QRegularExpression(QStringLiteral("^\\.+")), QString());
-    entries.removeAll(QString());
-    return entries;
+    return text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
 }
 
 ListingOptions listingOptions(const Ui::MainWindow& ui)
 {
     ListingOptions options;
-    options.typeCodes = filterEntries(ui.filter_type_codes->text(), false);
-    options.extensions = filterEntries(ui.filter_extensions->text(), true);
+    options.typeCodes = filterEntries(ui.filter_type_codes->text());
+    options.extensions = filterEntries(ui.filter_extensions->text());
     options.longNamesOnly = ui.long_names_only->isChecked();
     options.descendAll = ui.descend_all->isChecked();
     options.folderRows = ui.folder_rows->isChecked();

@@ -365,7 +365,7 @@ Listing:
   -r, --recursive          descend into every subfolder
   --folders                rows for folders, not files
   --type CODE              only files of this four-character type code (repeatable)
-  --only-ext EXT           only files with this extension, without the dot (repeatable)
+  --only-ext EXT           only files with this extension, "jpg" or ".jpg" (repeatable)
   --long-names             only names of 32 characters or more (with --folders)
   --show-unmatched         list files that fail the filters, left out of renaming
   --exif-date              an image's capture date stands as its creation date

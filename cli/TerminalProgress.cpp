@@ -45,12 +45,6 @@ void TerminalProgress::progress(const WorkProgress& report)
          + QStringLiteral("%1 %2 of %3").arg(stageText(report.stage)).arg(report.done).arg(report.total));
 }
 
-void TerminalProgress::showStatus(const QString& text)
-{
-    if (enabled_)
-        draw(text);
-}
-
 void TerminalProgress::finish()
 {
     if (enabled_ && drawn_)

@@ -15,8 +15,6 @@ public:
 
     void progress(const WorkProgress& report) override;
 
-    /// Shows `text` as a step without a bar (listing a folder, applying a batch).
-    void showStatus(const QString& text);
     /// Clears the line.
     void finish();
 

@@ -11,6 +11,19 @@ QStringList filterOrNone(const QStringList& entries)
     return entries.isEmpty() ? QStringList{QString()} : entries;
 }
 
+// Extensions as the listing compares them: without the dots a user may type before them.
+QStringList withoutLeadingDots(QStringList extensions)
+{
+    for (QString& extension : extensions) {
+        qsizetype dots = 0;
+        while (dots < extension.size() && extension.at(dots) == u'.')
+            ++dots;
+        extension.remove(0, dots);
+    }
+    extensions.removeAll(QString());
+    return extensions;
+}
+
 } // namespace
 
 std::optional<ItemRecords> listRows(const VOKApplication& engine, const QStringList& paths, const ListingOptions& options,
@@ -18,7 +31,7 @@ std::optional<ItemRecords> listRows(const VOKApplication& engine, const QStringL
 {
     ItemList list;
     list.typeCodes = filterOrNone(options.typeCodes);
-    list.extensions = filterOrNone(options.extensions);
+    list.extensions = filterOrNone(withoutLeadingDots(options.extensions));
     list.long_names_only = options.longNamesOnly;
     list.descend_all = options.descendAll;
     list.folder_rows = options.folderRows;

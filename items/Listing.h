@@ -13,7 +13,7 @@ class VOKApplication;
 /// What a listing gathers and how.
 struct ListingOptions {
     QStringList typeCodes;       ///< four-character type codes; files of these types match; none: every file
-    QStringList extensions;      ///< extensions without the dot; files with these match; none: every file
+    QStringList extensions;      ///< extensions (leading dots ignored); files with these match; none: every file
     bool longNamesOnly = false;  ///< files match by a name of 32 or more code units alone
     bool descendAll = false;     ///< enter every folder met, not only the ones given
     bool folderRows = false;     ///< folders become rows; files match only through a filter

@@ -531,6 +531,8 @@ INSTANTIATE_TEST_SUITE_P(
 
         // The extension.
         ParityCase{"a new extension", &extensions, {}, {.extension = u"jpg"_s}},
+        ParityCase{"only one extension, typed with its dot", &extensions, {.onlyExtension = u".jpg"_s},
+                   {.prefix = u"p_"_s}},
         ParityCase{"the extension removed", &extensions, {}, {.extension = u""_s}},
         ParityCase{"extensions in lower case", &extensions, {}, {.extension = LetterCase::Lower}, {}, true},
         ParityCase{"extensions in upper case", &extensions, {}, {.extension = LetterCase::Upper}},
