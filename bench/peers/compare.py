@@ -360,7 +360,7 @@ def table_row(job, size, label, outcome, base, timeout):
 
 
 def target_lines(args, outcomes):
-    """Where Nominex stands against its three targets, on the largest size measured."""
+    """Where Nominex stands against its targets, on the largest size measured."""
     size = max(args.sizes)
 
     def figure(job, label, pick=lambda o: median(o.seconds)):
@@ -372,16 +372,23 @@ def target_lines(args, outcomes):
             return f"- {text}: not measured"
         return f"- {text}: {value:.2f} (target at most {limit:g}) - {'met' if value <= limit else 'NOT met'}"
 
-    cli, c_loop, perl = PROGRAMS[2].label, PROGRAMS[0].label, PROGRAMS[4].label
+    c_loop, _, cli, preview, perl, mmv = (p.label for p in PROGRAMS[:6])
     peak = lambda o: median(o.peak_kib)  # noqa: E731
     ratio = lambda a, b: a / b if a is not None and b else None  # noqa: E731
-    lines = [verdict(ratio(figure("prefix", cli), figure("prefix", c_loop)), 1.3,
-                     f"prefix job, {size:,} files, nominex-cli --apply / C loop"),
-             verdict(ratio(figure("pattern", cli), figure("pattern", perl)), 1.0,
-                     f"pattern job, {size:,} files, nominex-cli --apply / perl rename")]
+    # (job, ours, theirs, measure, limit, what): one row per target.
+    targets = [("prefix", cli, mmv, figure, 1.0, "nominex-cli --apply / mmv"),
+               ("prefix", cli, c_loop, figure, 1.3, "nominex-cli --apply / C loop (aim)"),
+               ("pattern", cli, perl, figure, 1.0, "nominex-cli --apply / perl rename"),
+               ("prefix", preview, c_loop, figure, 0.5, "nominex-cli preview / C loop (renameat2)"),
+               ("pattern", preview, c_loop, figure, 0.5, "nominex-cli preview / C loop (renameat2)")]
+    lines = []
+    for job, ours, theirs, measure, limit, what in targets:
+        if job in args.jobs:
+            lines.append(verdict(ratio(measure(job, ours), measure(job, theirs)), limit,
+                                 f"{job} job, {size:,} files, {what}"))
     for job in args.jobs:
-        lines.append(verdict(ratio(figure(job, cli, peak), figure(job, perl, peak)), 2.0,
-                             f"peak memory, {job} job, {size:,} files, nominex-cli / perl rename"))
+        lines.append(verdict(ratio(figure(job, cli, peak), figure(job, perl, peak)), 1.5,
+                             f"peak memory, {job} job, {size:,} files, nominex-cli --apply / perl rename"))
     return lines
 
 
@@ -450,9 +457,9 @@ def parse_arguments():
     parser.add_argument("--runs", default="5", type=lambda s: [int(n) for n in s.split(",")],
                         help="at most this many timed runs of each program, one number for every "
                              "size or one for each in turn (default: 5)")
-    parser.add_argument("--budget", default=60.0, type=float,
+    parser.add_argument("--budget", default=180.0, type=float,
                         help="seconds after which no further rounds start; every job and size gets "
-                             "its first round regardless (default: 60)")
+                             "its first round regardless (default: 180)")
     parser.add_argument("--long", default=10.0, type=float,
                         help="a program whose run took longer than this many seconds runs no more "
                              "at that size (default: 10)")
