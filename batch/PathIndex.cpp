@@ -1,0 +1,123 @@
+#include "batch/PathIndex.h"
+
+#include <QHashSeed>
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+QString folderPathOf(const QString& location)
+{
+    return location.isEmpty() || location.endsWith(u'/') ? location : location + u'/';
+}
+
+// The hash of a name in a folder: the folder's number seeds the hash of the name, so the same
+// name in two folders gives two unrelated hashes.
+size_t pathHash(FolderNumber folder, QStringView name)
+{
+    return qHash(name, QHashSeed::globalSeed() ^ (size_t(folder) * 0x9E3779B97F4A7C15u));
+}
+
+quint32 tagOf(size_t hash)
+{
+    return quint32(quint64(hash) >> 32);
+}
+
+qsizetype plannedCount(const QList<PlannedRow>& rows)
+{
+    return std::count_if(rows.cbegin(), rows.cend(), [](const PlannedRow& row) { return row.status == RowStatus::Planned; });
+}
+
+} // namespace
+
+const FolderNumbers::Folder& FolderNumbers::folderAt(const QString& location)
+{
+    if (m_last >= 0 && location == m_lastLocation)
+        return m_folders[size_t(m_last)];
+    const QString path = folderPathOf(location);
+    auto known = m_numbers.constFind(path);
+    if (known == m_numbers.cend()) {
+        known = m_numbers.insert(path, FolderNumber(m_folders.size()));
+        m_folders.push_back({*known, path});
+    }
+    m_lastLocation = location;
+    m_last = *known;
+    return m_folders[size_t(m_last)];
+}
+
+// At most half full, so that a search meets an empty slot within a few steps.
+PathIndex::Table::Table(qsizetype capacity)
+    : m_slots(std::bit_ceil(size_t(std::max<qsizetype>(capacity, 8)) * 2)), m_mask(m_slots.size() - 1)
+{
+}
+
+template <typename Matches>
+qsizetype PathIndex::Table::find(size_t hash, Matches matches) const
+{
+    const quint32 tag = tagOf(hash);
+    for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+        const Slot& slot = m_slots[at];
+        if (slot.rowPlusOne == 0)
+            return -1;
+        if (slot.tag == tag && matches(qsizetype(slot.rowPlusOne) - 1))
+            return qsizetype(slot.rowPlusOne) - 1;
+    }
+}
+
+void PathIndex::Table::insert(size_t hash, qsizetype row)
+{
+    size_t at = hash & m_mask;
+    while (m_slots[at].rowPlusOne != 0)
+        at = (at + 1) & m_mask;
+    m_slots[at] = {tagOf(hash), quint32(row + 1)};
+}
+
+PathIndex::PathIndex(const QList<PlannedRow>& rows, const std::vector<FolderNumber>& folders, qsizetype folderCount)
+    : m_rows(rows), m_keys(rows.size()), m_folderCount(folderCount), m_sources(plannedCount(rows)),
+      m_targets(plannedCount(rows))
+{
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        RowKeys& keys = m_keys[size_t(row)];
+        keys.folder = folders[size_t(row)];
+        if (rows[row].status != RowStatus::Planned)
+            continue;
+        keys.original = pathHash(keys.folder, rows[row].original);
+        keys.target = pathHash(keys.folder, rows[row].newName);
+    }
+}
+
+PathKey PathIndex::original(qsizetype row) const
+{
+    const RowKeys& keys = m_keys[size_t(row)];
+    return {keys.folder, m_rows[row].original, keys.original};
+}
+
+PathKey PathIndex::target(qsizetype row) const
+{
+    const RowKeys& keys = m_keys[size_t(row)];
+    return {keys.folder, m_rows[row].newName, keys.target};
+}
+
+qsizetype PathIndex::find(const Table& table, const QString PlannedRow::*name, const PathKey& path) const
+{
+    return table.find(path.hash, [&](qsizetype row) {
+        return m_keys[size_t(row)].folder == path.folder && m_rows[row].*name == path.name;
+    });
+}
+
+qsizetype PathIndex::movingFrom(const PathKey& path) const
+{
+    return find(m_sources, &PlannedRow::original, path);
+}
+
+qsizetype PathIndex::movingTo(const PathKey& path) const
+{
+    return find(m_targets, &PlannedRow::newName, path);
+}
+
+void PathIndex::claim(qsizetype row)
+{
+    m_sources.insert(m_keys[size_t(row)].original, row);
+    m_targets.insert(m_keys[size_t(row)].target, row);
+}
