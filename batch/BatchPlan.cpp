@@ -118,9 +118,11 @@ void checkRow(PlannedRow& row, BatchRow&& given, const QString& folder, JournalF
     row.identity = *identity;
 }
 
-// Only the first row may rename an item, and only the first may claim a path.
-void refuseSecondClaims(QList<PlannedRow>& rows, PathIndex& paths)
+// Only the first row may rename an item, and only the first may claim a path. Gives how the
+// rows that keep their claims wait for one another.
+RowLinks refuseSecondClaims(QList<PlannedRow>& rows, const RowFolders& folders)
 {
+    PathIndex paths(rows, folders);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         PlannedRow& row = rows[i];
         if (row.status != RowStatus::Planned)
@@ -132,17 +134,18 @@ void refuseSecondClaims(QList<PlannedRow>& rows, PathIndex& paths)
         else
             paths.claim(i);
     }
+    return paths.links();
 }
 
 // The item at the new path of each planned row that no other row frees; nothing where there is
 // none, or where the disk was not asked. The paths are independent, so they are asked side by side.
-std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& rows, const PathIndex& paths)
+std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& rows, const RowLinks& links)
 {
     std::vector<std::optional<FileIdentity>> found(size_t(rows.size()));
     parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             const PlannedRow& row = rows[i];
-            if (row.status == RowStatus::Planned && paths.movingFrom(paths.target(i)) < 0)
+            if (row.status == RowStatus::Planned && links.leaving(i) < 0)
                 found[size_t(i)] = fileIdentity(row.newPath());
         }
     });
@@ -153,9 +156,9 @@ std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& 
 // when nothing is there, or when the item found is the row's own (a file system that ignores
 // case finds "photo.JPG" under "photo.jpg"). Refusing a row keeps its item in place, so the
 // row that counted on that place becomes refused in turn, and so on along the chain.
-void refuseTakenTargets(QList<PlannedRow>& rows, const PathIndex& paths)
+void refuseTakenTargets(QList<PlannedRow>& rows, const RowLinks& links)
 {
-    const auto found = itemsInTheWay(std::as_const(rows), paths);
+    const auto found = itemsInTheWay(std::as_const(rows), links);
     std::vector<qsizetype> staying;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         PlannedRow& row = rows[i];
@@ -166,7 +169,7 @@ void refuseTakenTargets(QList<PlannedRow>& rows, const PathIndex& paths)
         staying.push_back(i);
     }
     while (!staying.empty()) {
-        const qsizetype waiting = paths.movingTo(paths.original(staying.back()));
+        const qsizetype waiting = links.following(staying.back());
         staying.pop_back();
         if (waiting >= 0 && rows[waiting].status == RowStatus::Planned) {
             refuseAsTaken(rows[waiting]);
@@ -187,19 +190,16 @@ BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt)
     BatchPlan plan;
     plan.id = newBatchId();
     plan.rows.reserve(rowCount);
-    FolderNumbers folderNumbers;
-    std::vector<FolderNumber> folders;
-    folders.reserve(size_t(rowCount));
+    RowFolders folders;
+    folders.reserve(rowCount);
     JournalFolders journalFolders;
     for (qsizetype row = 0; row < rowCount; ++row) {
         BatchRow given = rowAt(row);
-        const FolderNumbers::Folder& folder = folderNumbers.folderAt(given.location);
-        folders.push_back(folder.number);
-        checkRow(plan.rows.emplaceBack(), std::move(given), folder.path, journalFolders);
+        const QString& folder = folders.add(given.location);
+        checkRow(plan.rows.emplaceBack(), std::move(given), folder, journalFolders);
     }
-    PathIndex paths(plan.rows, folders, folderNumbers.count());
-    refuseSecondClaims(plan.rows, paths);
-    refuseTakenTargets(plan.rows, paths);
-    orderSteps(plan, paths);
+    const RowLinks links = refuseSecondClaims(plan.rows, folders);
+    refuseTakenTargets(plan.rows, links);
+    orderSteps(plan, folders, links);
     return plan;
 }

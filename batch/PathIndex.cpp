@@ -1,5 +1,7 @@
 #include "batch/PathIndex.h"
 
+#include "platform/ParallelFor.h"
+
 #include <QHashSeed>
 
 #include <algorithm>
@@ -31,19 +33,27 @@ qsizetype plannedCount(const QList<PlannedRow>& rows)
 
 } // namespace
 
-const FolderNumbers::Folder& FolderNumbers::folderAt(const QString& location)
+const QString& RowFolders::add(const QString& location)
 {
-    if (m_last >= 0 && location == m_lastLocation)
-        return m_folders[size_t(m_last)];
-    const QString path = folderPathOf(location);
-    auto known = m_numbers.constFind(path);
-    if (known == m_numbers.cend()) {
-        known = m_numbers.insert(path, FolderNumber(m_folders.size()));
-        m_folders.push_back({*known, path});
+    if (m_ofRow.empty() || location != m_lastLocation) {
+        const QString path = folderPathOf(location);
+        auto known = m_numbers.constFind(path);
+        if (known == m_numbers.cend()) {
+            known = m_numbers.insert(path, FolderNumber(m_paths.size()));
+            m_paths.push_back(path);
+        }
+        m_lastLocation = location;
+        m_ofRow.push_back(*known);
+    } else {
+        m_ofRow.push_back(m_ofRow.back());
     }
-    m_lastLocation = location;
-    m_last = *known;
-    return m_folders[size_t(m_last)];
+    return m_paths[m_ofRow.back()];
+}
+
+void RowLinks::link(qsizetype row, qsizetype leaver)
+{
+    m_leaving[size_t(row)] = qint32(leaver);
+    m_following[size_t(leaver)] = qint32(row);
 }
 
 // At most half full, so that a search meets an empty slot within a few steps.
@@ -73,18 +83,19 @@ void PathIndex::Table::insert(size_t hash, qsizetype row)
     m_slots[at] = {tagOf(hash), quint32(row + 1)};
 }
 
-PathIndex::PathIndex(const QList<PlannedRow>& rows, const std::vector<FolderNumber>& folders, qsizetype folderCount)
-    : m_rows(rows), m_keys(rows.size()), m_folderCount(folderCount), m_sources(plannedCount(rows)),
-      m_targets(plannedCount(rows))
+PathIndex::PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders)
+    : m_rows(rows), m_keys(size_t(rows.size())), m_sources(plannedCount(rows)), m_targets(plannedCount(rows))
 {
-    for (qsizetype row = 0; row < rows.size(); ++row) {
-        RowKeys& keys = m_keys[size_t(row)];
-        keys.folder = folders[size_t(row)];
-        if (rows[row].status != RowStatus::Planned)
-            continue;
-        keys.original = pathHash(keys.folder, rows[row].original);
-        keys.target = pathHash(keys.folder, rows[row].newName);
-    }
+    parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype row = begin; row < end; ++row) {
+            RowKeys& keys = m_keys[size_t(row)];
+            keys.folder = folders.of(row);
+            if (rows[row].status != RowStatus::Planned)
+                continue;
+            keys.original = pathHash(keys.folder, rows[row].original);
+            keys.target = pathHash(keys.folder, rows[row].newName);
+        }
+    });
 }
 
 PathKey PathIndex::original(qsizetype row) const
@@ -120,4 +131,23 @@ void PathIndex::claim(qsizetype row)
 {
     m_sources.insert(m_keys[size_t(row)].original, row);
     m_targets.insert(m_keys[size_t(row)].target, row);
+}
+
+// Each row's item is left by at most one other: the claimed rows' original paths differ, and so
+// do their new paths. The rows are looked up side by side; each writes only its own link.
+RowLinks PathIndex::links() const
+{
+    std::vector<qint32> leaving(m_rows.size(), -1);
+    parallelFor(m_rows.size(), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype row = begin; row < end; ++row) {
+            if (m_rows[row].status == RowStatus::Planned)
+                leaving[size_t(row)] = qint32(movingFrom(target(row)));
+        }
+    });
+    RowLinks links(m_rows.size());
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        if (leaving[size_t(row)] >= 0)
+            links.link(row, leaving[size_t(row)]);
+    }
+    return links;
 }

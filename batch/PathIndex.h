@@ -8,31 +8,46 @@
 #include <QString>
 #include <QStringView>
 
-#include <cstdint>
 #include <vector>
 
 /// A folder of a batch as a small number, given in the order the folders are first seen.
 using FolderNumber = quint32;
 
-/// Numbers the folders of a batch's rows. The rows of one folder usually come one after
-/// another, so a row is matched against the row before it before its folder is hashed.
-class FolderNumbers {
+/// The folder of each row of a batch, as a number. The rows of one folder usually come one
+/// after another, so a row's location is compared with the row before before it is hashed.
+class RowFolders {
 public:
-    struct Folder {
-        FolderNumber number = 0;
-        QString path; ///< ending with "/", one text shared by every row of the folder
-    };
-
-    /// The folder at `location`, a path with or without its final "/".
-    const Folder& folderAt(const QString& location);
-    /// How many folders were numbered.
-    qsizetype count() const { return qsizetype(m_folders.size()); }
+    /// Numbers the folder at `location` (a path with or without its final "/") as the next
+    /// row's, and gives its path ending with "/", one text shared by every row of the folder.
+    const QString& add(const QString& location);
+    /// The folder of `row`.
+    FolderNumber of(qsizetype row) const { return m_ofRow[size_t(row)]; }
+    /// How many folders the rows are in.
+    qsizetype count() const { return qsizetype(m_paths.size()); }
+    void reserve(qsizetype rows) { m_ofRow.reserve(size_t(rows)); }
 
 private:
     QString m_lastLocation;
-    qsizetype m_last = -1;
     QHash<QString, FolderNumber> m_numbers;
-    std::vector<Folder> m_folders;
+    std::vector<QString> m_paths;       // by number
+    std::vector<FolderNumber> m_ofRow; // by row
+};
+
+/// How the rows a plan renames wait for one another, by row number.
+class RowLinks {
+public:
+    explicit RowLinks(qsizetype rows) : m_leaving(size_t(rows), -1), m_following(size_t(rows), -1) {}
+
+    /// The row whose item leaves the path `row` moves its item to, or -1.
+    qsizetype leaving(qsizetype row) const { return m_leaving[size_t(row)]; }
+    /// The row whose item moves to the path `row` leaves, or -1.
+    qsizetype following(qsizetype row) const { return m_following[size_t(row)]; }
+    /// Records that `leaver` moves its item away from the path `row` moves its item to.
+    void link(qsizetype row, qsizetype leaver);
+
+private:
+    std::vector<qint32> m_leaving;
+    std::vector<qint32> m_following;
 };
 
 /// One path of a row: its folder's number, one of its names, and the hash of the two.
@@ -42,20 +57,16 @@ struct PathKey {
     size_t hash = 0;
 };
 
-/// The paths of the rows of a plan. Each planned row's original and new paths are hashed once;
+/// The paths of the planned rows of a plan. Each row's original and new paths are hashed once;
 /// a row is then found by either path through two open-addressing tables of row numbers, whose
-/// texts are compared only where the hashes agree. A plan holds fewer than 2^32 rows.
+/// texts are compared only where the hashes agree. A plan holds fewer than 2^31 rows.
 class PathIndex {
 public:
-    /// The paths of `rows`, the row at each index in the folder numbered `folders[index]`.
-    /// The tables start empty: rows enter them through claim.
-    PathIndex(const QList<PlannedRow>& rows, const std::vector<FolderNumber>& folders, qsizetype folderCount);
+    /// The paths of `rows`, in the folders `folders` numbers. The tables start empty: rows
+    /// enter them through claim.
+    PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders);
 
-    /// The folder of `row`.
-    FolderNumber folder(qsizetype row) const { return m_keys[size_t(row)].folder; }
-    /// How many folders the rows are in.
-    qsizetype folderCount() const { return m_folderCount; }
-    /// The path `row` moves its item from; `row` is one that was planned when the index was made.
+    /// The path `row` moves its item from; `row` was planned when the index was made.
     PathKey original(qsizetype row) const;
     /// The path `row` moves its item to; the same.
     PathKey target(qsizetype row) const;
@@ -67,6 +78,9 @@ public:
     /// Makes `row` the one that moves its item from its original path and the one that moves an
     /// item to its new path; no claimed row may have either already.
     void claim(qsizetype row);
+
+    /// The links between the rows still planned, each of which is claimed.
+    RowLinks links() const;
 
 private:
     // One slot of a table: a row's number plus one (0 is empty) and the top half of its hash.
@@ -97,7 +111,6 @@ private:
 
     const QList<PlannedRow>& m_rows;
     std::vector<RowKeys> m_keys;
-    qsizetype m_folderCount = 0;
     Table m_sources;
     Table m_targets;
 };

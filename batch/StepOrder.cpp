@@ -6,19 +6,18 @@
 
 namespace {
 
-// Orders the planned rows of one folder. The row that moves into the place a row leaves, and
-// whether a row's target is another row's place, are found through the plan's path index.
+// Orders the planned rows of one folder along the links between them.
 class FolderOrder {
 public:
-    FolderOrder(BatchPlan& plan, const PathIndex& paths, std::vector<bool>& placed)
-        : m_plan(plan), m_paths(paths), m_placed(placed)
+    FolderOrder(BatchPlan& plan, const RowLinks& links, std::vector<bool>& placed)
+        : m_plan(plan), m_links(links), m_placed(placed)
     {
     }
 
     void append(std::span<const qsizetype> rows)
     {
         for (const qsizetype row : rows) {
-            if (planned(m_paths.movingFrom(m_paths.target(row))) < 0)
+            if (planned(m_links.leaving(row)) < 0)
                 appendChainEndingAt(row);
         }
         for (const qsizetype row : rows) {
@@ -37,7 +36,7 @@ private:
     // The row that moves into the place `row` leaves, or -1.
     qsizetype follower(qsizetype row) const
     {
-        return planned(m_paths.movingTo(m_paths.original(row)));
+        return planned(m_links.following(row));
     }
 
     void appendStep(qsizetype row, StepKind kind)
@@ -79,7 +78,7 @@ private:
     }
 
     BatchPlan& m_plan;
-    const PathIndex& m_paths;
+    const RowLinks& m_links;
     std::vector<bool>& m_placed;
 };
 
@@ -87,13 +86,13 @@ private:
 // and folders of one depth in the order of their first row; the rows of a group in their order.
 class FolderGroups {
 public:
-    FolderGroups(const BatchPlan& plan, const PathIndex& paths)
+    FolderGroups(const BatchPlan& plan, const RowFolders& folders)
     {
-        std::vector<qsizetype> next(size_t(paths.folderCount())); // by folder number: its size, then where its next row goes
+        std::vector<qsizetype> next(size_t(folders.count())); // by folder number: its size, then where its next row goes
         for (qsizetype row = 0; row < plan.rows.size(); ++row) {
             if (plan.rows[row].status != RowStatus::Planned)
                 continue;
-            const FolderNumber folder = paths.folder(row);
+            const FolderNumber folder = folders.of(row);
             if (next[folder]++ == 0)
                 m_groups.push_back({folder, plan.rows[row].folder.count(u'/')});
         }
@@ -108,7 +107,7 @@ public:
         m_rows.resize(size_t(filled));
         for (qsizetype row = 0; row < plan.rows.size(); ++row) {
             if (plan.rows[row].status == RowStatus::Planned)
-                m_rows[size_t(next[paths.folder(row)]++)] = row;
+                m_rows[size_t(next[folders.of(row)]++)] = row;
         }
     }
 
@@ -134,9 +133,9 @@ private:
 
 } // namespace
 
-void orderSteps(BatchPlan& plan, const PathIndex& paths)
+void orderSteps(BatchPlan& plan, const RowFolders& folders, const RowLinks& links)
 {
     std::vector<bool> placed(size_t(plan.rows.size()));
-    FolderOrder order(plan, paths, placed);
-    FolderGroups(plan, paths).forEach([&order](std::span<const qsizetype> rows) { order.append(rows); });
+    FolderOrder order(plan, links, placed);
+    FolderGroups(plan, folders).forEach([&order](std::span<const qsizetype> rows) { order.append(rows); });
 }

@@ -10,5 +10,5 @@
 /// other rows' old names form chains and cycles: a chain moves from its free end backwards,
 /// a cycle is opened by moving one item to its temporary name and closed by moving it on to
 /// its new name last. A change of case alone always goes through the temporary name.
-/// `paths` finds the rows by their paths; every row planned in `plan` is claimed in it.
-void orderSteps(BatchPlan& plan, const PathIndex& paths);
+/// `folders` numbers the folder of each row; `links` tells which rows wait for which.
+void orderSteps(BatchPlan& plan, const RowFolders& folders, const RowLinks& links);
