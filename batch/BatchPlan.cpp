@@ -127,12 +127,11 @@ RowLinks refuseSecondClaims(QList<PlannedRow>& rows, const RowFolders& folders)
         PlannedRow& row = rows[i];
         if (row.status != RowStatus::Planned)
             continue;
-        if (paths.movingFrom(paths.original(i)) >= 0)
-            refuse(row, ReasonId::DuplicateItem);
-        else if (paths.movingTo(paths.target(i)) >= 0)
-            refuse(row, ReasonId::DuplicateTarget, row.newName);
-        else
-            paths.claim(i);
+        switch (paths.claim(i)) {
+        case Claim::Made: break;
+        case Claim::ItemClaimed: refuse(row, ReasonId::DuplicateItem); break;
+        case Claim::PathClaimed: refuse(row, ReasonId::DuplicateTarget, row.newName); break;
+        }
     }
     return paths.links();
 }

@@ -63,74 +63,57 @@ PathIndex::Table::Table(qsizetype capacity)
 }
 
 template <typename Matches>
-qsizetype PathIndex::Table::find(size_t hash, Matches matches) const
+PathIndex::Probe PathIndex::Table::probe(size_t hash, Matches matches) const
 {
     const quint32 tag = tagOf(hash);
     for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
         const Slot& slot = m_slots[at];
         if (slot.rowPlusOne == 0)
-            return -1;
+            return {-1, at};
         if (slot.tag == tag && matches(qsizetype(slot.rowPlusOne) - 1))
-            return qsizetype(slot.rowPlusOne) - 1;
+            return {qsizetype(slot.rowPlusOne) - 1, at};
     }
 }
 
-void PathIndex::Table::insert(size_t hash, qsizetype row)
+void PathIndex::Table::fill(const Probe& empty, size_t hash, qsizetype row)
 {
-    size_t at = hash & m_mask;
-    while (m_slots[at].rowPlusOne != 0)
-        at = (at + 1) & m_mask;
-    m_slots[at] = {tagOf(hash), quint32(row + 1)};
+    m_slots[empty.slot] = {tagOf(hash), quint32(row + 1)};
 }
 
 PathIndex::PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders)
-    : m_rows(rows), m_keys(size_t(rows.size())), m_sources(plannedCount(rows)), m_targets(plannedCount(rows))
+    : m_rows(rows), m_folders(folders), m_hashes(size_t(rows.size())), m_sources(plannedCount(rows)),
+      m_targets(plannedCount(rows))
 {
     parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
         for (qsizetype row = begin; row < end; ++row) {
-            RowKeys& keys = m_keys[size_t(row)];
-            keys.folder = folders.of(row);
             if (rows[row].status != RowStatus::Planned)
                 continue;
-            keys.original = pathHash(keys.folder, rows[row].original);
-            keys.target = pathHash(keys.folder, rows[row].newName);
+            const FolderNumber folder = folders.of(row);
+            m_hashes[size_t(row)] = {pathHash(folder, rows[row].original), pathHash(folder, rows[row].newName)};
         }
     });
 }
 
-PathKey PathIndex::original(qsizetype row) const
+PathIndex::Probe PathIndex::probe(const Table& table, const QString PlannedRow::*name, FolderNumber folder,
+                                  QStringView text, size_t hash) const
 {
-    const RowKeys& keys = m_keys[size_t(row)];
-    return {keys.folder, m_rows[row].original, keys.original};
+    return table.probe(hash, [&](qsizetype row) { return m_folders.of(row) == folder && m_rows[row].*name == text; });
 }
 
-PathKey PathIndex::target(qsizetype row) const
+Claim PathIndex::claim(qsizetype row)
 {
-    const RowKeys& keys = m_keys[size_t(row)];
-    return {keys.folder, m_rows[row].newName, keys.target};
-}
-
-qsizetype PathIndex::find(const Table& table, const QString PlannedRow::*name, const PathKey& path) const
-{
-    return table.find(path.hash, [&](qsizetype row) {
-        return m_keys[size_t(row)].folder == path.folder && m_rows[row].*name == path.name;
-    });
-}
-
-qsizetype PathIndex::movingFrom(const PathKey& path) const
-{
-    return find(m_sources, &PlannedRow::original, path);
-}
-
-qsizetype PathIndex::movingTo(const PathKey& path) const
-{
-    return find(m_targets, &PlannedRow::newName, path);
-}
-
-void PathIndex::claim(qsizetype row)
-{
-    m_sources.insert(m_keys[size_t(row)].original, row);
-    m_targets.insert(m_keys[size_t(row)].target, row);
+    const PlannedRow& claimant = m_rows[row];
+    const FolderNumber folder = m_folders.of(row);
+    const PathHashes& hashes = m_hashes[size_t(row)];
+    const Probe source = probe(m_sources, &PlannedRow::original, folder, claimant.original, hashes.original);
+    if (source.row >= 0)
+        return Claim::ItemClaimed;
+    const Probe target = probe(m_targets, &PlannedRow::newName, folder, claimant.newName, hashes.target);
+    if (target.row >= 0)
+        return Claim::PathClaimed;
+    m_sources.fill(source, hashes.original, row);
+    m_targets.fill(target, hashes.target, row);
+    return Claim::Made;
 }
 
 // Each row's item is left by at most one other: the claimed rows' original paths differ, and so
@@ -140,8 +123,10 @@ RowLinks PathIndex::links() const
     std::vector<qint32> leaving(m_rows.size(), -1);
     parallelFor(m_rows.size(), [&](qsizetype begin, qsizetype end) {
         for (qsizetype row = begin; row < end; ++row) {
-            if (m_rows[row].status == RowStatus::Planned)
-                leaving[size_t(row)] = qint32(movingFrom(target(row)));
+            if (m_rows[row].status != RowStatus::Planned)
+                continue;
+            leaving[size_t(row)] = qint32(probe(m_sources, &PlannedRow::original, m_folders.of(row),
+                                                m_rows[row].newName, m_hashes[size_t(row)].target).row);
         }
     });
     RowLinks links(m_rows.size());

@@ -50,11 +50,11 @@ private:
     std::vector<qint32> m_following;
 };
 
-/// One path of a row: its folder's number, one of its names, and the hash of the two.
-struct PathKey {
-    FolderNumber folder = 0;
-    QStringView name;
-    size_t hash = 0;
+/// What became of a row's claim on its paths.
+enum class Claim {
+    Made,        ///< the row is the one that moves its item, and the one that moves an item to its new path
+    ItemClaimed, ///< an earlier claim moves the same item (the same original path): nothing changed
+    PathClaimed, ///< an earlier claim moves an item to the same new path: nothing changed
 };
 
 /// The paths of the planned rows of a plan. Each row's original and new paths are hashed once;
@@ -66,20 +66,9 @@ public:
     /// enter them through claim.
     PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders);
 
-    /// The path `row` moves its item from; `row` was planned when the index was made.
-    PathKey original(qsizetype row) const;
-    /// The path `row` moves its item to; the same.
-    PathKey target(qsizetype row) const;
-
-    /// The claimed row that moves its item away from `path`, or -1.
-    qsizetype movingFrom(const PathKey& path) const;
-    /// The claimed row that moves its item to `path`, or -1.
-    qsizetype movingTo(const PathKey& path) const;
-    /// Makes `row` the one that moves its item from its original path and the one that moves an
-    /// item to its new path; no claimed row may have either already.
-    void claim(qsizetype row);
-
-    /// The links between the rows still planned, each of which is claimed.
+    /// Claims the original and the new path of `row`, which was planned when the index was made.
+    Claim claim(qsizetype row);
+    /// The links between the rows still planned, each of which made its claim.
     RowLinks links() const;
 
 private:
@@ -89,28 +78,36 @@ private:
         quint32 rowPlusOne = 0;
     };
 
+    // Where a search in a table ended: the row found, or -1 and the empty slot that ended it.
+    struct Probe {
+        qsizetype row = -1;
+        size_t slot = 0;
+    };
+
     class Table {
     public:
         explicit Table(qsizetype capacity);
         template <typename Matches>
-        qsizetype find(size_t hash, Matches matches) const;
-        void insert(size_t hash, qsizetype row);
+        Probe probe(size_t hash, Matches matches) const;
+        void fill(const Probe& empty, size_t hash, qsizetype row);
 
     private:
         std::vector<Slot> m_slots;
         size_t m_mask = 0;
     };
 
-    struct RowKeys {
-        FolderNumber folder = 0;
+    struct PathHashes {
         size_t original = 0;
         size_t target = 0;
     };
 
-    qsizetype find(const Table& table, const QString PlannedRow::*name, const PathKey& path) const;
+    // The search for the row whose name `name` in the folder `folder` has the hash `hash`.
+    Probe probe(const Table& table, const QString PlannedRow::*name, FolderNumber folder, QStringView text,
+                size_t hash) const;
 
     const QList<PlannedRow>& m_rows;
-    std::vector<RowKeys> m_keys;
+    const RowFolders& m_folders;
+    std::vector<PathHashes> m_hashes;
     Table m_sources;
     Table m_targets;
 };
