@@ -81,17 +81,8 @@ void PathIndex::Table::fill(const Probe& empty, size_t hash, qsizetype row)
 }
 
 PathIndex::PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders)
-    : m_rows(rows), m_folders(folders), m_hashes(size_t(rows.size())), m_sources(plannedCount(rows)),
-      m_targets(plannedCount(rows))
+    : m_rows(rows), m_folders(folders), m_sources(plannedCount(rows)), m_targets(plannedCount(rows))
 {
-    parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
-        for (qsizetype row = begin; row < end; ++row) {
-            if (rows[row].status != RowStatus::Planned)
-                continue;
-            const FolderNumber folder = folders.of(row);
-            m_hashes[size_t(row)] = {pathHash(folder, rows[row].original), pathHash(folder, rows[row].newName)};
-        }
-    });
 }
 
 PathIndex::Probe PathIndex::probe(const Table& table, const QString PlannedRow::*name, FolderNumber folder,
@@ -104,15 +95,16 @@ Claim PathIndex::claim(qsizetype row)
 {
     const PlannedRow& claimant = m_rows[row];
     const FolderNumber folder = m_folders.of(row);
-    const PathHashes& hashes = m_hashes[size_t(row)];
-    const Probe source = probe(m_sources, &PlannedRow::original, folder, claimant.original, hashes.original);
+    const size_t originalHash = pathHash(folder, claimant.original);
+    const Probe source = probe(m_sources, &PlannedRow::original, folder, claimant.original, originalHash);
     if (source.row >= 0)
         return Claim::ItemClaimed;
-    const Probe target = probe(m_targets, &PlannedRow::newName, folder, claimant.newName, hashes.target);
+    const size_t targetHash = pathHash(folder, claimant.newName);
+    const Probe target = probe(m_targets, &PlannedRow::newName, folder, claimant.newName, targetHash);
     if (target.row >= 0)
         return Claim::PathClaimed;
-    m_sources.fill(source, hashes.original, row);
-    m_targets.fill(target, hashes.target, row);
+    m_sources.fill(source, originalHash, row);
+    m_targets.fill(target, targetHash, row);
     return Claim::Made;
 }
 
@@ -125,8 +117,9 @@ RowLinks PathIndex::links() const
         for (qsizetype row = begin; row < end; ++row) {
             if (m_rows[row].status != RowStatus::Planned)
                 continue;
-            leaving[size_t(row)] = qint32(probe(m_sources, &PlannedRow::original, m_folders.of(row),
-                                                m_rows[row].newName, m_hashes[size_t(row)].target).row);
+            const FolderNumber folder = m_folders.of(row);
+            const QString& target = m_rows[row].newName;
+            leaving[size_t(row)] = qint32(probe(m_sources, &PlannedRow::original, folder, target, pathHash(folder, target)).row);
         }
     });
     RowLinks links(m_rows.size());

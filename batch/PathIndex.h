@@ -57,13 +57,14 @@ enum class Claim {
     PathClaimed, ///< an earlier claim moves an item to the same new path: nothing changed
 };
 
-/// The paths of the planned rows of a plan. Each row's original and new paths are hashed once;
-/// a row is then found by either path through two open-addressing tables of row numbers, whose
-/// texts are compared only where the hashes agree. A plan holds fewer than 2^31 rows.
+/// The paths of the planned rows of a plan, in two open-addressing tables of row numbers: one
+/// finds a row by its original path, the other by its new path. A path's hash is its name's,
+/// seeded with its folder's number, so no path is joined or hashed as a whole; the texts are
+/// compared only where the hashes agree. A plan holds fewer than 2^31 rows.
 class PathIndex {
 public:
-    /// The paths of `rows`, in the folders `folders` numbers. The tables start empty: rows
-    /// enter them through claim.
+    /// An index of the paths of `rows`, in the folders `folders` numbers, with room for every row
+    /// planned now. It starts empty: rows enter it through claim.
     PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders);
 
     /// Claims the original and the new path of `row`, which was planned when the index was made.
@@ -96,18 +97,12 @@ private:
         size_t m_mask = 0;
     };
 
-    struct PathHashes {
-        size_t original = 0;
-        size_t target = 0;
-    };
-
     // The search for the row whose name `name` in the folder `folder` has the hash `hash`.
     Probe probe(const Table& table, const QString PlannedRow::*name, FolderNumber folder, QStringView text,
                 size_t hash) const;
 
     const QList<PlannedRow>& m_rows;
     const RowFolders& m_folders;
-    std::vector<PathHashes> m_hashes;
     Table m_sources;
     Table m_targets;
 };
