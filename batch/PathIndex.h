@@ -1,4 +1,4 @@
-// PathIndex: a plan's rows found by their paths, each path hashed once and each folder a number.
+// PathIndex: a plan's rows found by their paths as row numbers, with each folder a number.
 #pragma once
 
 #include "batch/PlannedBatch.h"
@@ -14,7 +14,7 @@
 using FolderNumber = quint32;
 
 /// The folder of each row of a batch, as a number. The rows of one folder usually come one
-/// after another, so a row's location is compared with the row before before it is hashed.
+/// after another, so a row's location is hashed only when it differs from the previous row's.
 class RowFolders {
 public:
     /// Numbers the folder at `location` (a path with or without its final "/") as the next
