@@ -111,6 +111,9 @@ public:
         }
     }
 
+    /// How many rows there are in all.
+    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+
     /// Calls `work` with the rows of each folder in turn.
     template <typename Work>
     void forEach(Work work) const
@@ -135,7 +138,9 @@ private:
 
 void orderSteps(BatchPlan& plan, const RowFolders& folders, const RowLinks& links)
 {
+    const FolderGroups groups(plan, folders);
+    plan.steps.reserve(groups.rowCount()); // one move for each row, but for the few that pass through a temporary name
     std::vector<bool> placed(size_t(plan.rows.size()));
     FolderOrder order(plan, links, placed);
-    FolderGroups(plan, folders).forEach([&order](std::span<const qsizetype> rows) { order.append(rows); });
+    groups.forEach([&order](std::span<const qsizetype> rows) { order.append(rows); });
 }
