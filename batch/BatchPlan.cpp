@@ -2,6 +2,7 @@
 
 #include "batch/JournalStore.h"
 #include "batch/NameCheck.h"
+#include "batch/PathIndex.h"
 #include "batch/StepOrder.h"
 #include "platform/ParallelFor.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,11 +17,6 @@
 #include <vector>
 
 namespace {
-
-QString folderOf(const QString& location)
-{
-    return location.isEmpty() || location.endsWith(u'/') ? location : location + u'/';
-}
 
 QString newBatchId()
 {
@@ -97,77 +92,59 @@ private:
     QHash<QString, bool> m_checkedFolders;
 };
 
-// The checks of one row that need no other row: its new name and its item.
-PlannedRow checkedRow(const BatchRow& given, JournalFolders& journalFolders)
+// The checks of one row that need no other row: its new name and its item. The row's texts
+// are moved in, not copied.
+void checkRow(PlannedRow& row, BatchRow&& given, const QString& folder, JournalFolders& journalFolders)
 {
-    PlannedRow row;
-    row.folder = folderOf(given.location);
-    row.original = given.original;
-    row.newName = given.newName;
-    if (!given.include || given.newName == given.original)
-        return row;
-    if (const auto fault = faultOfNewName(given.original, given.newName)) {
+    row.folder = folder;
+    row.original = std::move(given.original);
+    row.newName = std::move(given.newName);
+    if (!given.include || row.newName == row.original)
+        return;
+    if (const auto fault = faultOfNewName(row.original, row.newName)) {
         refuse(row, *fault);
-        return row;
+        return;
     }
     const auto identity = given.identity ? given.identity : fileIdentity(row.originalPath());
     if (!identity) {
         refuse(row, ReasonId::Vanished, systemErrorText(errno));
-        return row;
+        return;
     }
     if (const auto refusal = journalFolders.refusal(*identity, row.folder)) {
         refuse(row, *refusal, journalFolders.folder());
-        return row;
+        return;
     }
     row.status = RowStatus::Planned;
     row.identity = *identity;
-    return row;
 }
 
-// A row's path as its folder and one of its names. The sets of paths below hold these rather
-// than joined paths: the texts are shared with the rows, so a large batch allocates no new text.
-using PathKey = std::pair<QString, QString>;
-
-PathKey originalKey(const PlannedRow& row)
+// Only the first row may rename an item, and only the first may claim a path. Gives how the
+// rows that keep their claims wait for one another.
+RowLinks refuseSecondClaims(QList<PlannedRow>& rows, const RowFolders& folders)
 {
-    return {row.folder, row.original};
-}
-
-PathKey newKey(const PlannedRow& row)
-{
-    return {row.folder, row.newName};
-}
-
-// Only the first row may rename an item, and only the first may claim a path.
-void refuseSecondClaims(QList<PlannedRow>& rows)
-{
-    QSet<PathKey> sources;
-    QSet<PathKey> targets;
-    sources.reserve(rows.size());
-    targets.reserve(rows.size());
-    for (PlannedRow& row : rows) {
+    PathIndex paths(rows, folders);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        PlannedRow& row = rows[i];
         if (row.status != RowStatus::Planned)
             continue;
-        if (sources.contains(originalKey(row))) {
-            refuse(row, ReasonId::DuplicateItem);
-        } else if (targets.contains(newKey(row))) {
-            refuse(row, ReasonId::DuplicateTarget, row.newName);
-        } else {
-            sources.insert(originalKey(row));
-            targets.insert(newKey(row));
+        switch (paths.claim(i)) {
+        case Claim::Made: break;
+        case Claim::ItemClaimed: refuse(row, ReasonId::DuplicateItem); break;
+        case Claim::PathClaimed: refuse(row, ReasonId::DuplicateTarget, row.newName); break;
         }
     }
+    return paths.links();
 }
 
 // The item at the new path of each planned row that no other row frees; nothing where there is
 // none, or where the disk was not asked. The paths are independent, so they are asked side by side.
-std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& rows, const QSet<PathKey>& sources)
+std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& rows, const RowLinks& links)
 {
     std::vector<std::optional<FileIdentity>> found(size_t(rows.size()));
     parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             const PlannedRow& row = rows[i];
-            if (row.status == RowStatus::Planned && !sources.contains(newKey(row)))
+            if (row.status == RowStatus::Planned && links.leaving(i) < 0)
                 found[size_t(i)] = fileIdentity(row.newPath());
         }
     });
@@ -178,33 +155,24 @@ std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& 
 // when nothing is there, or when the item found is the row's own (a file system that ignores
 // case finds "photo.JPG" under "photo.jpg"). Refusing a row keeps its item in place, so the
 // row that counted on that place becomes refused in turn, and so on along the chain.
-void refuseTakenTargets(QList<PlannedRow>& rows)
+void refuseTakenTargets(QList<PlannedRow>& rows, const RowLinks& links)
 {
-    QSet<PathKey> sources;
-    QHash<PathKey, qsizetype> byTarget;
-    sources.reserve(rows.size());
-    byTarget.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i].status != RowStatus::Planned)
-            continue;
-        sources.insert(originalKey(rows[i]));
-        byTarget.insert(newKey(rows[i]), i);
-    }
-    const auto found = itemsInTheWay(std::as_const(rows), std::as_const(sources));
-    QList<qsizetype> staying;
+    const auto found = itemsInTheWay(std::as_const(rows), links);
+    std::vector<qsizetype> staying;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         PlannedRow& row = rows[i];
         const auto& item = found[size_t(i)];
         if (!item || (*item == row.identity && row.changesCaseOnly()))
             continue;
         refuseAsTaken(row);
-        staying.append(i);
+        staying.push_back(i);
     }
-    while (!staying.isEmpty()) {
-        const qsizetype waiting = byTarget.value(originalKey(rows[staying.takeLast()]), -1);
+    while (!staying.empty()) {
+        const qsizetype waiting = links.following(staying.back());
+        staying.pop_back();
         if (waiting >= 0 && rows[waiting].status == RowStatus::Planned) {
             refuseAsTaken(rows[waiting]);
-            staying.append(waiting);
+            staying.push_back(waiting);
         }
     }
 }
@@ -221,11 +189,16 @@ BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt)
     BatchPlan plan;
     plan.id = newBatchId();
     plan.rows.reserve(rowCount);
+    RowFolders folders;
+    folders.reserve(rowCount);
     JournalFolders journalFolders;
-    for (qsizetype row = 0; row < rowCount; ++row)
-        plan.rows.append(checkedRow(rowAt(row), journalFolders));
-    refuseSecondClaims(plan.rows);
-    refuseTakenTargets(plan.rows);
-    orderSteps(plan);
+    for (qsizetype row = 0; row < rowCount; ++row) {
+        BatchRow given = rowAt(row);
+        const QString& folder = folders.add(given.location);
+        checkRow(plan.rows.emplaceBack(), std::move(given), folder, journalFolders);
+    }
+    const RowLinks links = refuseSecondClaims(plan.rows, folders);
+    refuseTakenTargets(plan.rows, links);
+    orderSteps(plan, folders, links);
     return plan;
 }

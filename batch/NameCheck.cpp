@@ -7,6 +7,13 @@ namespace {
 // The longest name a Linux file system keeps (NAME_MAX), counted in the bytes stored.
 constexpr qsizetype longestName = 255;
 
+// Whether `name` takes more than `bytes` bytes on disk. One UTF-16 unit takes at most three, so
+// most names are let through without being encoded.
+bool takesMoreBytesThan(const QString& name, qsizetype bytes)
+{
+    return name.size() * 3 > bytes && textToFileName(name).size() > bytes;
+}
+
 struct NameRule {
     ReasonId fault;
     bool (*breaks)(const QString& oldName, const QString& newName);
@@ -19,7 +26,7 @@ const NameRule nameRules[] = {
     {ReasonId::SlashInName, [](const QString&, const QString& name) { return name.contains(u'/'); }},
     {ReasonId::NulInName, [](const QString&, const QString& name) { return name.contains(QChar(u'\0')); }},
     {ReasonId::NotAFileName, [](const QString&, const QString& name) { return !isFileNameText(name); }},
-    {ReasonId::NameTooLong, [](const QString&, const QString& name) { return textToFileName(name).size() > longestName; }},
+    {ReasonId::NameTooLong, [](const QString&, const QString& name) { return takesMoreBytesThan(name, longestName); }},
     // A rule that empties the stem leaves ".JPG": the item would vanish from every folder
     // view, which no one asked for.
     {ReasonId::BecomesHidden,

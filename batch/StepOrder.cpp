@@ -1,47 +1,48 @@
 #include "batch/StepOrder.h"
 
-#include <QHash>
-#include <QSet>
-#include <QStringList>
-
 #include <algorithm>
+#include <span>
+#include <vector>
 
 namespace {
 
-// Orders the rows of one folder; `next` is the row whose new name is a row's old name.
+// Orders the planned rows of one folder along the links between them.
 class FolderOrder {
 public:
-    FolderOrder(BatchPlan& plan, const QList<qsizetype>& rows) : m_plan(plan), m_rows(rows)
+    FolderOrder(BatchPlan& plan, const RowLinks& links, std::vector<bool>& placed)
+        : m_plan(plan), m_links(links), m_placed(placed)
     {
-        for (const qsizetype row : rows) {
-            m_byOriginal.insert(plan.rows[row].original, row);
-            m_byNewName.insert(plan.rows[row].newName, row);
-        }
     }
 
-    void append()
+    void append(std::span<const qsizetype> rows)
     {
-        for (const qsizetype row : m_rows) {
-            if (!m_byOriginal.contains(m_plan.rows[row].newName))
+        for (const qsizetype row : rows) {
+            if (planned(m_links.leaving(row)) < 0)
                 appendChainEndingAt(row);
         }
-        for (const qsizetype row : m_rows) {
-            if (!m_placed.contains(row))
+        for (const qsizetype row : rows) {
+            if (!m_placed[size_t(row)])
                 appendCycleThrough(row);
         }
     }
 
 private:
+    // `row` when it is still planned, or -1: a refused row stays where it is.
+    qsizetype planned(qsizetype row) const
+    {
+        return row >= 0 && m_plan.rows[row].status == RowStatus::Planned ? row : -1;
+    }
+
     // The row that moves into the place `row` leaves, or -1.
     qsizetype follower(qsizetype row) const
     {
-        return m_byNewName.value(m_plan.rows[row].original, -1);
+        return planned(m_links.following(row));
     }
 
     void appendStep(qsizetype row, StepKind kind)
     {
         m_plan.steps.append({row, kind});
-        m_placed.insert(row);
+        m_placed[size_t(row)] = true;
     }
 
     void giveTemporaryName(qsizetype row)
@@ -77,33 +78,69 @@ private:
     }
 
     BatchPlan& m_plan;
-    const QList<qsizetype>& m_rows;
-    QHash<QString, qsizetype> m_byOriginal;
-    QHash<QString, qsizetype> m_byNewName;
-    QSet<qsizetype> m_placed;
+    const RowLinks& m_links;
+    std::vector<bool>& m_placed;
 };
 
-qsizetype depth(const QString& folder)
-{
-    return folder.count(u'/');
-}
+// The planned rows grouped by folder: the groups one after another, the deepest folders first
+// and folders of one depth in the order of their first row; the rows of a group in their order.
+class FolderGroups {
+public:
+    FolderGroups(const BatchPlan& plan, const RowFolders& folders)
+    {
+        std::vector<qsizetype> next(size_t(folders.count())); // by folder number: its size, then where its next row goes
+        for (qsizetype row = 0; row < plan.rows.size(); ++row) {
+            if (plan.rows[row].status != RowStatus::Planned)
+                continue;
+            const FolderNumber folder = folders.of(row);
+            if (next[folder]++ == 0)
+                m_groups.push_back({folder, plan.rows[row].folder.count(u'/')});
+        }
+        std::stable_sort(m_groups.begin(), m_groups.end(), [](const Group& a, const Group& b) { return a.depth > b.depth; });
+        qsizetype filled = 0;
+        for (Group& group : m_groups) {
+            group.begin = filled;
+            group.size = next[group.folder];
+            next[group.folder] = filled;
+            filled += group.size;
+        }
+        m_rows.resize(size_t(filled));
+        for (qsizetype row = 0; row < plan.rows.size(); ++row) {
+            if (plan.rows[row].status == RowStatus::Planned)
+                m_rows[size_t(next[folders.of(row)]++)] = row;
+        }
+    }
+
+    /// How many rows there are in all.
+    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+
+    /// Calls `work` with the rows of each folder in turn.
+    template <typename Work>
+    void forEach(Work work) const
+    {
+        for (const Group& group : m_groups)
+            work(std::span<const qsizetype>(m_rows).subspan(size_t(group.begin), size_t(group.size)));
+    }
+
+private:
+    struct Group {
+        FolderNumber folder = 0;
+        qsizetype depth = 0;
+        qsizetype begin = 0; // where its rows begin in m_rows
+        qsizetype size = 0;
+    };
+
+    std::vector<Group> m_groups; // in the order they are worked on
+    std::vector<qsizetype> m_rows;
+};
 
 } // namespace
 
-void orderSteps(BatchPlan& plan)
+void orderSteps(BatchPlan& plan, const RowFolders& folders, const RowLinks& links)
 {
-    QStringList folders;
-    QHash<QString, QList<qsizetype>> rowsByFolder;
-    for (qsizetype row = 0; row < plan.rows.size(); ++row) {
-        if (plan.rows[row].status != RowStatus::Planned)
-            continue;
-        auto& folderRows = rowsByFolder[plan.rows[row].folder];
-        if (folderRows.isEmpty())
-            folders.append(plan.rows[row].folder);
-        folderRows.append(row);
-    }
-    std::stable_sort(folders.begin(), folders.end(),
-                     [](const QString& a, const QString& b) { return depth(a) > depth(b); });
-    for (const QString& folder : std::as_const(folders))
-        FolderOrder(plan, rowsByFolder[folder]).append();
+    const FolderGroups groups(plan, folders);
+    plan.steps.reserve(groups.rowCount()); // one move for each row, but for the few that pass through a temporary name
+    std::vector<bool> placed(size_t(plan.rows.size()));
+    FolderOrder order(plan, links, placed);
+    groups.forEach([&order](std::span<const qsizetype> rows) { order.append(rows); });
 }

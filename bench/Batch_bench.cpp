@@ -123,6 +123,33 @@ void BM_Plan(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * itemCount);
 }
 
+// A million rows in a thousand folders, each folder a renumbering chain of a thousand, with the
+// identities the listing would give: only each chain's free end is looked up on the disk (and
+// not found), so the plan's own work is what is measured.
+QList<BatchRow> inMemoryRows()
+{
+    constexpr int folderCount = 1000;
+    constexpr int rowsPerFolder = 1000;
+    QList<BatchRow> rows;
+    rows.reserve(folderCount * rowsPerFolder);
+    for (int folder = 0; folder < folderCount; ++folder) {
+        const QString location = u"/nonexistent/nominex-batch-bench/folder %1/"_s.arg(folder);
+        for (int n = 1; n <= rowsPerFolder; ++n) {
+            const FileIdentity identity{1, ino_t(folder * rowsPerFolder + n)};
+            rows.append({true, numbered(u"IMG_"_s, n), numbered(u"IMG_"_s, n + 1), location, identity});
+        }
+    }
+    return rows;
+}
+
+void BM_PlanInMemory(benchmark::State& state)
+{
+    const QList<BatchRow> rows = inMemoryRows();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(planBatch(rows));
+    state.SetItemsProcessed(state.iterations() * rows.size());
+}
+
 void BM_Apply(benchmark::State& state)
 {
     const QList<BatchRow> rows = rowsOf(state.range(0));
@@ -163,6 +190,7 @@ void BM_Journal(benchmark::State& state)
 // Argument 0: 0 renumbering chain, 1 independent renames. BM_Journal's argument 1: 0 tmpfs, 1 disk.
 BENCHMARK(BM_BareLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Plan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlanInMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Apply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Journal)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -79,17 +79,24 @@ QList<int> tableOrder(qsizetype size, int order)
 }
 
 // Makes the plan's moves on a set of paths, failing on any move that does not find its item
-// or finds its target taken; gives back the names at the end.
-QStringList simulated(const BatchPlan& plan, const BatchFolder& folder)
+// or finds its target taken; gives back the paths at the end.
+QSet<QString> simulatedPaths(const BatchPlan& plan, QSet<QString> paths)
 {
-    QSet<QString> paths;
-    for (const QString& name : folder.names())
-        paths.insert(folder.path() + name);
     for (const BatchStep& step : plan.steps) {
         EXPECT_TRUE(paths.remove(plan.from(step))) << qPrintable(plan.from(step));
         EXPECT_FALSE(paths.contains(plan.to(step))) << qPrintable(plan.to(step));
         paths.insert(plan.to(step));
     }
+    return paths;
+}
+
+// The same on the names in `folder`; gives back the names at the end.
+QStringList simulated(const BatchPlan& plan, const BatchFolder& folder)
+{
+    QSet<QString> before;
+    for (const QString& name : folder.names())
+        before.insert(folder.path() + name);
+    const QSet<QString> paths = simulatedPaths(plan, before);
     QStringList names;
     for (const QString& path : std::as_const(paths))
         names.append(path.mid(folder.path().size()));
@@ -205,6 +212,67 @@ TEST(BatchPlan, ItemsInsideAFolderMoveBeforeTheFolder)
     ASSERT_EQ(plan.steps.size(), 2);
     EXPECT_EQ(plan.steps[0].row, 1);
     EXPECT_EQ(plan.rows[1].folder, folder.path() + u"sub/"_s);
+}
+
+// Rows of two folders, interleaved: a name pairs only with the same name in the same folder,
+// whether the folder is given with its final "/" or without.
+TEST(BatchPlan, RowsPairOnlyWithinTheirFolder)
+{
+    BatchFolder folder;
+    folder.addFolder(u"one"_s);
+    folder.addFolder(u"two"_s);
+    folder.addFiles({u"one/a"_s, u"one/b"_s, u"one/e"_s, u"two/a"_s, u"two/b"_s, u"two/e"_s, u"two/f"_s});
+    const QString one = folder.path() + u"one/"_s;
+    const QString two = folder.path() + u"two"_s;
+    const QString twoWithSlash = two + u'/';
+    const BatchPlan plan = planBatch(QList<BatchRow>{
+        {true, u"a"_s, u"b"_s, one},          // a chain with the row after next
+        {true, u"b"_s, u"a"_s, two},          // a swap with the row after next
+        {true, u"b"_s, u"c"_s, one},
+        {true, u"a"_s, u"b"_s, twoWithSlash},
+        {true, u"b"_s, u"d"_s, one},          // the item the third row renames
+        {true, u"e"_s, u"a"_s, twoWithSlash}, // the name the second row gives
+        {true, u"e"_s, u"x"_s, one},
+        {true, u"f"_s, u"x"_s, two},          // the same name, in another folder
+    });
+
+    const ReasonId reasons[] = {ReasonId::None,         ReasonId::None, ReasonId::None,
+                                ReasonId::None,         ReasonId::DuplicateItem,
+                                ReasonId::DuplicateTarget, ReasonId::None, ReasonId::None};
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(plan.rows[row].reasonId, reasons[row]) << row;
+    EXPECT_EQ(plan.rows[1].folder, twoWithSlash);
+    const QSet<QString> before = {one + u"a"_s, one + u"b"_s, one + u"e"_s, twoWithSlash + u"a"_s,
+                                  twoWithSlash + u"b"_s, twoWithSlash + u"e"_s, twoWithSlash + u"f"_s};
+    const QSet<QString> after = {one + u"b"_s, one + u"c"_s, one + u"x"_s, twoWithSlash + u"a"_s,
+                                 twoWithSlash + u"b"_s, twoWithSlash + u"e"_s, twoWithSlash + u"x"_s};
+    EXPECT_EQ(simulatedPaths(plan, before), after);
+}
+
+// Thousands of rows, given in no order with the identities a listing read, one chain and one
+// cycle through the same folder: every row finds the one that frees its place.
+TEST(BatchPlan, ALongChainAndCycleInAnyOrder)
+{
+    BatchFolder folder;
+    QList<BatchRow> rows;
+    QSet<QString> before;
+    QSet<QString> after;
+    const auto addRow = [&](const QString& original, const QString& newName) {
+        rows.append({true, original, newName, folder.path(), FileIdentity{1, ino_t(rows.size() + 1)}});
+        before.insert(folder.path() + original);
+        after.insert(folder.path() + newName);
+    };
+    for (int n = 1; n <= 2000; ++n)
+        addRow(u"chain %1"_s.arg(n), u"chain %1"_s.arg(n + 1));
+    for (int n = 1; n <= 1000; ++n)
+        addRow(u"cycle %1"_s.arg(n), u"cycle %1"_s.arg(n % 1000 + 1));
+    std::shuffle(rows.begin(), rows.end(), std::mt19937(11));
+
+    const BatchPlan plan = planBatch(rows);
+
+    EXPECT_EQ(plan.count(RowStatus::Planned), rows.size());
+    EXPECT_EQ(plan.steps.size(), rows.size() + 1); // the cycle is opened through a temporary name
+    EXPECT_EQ(simulatedPaths(plan, before), after);
 }
 
 // Moving the folder of the journals, or a folder above it, would carry the journals away from

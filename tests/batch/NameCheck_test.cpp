@@ -30,6 +30,7 @@ TEST(NameCheck, RefusesWhatNoFileNameCanBe)
         {"NUL", QStringLiteral("a"), QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), ReasonId::NulInName},
         {"256 bytes", QStringLiteral("a"), QString(256, u'x'), ReasonId::NameTooLong},
         {"128 characters of 2 bytes", QStringLiteral("a"), QString(128, u'\u00e9'), ReasonId::NameTooLong},
+        {"86 characters of 3 bytes", QStringLiteral("a"), QString(86, u'\u20ac'), ReasonId::NameTooLong},
         {"a stray high half", QStringLiteral("b.txt"), strayHalf + QStringLiteral(".txt"), ReasonId::NotAFileName},
         {"a stray low half below the escapes", QStringLiteral("b"), QString(QChar(char16_t(0xDC41))),
          ReasonId::NotAFileName},
@@ -52,6 +53,7 @@ TEST(NameCheck, AcceptsEveryOtherName)
         {QStringLiteral("a"), QStringLiteral("line\nbreak")},
         {QStringLiteral("a"), QString(255, u'x')},
         {QStringLiteral("a"), QString(127, u'\u00e9') + u'x'},            // 255 bytes
+        {QStringLiteral("a"), QString(85, u'\u20ac')},                    // 255 bytes, 3 for each character
         {QStringLiteral("a"), named(QByteArray(255, char(0xe9)))},        // 255 bytes that are not UTF-8
         {QStringLiteral("a"), named("X\xff.TXT")},                        // an escape kept through a rule
         {QStringLiteral("a"), QStringLiteral("\U0001F600.png")},          // a character pair

@@ -1,0 +1,131 @@
+#include "batch/PathIndex.h"
+
+#include "platform/ParallelFor.h"
+
+#include <QHashSeed>
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+QString folderPathOf(const QString& location)
+{
+    return location.isEmpty() || location.endsWith(u'/') ? location : location + u'/';
+}
+
+// The hash of a name in a folder: the folder's number seeds the hash of the name, so the same
+// name in two folders gives two unrelated hashes.
+size_t pathHash(FolderNumber folder, QStringView name)
+{
+    return qHash(name, QHashSeed::globalSeed() ^ (size_t(folder) * 0x9E3779B97F4A7C15u));
+}
+
+quint32 tagOf(size_t hash)
+{
+    return quint32(quint64(hash) >> 32);
+}
+
+qsizetype plannedCount(const QList<PlannedRow>& rows)
+{
+    return std::count_if(rows.cbegin(), rows.cend(), [](const PlannedRow& row) { return row.status == RowStatus::Planned; });
+}
+
+} // namespace
+
+const QString& RowFolders::add(const QString& location)
+{
+    if (m_ofRow.empty() || location != m_lastLocation) {
+        const QString path = folderPathOf(location);
+        auto known = m_numbers.constFind(path);
+        if (known == m_numbers.cend()) {
+            known = m_numbers.insert(path, FolderNumber(m_paths.size()));
+            m_paths.push_back(path);
+        }
+        m_lastLocation = location;
+        m_ofRow.push_back(*known);
+    } else {
+        m_ofRow.push_back(m_ofRow.back());
+    }
+    return m_paths[m_ofRow.back()];
+}
+
+void RowLinks::link(qsizetype row, qsizetype leaver)
+{
+    m_leaving[size_t(row)] = qint32(leaver);
+    m_following[size_t(leaver)] = qint32(row);
+}
+
+// At most half full, so that a search meets an empty slot within a few steps.
+PathIndex::Table::Table(qsizetype capacity)
+    : m_slots(std::bit_ceil(size_t(std::max<qsizetype>(capacity, 8)) * 2)), m_mask(m_slots.size() - 1)
+{
+}
+
+template <typename Matches>
+PathIndex::Probe PathIndex::Table::probe(size_t hash, Matches matches) const
+{
+    const quint32 tag = tagOf(hash);
+    for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+        const Slot& slot = m_slots[at];
+        if (slot.rowPlusOne == 0)
+            return {-1, at};
+        if (slot.tag == tag && matches(qsizetype(slot.rowPlusOne) - 1))
+            return {qsizetype(slot.rowPlusOne) - 1, at};
+    }
+}
+
+void PathIndex::Table::fill(const Probe& empty, size_t hash, qsizetype row)
+{
+    m_slots[empty.slot] = {tagOf(hash), quint32(row + 1)};
+}
+
+PathIndex::PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders)
+    : m_rows(rows), m_folders(folders), m_sources(plannedCount(rows)), m_targets(plannedCount(rows))
+{
+}
+
+PathIndex::Probe PathIndex::probe(const Table& table, const QString PlannedRow::*name, FolderNumber folder,
+                                  QStringView text, size_t hash) const
+{
+    return table.probe(hash, [&](qsizetype row) { return m_folders.of(row) == folder && m_rows[row].*name == text; });
+}
+
+Claim PathIndex::claim(qsizetype row)
+{
+    const PlannedRow& claimant = m_rows[row];
+    const FolderNumber folder = m_folders.of(row);
+    const size_t originalHash = pathHash(folder, claimant.original);
+    const Probe source = probe(m_sources, &PlannedRow::original, folder, claimant.original, originalHash);
+    if (source.row >= 0)
+        return Claim::ItemClaimed;
+    const size_t targetHash = pathHash(folder, claimant.newName);
+    const Probe target = probe(m_targets, &PlannedRow::newName, folder, claimant.newName, targetHash);
+    if (target.row >= 0)
+        return Claim::PathClaimed;
+    m_sources.fill(source, originalHash, row);
+    m_targets.fill(target, targetHash, row);
+    return Claim::Made;
+}
+
+// Each row's item is left by at most one other: the claimed rows' original paths differ, and so
+// do their new paths. The rows are looked up side by side; each writes only its own link.
+RowLinks PathIndex::links() const
+{
+    std::vector<qint32> leaving(m_rows.size(), -1);
+    parallelFor(m_rows.size(), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype row = begin; row < end; ++row) {
+            if (m_rows[row].status != RowStatus::Planned)
+                continue;
+            const FolderNumber folder = m_folders.of(row);
+            const QString& target = m_rows[row].newName;
+            leaving[size_t(row)] = qint32(probe(m_sources, &PlannedRow::original, folder, target, pathHash(folder, target)).row);
+        }
+    });
+    RowLinks links(m_rows.size());
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        if (leaving[size_t(row)] >= 0)
+            links.link(row, leaving[size_t(row)]);
+    }
+    return links;
+}

@@ -1,0 +1,108 @@
+// PathIndex: a plan's rows found by their paths as row numbers, with each folder a number.
+#pragma once
+
+#include "batch/PlannedBatch.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+/// A folder of a batch as a small number, given in the order the folders are first seen.
+using FolderNumber = quint32;
+
+/// The folder of each row of a batch, as a number. The rows of one folder usually come one
+/// after another, so a row's location is hashed only when it differs from the previous row's.
+class RowFolders {
+public:
+    /// Numbers the folder at `location` (a path with or without its final "/") as the next
+    /// row's, and gives its path ending with "/", one text shared by every row of the folder.
+    const QString& add(const QString& location);
+    /// The folder of `row`.
+    FolderNumber of(qsizetype row) const { return m_ofRow[size_t(row)]; }
+    /// How many folders the rows are in.
+    qsizetype count() const { return qsizetype(m_paths.size()); }
+    void reserve(qsizetype rows) { m_ofRow.reserve(size_t(rows)); }
+
+private:
+    QString m_lastLocation;
+    QHash<QString, FolderNumber> m_numbers;
+    std::vector<QString> m_paths;       // by number
+    std::vector<FolderNumber> m_ofRow; // by row
+};
+
+/// How the rows a plan renames wait for one another, by row number.
+class RowLinks {
+public:
+    explicit RowLinks(qsizetype rows) : m_leaving(size_t(rows), -1), m_following(size_t(rows), -1) {}
+
+    /// The row whose item leaves the path `row` moves its item to, or -1.
+    qsizetype leaving(qsizetype row) const { return m_leaving[size_t(row)]; }
+    /// The row whose item moves to the path `row` leaves, or -1.
+    qsizetype following(qsizetype row) const { return m_following[size_t(row)]; }
+    /// Records that `leaver` moves its item away from the path `row` moves its item to.
+    void link(qsizetype row, qsizetype leaver);
+
+private:
+    std::vector<qint32> m_leaving;
+    std::vector<qint32> m_following;
+};
+
+/// What became of a row's claim on its paths.
+enum class Claim {
+    Made,        ///< the row is the one that moves its item, and the one that moves an item to its new path
+    ItemClaimed, ///< an earlier claim moves the same item (the same original path): nothing changed
+    PathClaimed, ///< an earlier claim moves an item to the same new path: nothing changed
+};
+
+/// The paths of the planned rows of a plan, in two open-addressing tables of row numbers: one
+/// finds a row by its original path, the other by its new path. A path's hash is its name's,
+/// seeded with its folder's number, so no path is joined or hashed as a whole; the texts are
+/// compared only where the hashes agree. A plan holds fewer than 2^31 rows.
+class PathIndex {
+public:
+    /// An index of the paths of `rows`, in the folders `folders` numbers, with room for every row
+    /// planned now. It starts empty: rows enter it through claim.
+    PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders);
+
+    /// Claims the original and the new path of `row`, which was planned when the index was made.
+    Claim claim(qsizetype row);
+    /// The links between the rows still planned, each of which made its claim.
+    RowLinks links() const;
+
+private:
+    // One slot of a table: a row's number plus one (0 is empty) and the top half of its hash.
+    struct Slot {
+        quint32 tag = 0;
+        quint32 rowPlusOne = 0;
+    };
+
+    // Where a search in a table ended: the row found, or -1 and the empty slot that ended it.
+    struct Probe {
+        qsizetype row = -1;
+        size_t slot = 0;
+    };
+
+    class Table {
+    public:
+        explicit Table(qsizetype capacity);
+        template <typename Matches>
+        Probe probe(size_t hash, Matches matches) const;
+        void fill(const Probe& empty, size_t hash, qsizetype row);
+
+    private:
+        std::vector<Slot> m_slots;
+        size_t m_mask = 0;
+    };
+
+    // The search for the row whose name `name` in the folder `folder` has the hash `hash`.
+    Probe probe(const Table& table, const QString PlannedRow::*name, FolderNumber folder, QStringView text,
+                size_t hash) const;
+
+    const QList<PlannedRow>& m_rows;
+    const RowFolders& m_folders;
+    Table m_sources;
+    Table m_targets;
+};
