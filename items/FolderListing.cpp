@@ -5,6 +5,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
 #include "platform/FinderInfo.h"
+#include "platform/ListedFolder.h"
 #include "platform/ParallelFor.h"
 #include "platform/PathNames.h"
 
@@ -49,17 +50,27 @@ QString entryPath(const QString& folder, const QString& name)
 }
 
 // What a listing reads of one entry: whether it is invisible (the answer) and, for an entry that
-// cannot be a folder, its status. The Finder information is read once and serves both.
-bool readEntry(const QString& folder, ListedEntry& listed)
+// cannot be a folder, its status. The Finder information is read once and serves both. Every
+// question names the entry within its open folder.
+bool readEntry(const ListedFolder& folder, ListedEntry& listed)
 {
-    const QString path = entryPath(folder, listed.entry.name);
-    const auto finder = FinderInfo::read(path, true);
+    const QByteArray& name = listed.entry.fileName;
+    const auto finder = folder.finderInfo(name, true);
     if (hasInvisibleFlag(finder))
         return true;
     switch (listed.entry.kind) {
-    case EntryKind::Other: listed.status = fileStatusAtPath(path, false, finder); break;
+    case EntryKind::Other:
+        listed.status = folder.status(name);
+        if (listed.status && finder)
+            listed.status->takeFinderCodes(*finder);
+        break;
     // What is read through a link is its target's; the link's own is read for its status.
-    case EntryKind::SymbolicLink: listed.status = fileStatusAtPath(path, false); break;
+    case EntryKind::SymbolicLink:
+        listed.status = folder.status(name);
+        if (listed.status)
+            if (const auto own = folder.finderInfo(name, false))
+                listed.status->takeFinderCodes(*own);
+        break;
     default: return false;
     }
     listed.statusRead = true;
@@ -78,18 +89,25 @@ QStringList VOKApplication::listFolder(const QString& path) const
 
 std::optional<QStringList> VOKApplication::directoryContents(const QString& path, bool withInvisibles) const
 {
-    auto names = directoryEntries(path);
-    if (!names || withInvisibles)
-        return names;
+    if (withInvisibles)
+        return directoryEntries(path);
+    const ListedFolder folder(path);
+    const auto entries = directoryListing(folder);
+    if (!entries)
+        return std::nullopt;
     // One reading of the hidden names serves the whole folder.
     const QSet<QString> hidden = hiddenNames(hidden_names_file);
-    names->removeIf([&](const QString& name) { return !visible(entryPath(path, name), hidden); });
+    QStringList names;
+    for (const DirectoryEntry& entry : *entries)
+        if (!hiddenByName(entry.name, hidden) && !hasInvisibleFlag(folder.finderInfo(entry.fileName, true)))
+            names.append(entry.name);
     return names;
 }
 
 QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder) const
 {
-    auto entries = directoryListing(folder);
+    const ListedFolder opened(folder);
+    auto entries = directoryListing(opened);
     if (!entries)
         return {};
     const QSet<QString> hidden = hiddenNames(hidden_names_file);
@@ -104,7 +122,7 @@ QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder) const
     std::vector<char> invisible(listed.size());
     parallelFor(listed.size(), [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
-            invisible[i] = readEntry(folder, listed[i]);
+            invisible[i] = readEntry(opened, listed[i]);
     });
     qsizetype i = 0;
     listed.removeIf([&invisible, &i](const ListedEntry&) { return invisible[i++]; });
