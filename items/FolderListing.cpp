@@ -54,7 +54,7 @@ QString entryPath(const QString& folder, const QString& name)
 // question names the entry within its open folder.
 bool readEntry(const ListedFolder& folder, ListedEntry& listed)
 {
-    const QByteArray& name = listed.entry.fileName;
+    const QString& name = listed.entry.name;
     const auto finder = folder.finderInfo(name, true);
     if (hasInvisibleFlag(finder))
         return true;
@@ -92,14 +92,14 @@ std::optional<QStringList> VOKApplication::directoryContents(const QString& path
     if (withInvisibles)
         return directoryEntries(path);
     const ListedFolder folder(path);
-    const auto entries = directoryListing(folder);
+    auto entries = folder.entries();
     if (!entries)
         return std::nullopt;
     // One reading of the hidden names serves the whole folder.
     const QSet<QString> hidden = hiddenNames(hidden_names_file);
     QStringList names;
-    for (const DirectoryEntry& entry : *entries)
-        if (!hiddenByName(entry.name, hidden) && !hasInvisibleFlag(folder.finderInfo(entry.fileName, true)))
+    for (const DirectoryEntry& entry : inNaturalOrder(std::move(*entries)))
+        if (!hiddenByName(entry.name, hidden) && !hasInvisibleFlag(folder.finderInfo(entry.name, true)))
             names.append(entry.name);
     return names;
 }
@@ -107,16 +107,16 @@ std::optional<QStringList> VOKApplication::directoryContents(const QString& path
 QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder) const
 {
     const ListedFolder opened(folder);
-    auto entries = directoryListing(opened);
+    auto entries = opened.entries();
     if (!entries)
         return {};
     const QSet<QString> hidden = hiddenNames(hidden_names_file);
+    entries->removeIf([&hidden](const DirectoryEntry& entry) { return hiddenByName(entry.name, hidden); });
+    // The entries go into their natural order as they become listed entries: moved once.
     QList<ListedEntry> listed;
     listed.reserve(entries->size());
-    for (DirectoryEntry& entry : *entries) {
-        if (!hiddenByName(entry.name, hidden))
-            listed.append({std::move(entry)});
-    }
+    for (const qsizetype i : naturalOrder(entries->size(), [&entries](qsizetype i) { return (*entries)[i].name; }))
+        listed.append({std::move((*entries)[i])});
     entries.reset();
     // Each entry is its own item: their questions to the file system are asked side by side.
     std::vector<char> invisible(listed.size());

@@ -134,21 +134,21 @@ QList<qsizetype> naturalOrder(qsizetype count, const std::function<QString(qsize
     return positions;
 }
 
-std::optional<QList<DirectoryEntry>> directoryListing(const QString& path)
+QList<DirectoryEntry> inNaturalOrder(QList<DirectoryEntry> entries)
 {
-    return directoryListing(ListedFolder(path));
+    QList<DirectoryEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const qsizetype i : naturalOrder(entries.size(), [&entries](qsizetype i) { return entries[i].name; }))
+        sorted.append(std::move(entries[i]));
+    return sorted;
 }
 
-std::optional<QList<DirectoryEntry>> directoryListing(const ListedFolder& folder)
+std::optional<QList<DirectoryEntry>> directoryListing(const QString& path)
 {
-    auto entries = folder.entries();
+    auto entries = ListedFolder(path).entries();
     if (!entries)
         return std::nullopt;
-    QList<DirectoryEntry> sorted;
-    sorted.reserve(entries->size());
-    for (const qsizetype i : naturalOrder(entries->size(), [&entries](qsizetype i) { return (*entries)[i].name; }))
-        sorted.append(std::move((*entries)[i]));
-    return sorted;
+    return inNaturalOrder(std::move(*entries));
 }
 
 std::optional<QStringList> directoryEntries(const QString& path)

@@ -1,14 +1,11 @@
 // Directory listing: the entry names of a folder, in the order a person reads them.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
-
-class ListedFolder;
 
 /// Whether `a` comes before `b` in natural name order: runs of ASCII digits compare as numbers,
 /// other characters compare with case folded, and names equal by that measure are ordered by
@@ -30,15 +27,16 @@ enum class EntryKind : quint8 { Unknown, Folder, SymbolicLink, Other };
 struct DirectoryEntry {
     QString name;
     EntryKind kind = EntryKind::Unknown;
-    QByteArray fileName; ///< the name's bytes, as the folder keeps them and the kernel takes them
 };
+// A folder's entries are many: growing their list moves the bytes, not each entry.
+Q_DECLARE_TYPEINFO(DirectoryEntry, Q_RELOCATABLE_TYPE);
+
+/// `entries` in natural name order, as naturalOrder places their names.
+QList<DirectoryEntry> inNaturalOrder(QList<DirectoryEntry> entries);
 
 /// The entries of the folder at `path`, as directoryEntries orders and names them, each with its
 /// kind: a listing of many files then needs no further question to tell files from folders.
 std::optional<QList<DirectoryEntry>> directoryListing(const QString& path);
-
-/// directoryListing of a folder opened for listing already.
-std::optional<QList<DirectoryEntry>> directoryListing(const ListedFolder& folder);
 
 /// The names of the entries of the folder at `path` (a final symbolic link is followed), without
 /// "." and "..", in natural name order. A name that is not valid UTF-8 keeps its bytes as lone

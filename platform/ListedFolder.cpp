@@ -10,6 +10,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -52,6 +55,34 @@ bool isDotOrDotDot(const char* name)
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
+// The bytes of an entry's name as the kernel takes them. The name was read from the folder, so an
+// ASCII name is its own bytes: copied as it is, without building a byte array.
+class NameBytes {
+public:
+    explicit NameBytes(const QString& name)
+    {
+        if (name.size() < qsizetype(ascii_.size()) && isAscii(name)) {
+            std::transform(name.begin(), name.end(), ascii_.begin(), [](QChar c) { return char(c.unicode()); });
+            ascii_[name.size()] = '\0';
+            bytes_ = ascii_.data();
+        } else {
+            other_ = textToFileName(name);
+            bytes_ = other_.constData();
+        }
+    }
+    const char* data() const { return bytes_; }
+
+private:
+    static bool isAscii(const QString& name)
+    {
+        return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    }
+
+    std::array<char, NAME_MAX + 1> ascii_;
+    QByteArray other_;
+    const char* bytes_ = nullptr;
+};
+
 struct DirectoryCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
@@ -84,39 +115,39 @@ std::optional<QList<DirectoryEntry>> ListedFolder::entries() const
     while (const dirent* entry = readdir(directory.get())) {
         if (isDotOrDotDot(entry->d_name))
             continue;
-        QByteArray bytes(entry->d_name);
-        QString name = fileNameToText(bytes);
-        entries.append({std::move(name), kindOf(entry->d_type), std::move(bytes)});
+        entries.append({fileNameToText(QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name)))),
+                        kindOf(entry->d_type)});
     }
     return entries;
 }
 
-std::optional<FileStatus> ListedFolder::status(const QByteArray& name) const
+std::optional<FileStatus> ListedFolder::status(const QString& name) const
 {
-    return fileStatusInFolder(descriptor_, name.constData());
+    return fileStatusInFolder(descriptor_, NameBytes(name).data());
 }
 
-std::optional<FinderInfo> ListedFolder::finderInfo(const QByteArray& name, bool followLink) const
+std::optional<FinderInfo> ListedFolder::finderInfo(const QString& entryName, bool followLink) const
 {
     if (withoutAttributes_.load(std::memory_order_relaxed))
         return FinderInfo();
+    const NameBytes name(entryName);
     if (kernelWithoutRelativeAttributes.load(std::memory_order_relaxed))
-        return finderInfoByPath(name, followLink);
+        return finderInfoByPath(name.data(), followLink);
     FinderInfo::Block block{};
     AttributeArguments arguments{quint64(quintptr(block.data())), quint32(block.size()), 0};
-    const auto n = ssize_t(syscall(getxattratCall, descriptor_, name.constData(), followLink ? 0 : AT_SYMLINK_NOFOLLOW,
+    const auto n = ssize_t(syscall(getxattratCall, descriptor_, name.data(), followLink ? 0 : AT_SYMLINK_NOFOLLOW,
                                    FinderInfo::attributeName, &arguments, sizeof arguments));
     const int error = errno;
     if (n < 0 && error == ENOSYS) {
         kernelWithoutRelativeAttributes = true;
-        return finderInfoByPath(name, followLink);
+        return finderInfoByPath(name.data(), followLink);
     }
     if (n < 0 && meansNoAttributesAtAll(error))
         withoutAttributes_ = true;
     return FinderInfo::fromRead(block, n, error);
 }
 
-std::optional<FinderInfo> ListedFolder::finderInfoByPath(const QByteArray& name, bool followLink) const
+std::optional<FinderInfo> ListedFolder::finderInfoByPath(const char* name, bool followLink) const
 {
     const QByteArray path = path_.endsWith('/') ? QByteArray(path_ + name) : QByteArray(path_ + '/' + name);
     FinderInfo::Block block{};

@@ -31,16 +31,16 @@ public:
     /// folder cannot be read. Read once: the entries are taken from the folder, not copied.
     std::optional<QList<DirectoryEntry>> entries() const;
 
-    /// The status of the entry `name` (its bytes) itself, a symbolic link's own, without the
-    /// Finder information; nothing when there is no such entry.
-    std::optional<FileStatus> status(const QByteArray& name) const;
+    /// The status of the entry `name` itself, a symbolic link's own, without the Finder
+    /// information; nothing when there is no such entry.
+    std::optional<FileStatus> status(const QString& name) const;
 
     /// The Finder information of the entry `name` (of a symbolic link itself unless
     /// `followLink`), as FinderInfo::read tells it of the entry's path.
-    std::optional<FinderInfo> finderInfo(const QByteArray& name, bool followLink) const;
+    std::optional<FinderInfo> finderInfo(const QString& name, bool followLink) const;
 
 private:
-    std::optional<FinderInfo> finderInfoByPath(const QByteArray& name, bool followLink) const;
+    std::optional<FinderInfo> finderInfoByPath(const char* name, bool followLink) const;
 
     QByteArray path_;
     int descriptor_ = -1;
