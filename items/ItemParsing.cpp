@@ -238,6 +238,7 @@ void VOKApplication::appendFileRow(const ItemList& list, const ItemNameAndContai
 {
     const bool matches = fileMatches(list, item.name, info);
     if (matches || (list.show_unmatched && !list.folder_rows))
-        rows.append({item.name, item.container, QString(), info.creation, info.modification,
-                     quint64(info.file_size), matches, identity});
+        // Made in its place in the rows, not made and then moved there: a listing appends many.
+        rows.emplaceBack(item.name, item.container, QString(), info.creation, info.modification,
+                         quint64(info.file_size), matches, identity);
 }
