@@ -5,6 +5,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
 #include "platform/FinderInfo.h"
+#include "platform/ListedFolder.h"
 #include "platform/ParallelFor.h"
 #include "platform/PathNames.h"
 
@@ -49,17 +50,27 @@ QString entryPath(const QString& folder, const QString& name)
 }
 
 // What a listing reads of one entry: whether it is invisible (the answer) and, for an entry that
-// cannot be a folder, its status. The Finder information is read once and serves both.
-bool readEntry(const QString& folder, ListedEntry& listed)
+// cannot be a folder, its status. The Finder information is read once and serves both. Every
+// question names the entry within its open folder.
+bool readEntry(const ListedFolder& folder, ListedEntry& listed)
 {
-    const QString path = entryPath(folder, listed.entry.name);
-    const auto finder = FinderInfo::read(path, true);
+    const QString& name = listed.entry.name;
+    const auto finder = folder.finderInfo(name, true);
     if (hasInvisibleFlag(finder))
         return true;
     switch (listed.entry.kind) {
-    case EntryKind::Other: listed.status = fileStatusAtPath(path, false, finder); break;
+    case EntryKind::Other:
+        listed.status = folder.status(name);
+        if (listed.status && finder)
+            listed.status->takeFinderCodes(*finder);
+        break;
     // What is read through a link is its target's; the link's own is read for its status.
-    case EntryKind::SymbolicLink: listed.status = fileStatusAtPath(path, false); break;
+    case EntryKind::SymbolicLink:
+        listed.status = folder.status(name);
+        if (listed.status)
+            if (const auto own = folder.finderInfo(name, false))
+                listed.status->takeFinderCodes(*own);
+        break;
     default: return false;
     }
     listed.statusRead = true;
@@ -78,33 +89,40 @@ QStringList VOKApplication::listFolder(const QString& path) const
 
 std::optional<QStringList> VOKApplication::directoryContents(const QString& path, bool withInvisibles) const
 {
-    auto names = directoryEntries(path);
-    if (!names || withInvisibles)
-        return names;
+    if (withInvisibles)
+        return directoryEntries(path);
+    const ListedFolder folder(path);
+    auto entries = folder.entries();
+    if (!entries)
+        return std::nullopt;
     // One reading of the hidden names serves the whole folder.
     const QSet<QString> hidden = hiddenNames(hidden_names_file);
-    names->removeIf([&](const QString& name) { return !visible(entryPath(path, name), hidden); });
+    QStringList names;
+    for (const DirectoryEntry& entry : inNaturalOrder(std::move(*entries)))
+        if (!hiddenByName(entry.name, hidden) && !hasInvisibleFlag(folder.finderInfo(entry.name, true)))
+            names.append(entry.name);
     return names;
 }
 
 QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder) const
 {
-    auto entries = directoryListing(folder);
+    const ListedFolder opened(folder);
+    auto entries = opened.entries();
     if (!entries)
         return {};
     const QSet<QString> hidden = hiddenNames(hidden_names_file);
+    entries->removeIf([&hidden](const DirectoryEntry& entry) { return hiddenByName(entry.name, hidden); });
+    // The entries go into their natural order as they become listed entries: moved once.
     QList<ListedEntry> listed;
     listed.reserve(entries->size());
-    for (DirectoryEntry& entry : *entries) {
-        if (!hiddenByName(entry.name, hidden))
-            listed.append({std::move(entry)});
-    }
+    for (const qsizetype i : naturalOrder(entries->size(), [&entries](qsizetype i) { return (*entries)[i].name; }))
+        listed.append({std::move((*entries)[i])});
     entries.reset();
     // Each entry is its own item: their questions to the file system are asked side by side.
     std::vector<char> invisible(listed.size());
     parallelFor(listed.size(), [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
-            invisible[i] = readEntry(folder, listed[i]);
+            invisible[i] = readEntry(opened, listed[i]);
     });
     qsizetype i = 0;
     listed.removeIf([&invisible, &i](const ListedEntry&) { return invisible[i++]; });

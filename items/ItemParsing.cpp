@@ -66,6 +66,15 @@ QList<qsizetype> imageRows(const ItemRecords& rows)
     return images;
 }
 
+// Room for `more` rows, growing as appending would: the rows of a folder then move at most once,
+// and the rows of many small folders not once a folder.
+void makeRoom(ItemRecords& rows, qsizetype more)
+{
+    const qsizetype needed = rows.size() + more;
+    if (rows.capacity() < needed)
+        rows.reserve(std::max(needed, 2 * rows.capacity()));
+}
+
 } // namespace
 
 ItemList ItemList::fromList(const ValueList& list)
@@ -183,17 +192,26 @@ bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, I
     sink.progress({WorkStage::Listing, rows.size(), 0, folder});
     // One text serves as the location of every row of the folder.
     const QString location = folder.endsWith(u'/') ? folder : folder + u'/';
-    for (const ListedEntry& listed : visibleEntries(folder)) {
+    const QList<ListedEntry> entries = visibleEntries(folder);
+    makeRoom(rows, entries.size());
+    for (const ListedEntry& listed : entries) {
         if (sink.shouldStop())
             return false;
-        const QString path = location + listed.entry.name;
+        const QString& name = listed.entry.name;
+        // A file read with its visibility needs no path: its extension is its name's.
+        if (listed.statusRead) {
+            appendFileRow(list, {name, location}, fileInformation(name, listed.status), rows,
+                          listed.status ? std::optional(listed.status->identity) : std::nullopt);
+            continue;
+        }
+        const QString path = location + name;
         if (isFolderEntry(listed.entry, path)) {
             if (!parseFolder(list, path, rows, sink))
                 return false;
             continue;
         }
-        const auto status = listed.statusRead ? listed.status : fileStatusAtPath(path, false);
-        appendFileRow(list, {listed.entry.name, location}, fileInformation(path, status), rows,
+        const auto status = fileStatusAtPath(path, false);
+        appendFileRow(list, {name, location}, fileInformation(path, status), rows,
                       status ? std::optional(status->identity) : std::nullopt);
     }
     return true;
@@ -220,6 +238,7 @@ void VOKApplication::appendFileRow(const ItemList& list, const ItemNameAndContai
 {
     const bool matches = fileMatches(list, item.name, info);
     if (matches || (list.show_unmatched && !list.folder_rows))
-        rows.append({item.name, item.container, QString(), info.creation, info.modification,
-                     quint64(info.file_size), matches, identity});
+        // Made in its place in the rows, not made and then moved there: a listing appends many.
+        rows.emplaceBack(item.name, item.container, QString(), info.creation, info.modification,
+                         quint64(info.file_size), matches, identity);
 }

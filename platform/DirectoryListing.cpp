@@ -1,13 +1,9 @@
 #include "platform/DirectoryListing.h"
 
-#include "platform/FileNames.h"
-
-#include <dirent.h>
+#include "platform/ListedFolder.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -56,16 +52,6 @@ int naturalCompare(QStringView a, QStringView b)
     return (i < a.size()) - (j < b.size());
 }
 
-EntryKind kindOf(unsigned char type)
-{
-    switch (type) {
-    case DT_UNKNOWN: return EntryKind::Unknown;
-    case DT_DIR: return EntryKind::Folder;
-    case DT_LNK: return EntryKind::SymbolicLink;
-    default: return EntryKind::Other;
-    }
-}
-
 // Appends to `keys` a text whose order by code units is the natural order of names up to its
 // final tie-break. A digit run becomes "0", its length and its digits without leading zeros:
 // the "0" places it among other characters as its first digit would be placed, and within runs
@@ -100,10 +86,6 @@ KeyHead keyHead(QStringView key)
         head[i / unitsPerWord] |= quint64(key[i].unicode()) << (16 * (unitsPerWord - 1 - i % unitsPerWord));
     return head;
 }
-
-struct DirectoryCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
 
 } // namespace
 
@@ -152,22 +134,21 @@ QList<qsizetype> naturalOrder(qsizetype count, const std::function<QString(qsize
     return positions;
 }
 
-std::optional<QList<DirectoryEntry>> directoryListing(const QString& path)
+QList<DirectoryEntry> inNaturalOrder(QList<DirectoryEntry> entries)
 {
-    const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(textToFileName(path).constData()));
-    if (!directory)
-        return std::nullopt;
-    QList<DirectoryEntry> entries;
-    while (const dirent* entry = readdir(directory.get())) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            entries.append({fileNameToText(QByteArray::fromRawData(entry->d_name, qstrlen(entry->d_name))),
-                            kindOf(entry->d_type)});
-    }
     QList<DirectoryEntry> sorted;
     sorted.reserve(entries.size());
     for (const qsizetype i : naturalOrder(entries.size(), [&entries](qsizetype i) { return entries[i].name; }))
         sorted.append(std::move(entries[i]));
     return sorted;
+}
+
+std::optional<QList<DirectoryEntry>> directoryListing(const QString& path)
+{
+    auto entries = ListedFolder(path).entries();
+    if (!entries)
+        return std::nullopt;
+    return inNaturalOrder(std::move(*entries));
 }
 
 std::optional<QStringList> directoryEntries(const QString& path)

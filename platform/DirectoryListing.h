@@ -28,6 +28,11 @@ struct DirectoryEntry {
     QString name;
     EntryKind kind = EntryKind::Unknown;
 };
+// A folder's entries are many: growing their list moves the bytes, not each entry.
+Q_DECLARE_TYPEINFO(DirectoryEntry, Q_RELOCATABLE_TYPE);
+
+/// `entries` in natural name order, as naturalOrder places their names.
+QList<DirectoryEntry> inNaturalOrder(QList<DirectoryEntry> entries);
 
 /// The entries of the folder at `path`, as directoryEntries orders and names them, each with its
 /// kind: a listing of many files then needs no further question to tell files from folders.

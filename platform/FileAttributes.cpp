@@ -50,27 +50,12 @@ std::optional<QString> accountName(uid_t uid)
     return it != known.constEnd() ? *it : *known.insert(uid, lookUpAccountName(uid));
 }
 
-} // namespace
-
-std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink)
-{
-    auto status = fileStatusAtPath(path, traverseLink, std::nullopt);
-    if (status) {
-        if (const auto finder = FinderInfo::read(path, traverseLink)) {
-            status->typeCode = finder->type;
-            status->creatorCode = finder->creator;
-        }
-    }
-    return status;
-}
-
-std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink,
-                                           const std::optional<FinderInfo>& finderInfo)
+// The status of `name` relative to the folder `folder` (AT_FDCWD: the working folder), without
+// the Finder information.
+std::optional<FileStatus> statusOf(int folder, const char* name, int flags)
 {
     struct statx st;
-    const int flags = traverseLink ? 0 : AT_SYMLINK_NOFOLLOW;
-    if (path.isEmpty()
-        || statx(AT_FDCWD, textToFileName(path).constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+    if (statx(folder, name, flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
         return std::nullopt;
     FileStatus status;
     status.size = st.stx_size;
@@ -82,11 +67,35 @@ std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLin
     status.immutable = st.stx_attributes & STATX_ATTR_IMMUTABLE;
     status.appendOnly = st.stx_attributes & STATX_ATTR_APPEND;
     status.identity = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
-    if (finderInfo) {
-        status.typeCode = finderInfo->type;
-        status.creatorCode = finderInfo->creator;
+    return status;
+}
+
+} // namespace
+
+std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink)
+{
+    auto status = fileStatusAtPath(path, traverseLink, std::nullopt);
+    if (status) {
+        if (const auto finder = FinderInfo::read(path, traverseLink))
+            status->takeFinderCodes(*finder);
     }
     return status;
+}
+
+std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink,
+                                           const std::optional<FinderInfo>& finderInfo)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    auto status = statusOf(AT_FDCWD, textToFileName(path).constData(), traverseLink ? 0 : AT_SYMLINK_NOFOLLOW);
+    if (status && finderInfo)
+        status->takeFinderCodes(*finderInfo);
+    return status;
+}
+
+std::optional<FileStatus> fileStatusInFolder(int folder, const char* name)
+{
+    return statusOf(folder, name, AT_SYMLINK_NOFOLLOW);
 }
 
 std::optional<ValueMap> fileAttributesAtPath(const QString& path, bool traverseLink)

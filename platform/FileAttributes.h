@@ -46,6 +46,13 @@ struct FileStatus {
     quint32 typeCode = 0;             ///< from the Finder information; 0 without it
     quint32 creatorCode = 0;
     FileIdentity identity;
+
+    /// Takes the type and creator codes of `finder`.
+    void takeFinderCodes(const FinderInfo& finder)
+    {
+        typeCode = finder.type;
+        creatorCode = finder.creator;
+    }
 };
 
 /// The status of the item at `path`, of a symbolic link itself unless `traverseLink`; nothing
@@ -56,6 +63,10 @@ std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLin
 /// answer), so that a listing, which reads it to tell visible items, reads it once.
 std::optional<FileStatus> fileStatusAtPath(const QString& path, bool traverseLink,
                                            const std::optional<FinderInfo>& finderInfo);
+
+/// The status of the entry `name` of the open folder `folder` (a descriptor), of a symbolic link
+/// itself, without the Finder information: one lookup of the name instead of a walk of the path.
+std::optional<FileStatus> fileStatusInFolder(int folder, const char* name);
 
 /// The attributes of the item at `path`, of a symbolic link itself unless `traverseLink`.
 /// The creation date is the birth time where the file system keeps one, and is left out where

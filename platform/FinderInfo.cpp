@@ -4,33 +4,32 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/xattr.h>
-
-namespace {
-
-constexpr const char* attributeName = "user.com.apple.FinderInfo";
-constexpr int blockSize = 32;
-
-} // namespace
 
 std::optional<FinderInfo> FinderInfo::read(const QString& path, bool followLink)
 {
     const QByteArray file = textToFileName(path);
+    Block block{};
+    const ssize_t n = followLink ? getxattr(file.constData(), attributeName, block.data(), block.size())
+                                 : lgetxattr(file.constData(), attributeName, block.data(), block.size());
+    return fromRead(block, n, errno);
+}
+
+std::optional<FinderInfo> FinderInfo::fromRead(const Block& block, ssize_t length, int error)
+{
     FinderInfo info;
-    const ssize_t n = followLink ? getxattr(file.constData(), attributeName, info.raw.data(), blockSize)
-                                 : lgetxattr(file.constData(), attributeName, info.raw.data(), blockSize);
-    if (n < 0) {
+    if (length < 0) {
         // No attribute, or a file system without user attributes: an item without Finder
         // information. Only a path that names nothing has no answer.
-        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG)
+        if (error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG)
             return std::nullopt;
-        info.raw.fill('\0');
         return info;
     }
-    if (n < blockSize)
-        info.raw.replace(n, blockSize - n, QByteArray(blockSize - n, '\0'));
-    const auto* bytes = reinterpret_cast<const uchar*>(info.raw.constData());
+    // A shorter block reads as if zeros filled it up.
+    std::copy_n(block.begin(), std::min<qsizetype>(length, blockSize), info.raw.begin());
+    const auto* bytes = reinterpret_cast<const uchar*>(info.raw.data());
     info.type = qFromBigEndian<quint32>(bytes);
     info.creator = qFromBigEndian<quint32>(bytes + 4);
     info.flags = qFromBigEndian<quint16>(bytes + 8);
@@ -39,10 +38,10 @@ std::optional<FinderInfo> FinderInfo::read(const QString& path, bool followLink)
 
 bool FinderInfo::write(const QString& path) const
 {
-    QByteArray block = raw.leftJustified(blockSize, '\0', true);
+    Block block = raw;
     auto* bytes = reinterpret_cast<uchar*>(block.data());
     qToBigEndian<quint32>(type, bytes);
     qToBigEndian<quint32>(creator, bytes + 4);
     qToBigEndian<quint16>(flags, bytes + 8);
-    return setxattr(textToFileName(path).constData(), attributeName, block.constData(), blockSize, 0) == 0;
+    return setxattr(textToFileName(path).constData(), attributeName, block.data(), block.size(), 0) == 0;
 }
