@@ -156,8 +156,11 @@ int main(int argc, char** argv)
     }
 
     try {
-        VOKApplication engine;
-        return options.undo ? runUndo(*options.undo, options.quiet) : runRename(engine, options);
+        if (options.undo)
+            return runUndo(*options.undo, options.quiet);
+        // One job: the scripts it needs are loaded when it first needs them.
+        VOKApplication engine(ScriptLoading::OnFirstUse);
+        return runRename(engine, options);
     } catch (const Exception& e) {
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(e.reason()));
         return SomeRowsNotDone;

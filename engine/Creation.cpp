@@ -21,15 +21,15 @@ Date fixedDate(const QString& text)
 
 } // namespace
 
-VOKApplication::VOKApplication() : VOKApplication(Bundle::main()) {}
+VOKApplication::VOKApplication(ScriptLoading loading) : VOKApplication(Bundle::main(), loading) {}
 
-VOKApplication::VOKApplication(const Bundle& bundle)
+VOKApplication::VOKApplication(const Bundle& bundle, ScriptLoading loading)
 {
     NotificationCenter::defaultCenter().addObserver(
         this, [this](const Notification& notification) { textDidChange(notification); },
         controlTextDidChangeNotification);
     try {
-        loadBundleScripts(bundle);
+        loadBundleScripts(bundle, loading);
     } catch (...) {
         // The destructor does not run for an object whose creation failed.
         NotificationCenter::defaultCenter().removeObserver(this);
