@@ -11,20 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The report's rows: each named row beside what the batch says of it.
-QList<RowReport> reportRows(ItemRecords named, const QList<RowVerdict>& verdicts)
-{
-    QList<RowReport> reports;
-    reports.reserve(named.size());
-    for (qsizetype i = 0; i < named.size(); ++i)
-        reports.append({std::move(named[i]), verdicts.value(i)});
-    return reports;
-}
-
-} // namespace
-
 RenameJob::RenameJob(const VOKApplication& engine, TerminalProgress& progress, const CliOptions& options)
     : engine_(engine), progress_(progress), options_(options), rules_(renameRulesOf(options, engine))
 {
@@ -65,14 +51,14 @@ BatchPlan RenameJob::plan(const ItemRecords& named) const
                      [&named](qsizetype row) { return batchRowOf(named[row], ListedIdentities::Taken); });
 }
 
-QList<RowReport> RenameJob::preview(ItemRecords named) const
+ReportRows RenameJob::preview(ItemRecords named) const
 {
     // As in apply, the plan goes before the report comes.
-    const QList<RowVerdict> verdicts = previewVerdicts(plan(named));
-    return reportRows(std::move(named), verdicts);
+    QList<RowVerdict> verdicts = previewVerdicts(plan(named));
+    return {std::move(named), std::move(verdicts)};
 }
 
-QList<RowReport> RenameJob::apply(ItemRecords named, AppliedBatch* applied) const
+ReportRows RenameJob::apply(ItemRecords named, AppliedBatch* applied) const
 {
     QList<RowVerdict> verdicts;
     {
@@ -83,5 +69,5 @@ QList<RowReport> RenameJob::apply(ItemRecords named, AppliedBatch* applied) cons
         *applied = {result.journal, result.error, result.checkedMoves};
     }
     progress_.finish();
-    return reportRows(std::move(named), verdicts);
+    return {std::move(named), std::move(verdicts)};
 }

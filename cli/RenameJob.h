@@ -34,9 +34,9 @@ public:
     /// The named rows of `rows` by the rules of the command line.
     NamedRows nameRows(ItemRecords rows) const;
     /// What renaming `named` would do, without changing anything.
-    QList<RowReport> preview(ItemRecords named) const;
+    ReportRows preview(ItemRecords named) const;
     /// Renames `named` on disk; the journal's path, an error and the checked moves go to `applied`.
-    QList<RowReport> apply(ItemRecords named, AppliedBatch* applied) const;
+    ReportRows apply(ItemRecords named, AppliedBatch* applied) const;
 
     /// Texts of the rows whose name kept a text unchanged where a script step failed.
     static QStringList namingWarnings(const NamedRows& named);

@@ -2,6 +2,8 @@
 
 #include "platform/CalendarFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qsizetype widestOldName = 40;
@@ -11,14 +13,27 @@ const char* const dimColour = "\033[2m";
 const char* const newColour = "\033[32m";
 const char* const refusedColour = "\033[31m";
 
-bool isChange(const RowReport& row)
+// Pieces of JSON are handed on once they are this long.
+constexpr qsizetype jsonPieceSize = 64 * 1024;
+
+bool isChange(const ItemRecord& record)
 {
-    return row.record.include && row.record.newName != row.record.original;
+    return record.include && record.newName != record.original;
 }
 
-bool isTrouble(const RowReport& row)
+bool isTrouble(const RowVerdict& verdict)
 {
-    return row.verdict.state == RowState::Refused || row.verdict.state == RowState::Failed;
+    return verdict.state == RowState::Refused || verdict.state == RowState::Failed;
+}
+
+bool isShown(const ReportRows& report, qsizetype row, bool all)
+{
+    return all || isChange(report.records[row]) || isTrouble(report.verdicts[row]);
+}
+
+bool needsPrintableEscape(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\' || c.isSurrogate();
 }
 
 // A name as one printable line: control characters, the escapes of bytes that are not UTF-8
@@ -26,6 +41,9 @@ bool isTrouble(const RowReport& row)
 // A surrogate pair is one character and printed as such, whatever its low half.
 QString printable(const QString& name)
 {
+    // Most names need no escape and are shown as they are, without a copy.
+    if (std::none_of(name.cbegin(), name.cend(), needsPrintableEscape))
+        return name;
     QString out;
     out.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -118,13 +136,13 @@ void appendJsonVerdict(QByteArray& out, const RowVerdict& verdict)
 
 } // namespace
 
-ReportSummary summarize(const QList<RowReport>& rows)
+ReportSummary summarize(const ReportRows& report)
 {
     ReportSummary s;
-    s.rows = rows.size();
-    for (const auto& row : rows) {
-        const RowState state = row.verdict.state;
-        s.changes += isChange(row) && state != RowState::Refused ? 1 : 0;
+    s.rows = report.records.size();
+    for (qsizetype i = 0; i < report.records.size(); ++i) {
+        const RowState state = report.verdicts[i].state;
+        s.changes += isChange(report.records[i]) && state != RowState::Refused ? 1 : 0;
         s.refused += state == RowState::Refused ? 1 : 0;
         s.failed += state == RowState::Failed ? 1 : 0;
         s.renamed += state == RowState::Renamed ? 1 : 0;
@@ -132,37 +150,38 @@ ReportSummary summarize(const QList<RowReport>& rows)
     return s;
 }
 
-void writeTable(const QList<RowReport>& rows, bool all, bool colour, bool applied, const LineWriter& writeLine)
+void writeTable(const ReportRows& report, bool all, bool colour, bool applied, const LineWriter& writeLine)
 {
-    QList<const RowReport*> shown;
+    const qsizetype rows = report.records.size();
     qsizetype width = 0;
-    for (const auto& row : rows) {
-        if (!all && !isChange(row) && !isTrouble(row))
-            continue;
-        shown.append(&row);
-        width = std::max(width, std::min(widestOldName, printable(row.record.original).size()));
-    }
+    for (qsizetype i = 0; i < rows; ++i)
+        if (isShown(report, i, all))
+            width = std::max(width, std::min(widestOldName, printable(report.records[i].original).size()));
     QString line;
-    for (const RowReport* row : shown) {
-        const bool trouble = isTrouble(*row);
-        const QString mark = trouble ? QStringLiteral("! ") : isChange(*row) ? QStringLiteral("  ") : QStringLiteral("= ");
-        line = painted(mark + printable(row->record.original).leftJustified(width), dimColour, colour);
+    for (qsizetype i = 0; i < rows; ++i) {
+        if (!isShown(report, i, all))
+            continue;
+        const ItemRecord& record = report.records[i];
+        const RowVerdict& verdict = report.verdicts[i];
+        const bool trouble = isTrouble(verdict);
+        const QString mark = trouble ? QStringLiteral("! ") : isChange(record) ? QStringLiteral("  ") : QStringLiteral("= ");
+        line = painted(mark + printable(record.original).leftJustified(width), dimColour, colour);
         line += QStringLiteral(" -> ");
-        line += painted(printable(row->record.newName), trouble ? refusedColour : newColour, colour);
+        line += painted(printable(record.newName), trouble ? refusedColour : newColour, colour);
         if (trouble)
-            line += painted(QStringLiteral("  (%1: %2)").arg(rowStateKey(row->verdict.state), row->verdict.reason),
+            line += painted(QStringLiteral("  (%1: %2)").arg(rowStateKey(verdict.state), verdict.reason),
                             refusedColour, colour);
         line += u'\n';
         writeLine(line);
     }
-    writeLine(summaryLine(summarize(rows), applied) + u'\n');
+    writeLine(summaryLine(summarize(report), applied) + u'\n');
 }
 
-QByteArray formatJson(const QList<RowReport>& rows)
+void writeJson(const ReportRows& report, const ByteWriter& write)
 {
     QByteArray out = "[";
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ItemRecord& r = rows[i].record;
+    for (qsizetype i = 0; i < report.records.size(); ++i) {
+        const ItemRecord& r = report.records[i];
         out += i ? ",\n  {" : "\n  {";
         out += "\"include\": ";
         out += r.include ? "true" : "false";
@@ -178,9 +197,13 @@ QByteArray formatJson(const QList<RowReport>& rows)
         appendJsonDate(out, r.modification);
         out += ", \"size\": ";
         out += r.size ? QByteArray::number(*r.size) : QByteArray("\"-\"");
-        appendJsonVerdict(out, rows[i].verdict);
+        appendJsonVerdict(out, report.verdicts[i]);
         out += '}';
+        if (out.size() >= jsonPieceSize) {
+            write(out);
+            out.truncate(0);
+        }
     }
-    out += rows.isEmpty() ? "]\n" : "\n]\n";
-    return out;
+    out += report.records.isEmpty() ? "]\n" : "\n]\n";
+    write(out);
 }

@@ -9,10 +9,11 @@
 
 #include <functional>
 
-/// One row of the report: the engine's result record and what the batch says of it.
-struct RowReport {
-    ItemRecord record;
-    RowVerdict verdict;
+/// The named rows of a batch beside what the batch says of each: verdicts[i] is of records[i],
+/// one for every row.
+struct ReportRows {
+    ItemRecords records;
+    QList<RowVerdict> verdicts;
 };
 
 /// The counts of the summary line.
@@ -24,21 +25,24 @@ struct ReportSummary {
     qsizetype renamed = 0;
 };
 
-ReportSummary summarize(const QList<RowReport>& rows);
+ReportSummary summarize(const ReportRows& report);
 
 /// Hands on one line of a report, its line break included.
 using LineWriter = std::function<void(const QString& line)>;
+/// Hands on the next piece of a report's bytes.
+using ByteWriter = std::function<void(const QByteArray& bytes)>;
 
 /// The rows as a table of old and new names (only the changing and refused rows unless `all`),
 /// then the summary line, handed to `writeLine` a line at a time, so that the report of a large
 /// batch is never held whole. Control characters and bytes that are not UTF-8 are shown
 /// escaped, so that every row stays on one line. `colour` adds terminal colours; `applied`
 /// words the summary for a batch that was carried out.
-void writeTable(const QList<RowReport>& rows, bool all, bool colour, bool applied, const LineWriter& writeLine);
+void writeTable(const ReportRows& report, bool all, bool colour, bool applied, const LineWriter& writeLine);
 
 /// The rows as a JSON array of objects with the keys "include", "original", "new", "location",
 /// "creation", "modification", "size" (dates as "YYYY-MM-DD HH:MM:SS +HHMM" in local time,
 /// "size" a number or "-"), "status" (rowStateKey), "reason_id" (reasonKey) and "reason" (its
 /// sentence); "reason_id" and "reason" are null for a row without a reason. Names that are not
-/// UTF-8 keep their bytes as \udcXX escapes, so nothing is lost.
-QByteArray formatJson(const QList<RowReport>& rows);
+/// UTF-8 keep their bytes as \udcXX escapes, so nothing is lost. Handed to `write` in pieces of
+/// whole rows, so that the text of a large batch is never held whole either.
+void writeJson(const ReportRows& report, const ByteWriter& write);

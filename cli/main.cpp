@@ -111,16 +111,16 @@ int runRename(VOKApplication& engine, const CliOptions& options)
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(warning));
 
     AppliedBatch applied;
-    const QList<RowReport> reports = options.apply ? job.apply(std::move(named.rows), &applied)
-                                                   : job.preview(std::move(named.rows));
+    const ReportRows report = options.apply ? job.apply(std::move(named.rows), &applied)
+                                            : job.preview(std::move(named.rows));
     if (options.json)
-        std::fputs(formatJson(reports).constData(), stdout);
+        writeJson(report, [](const QByteArray& bytes) { std::fwrite(bytes.constData(), 1, bytes.size(), stdout); });
     else
-        writeTable(reports, options.all, colourWanted(), options.apply,
+        writeTable(report, options.all, colourWanted(), options.apply,
                    [](const QString& line) { printText(stdout, line); });
     printAppliedNotes(applied, options.json);
 
-    const ReportSummary summary = summarize(reports);
+    const ReportSummary summary = summarize(report);
     return summary.refused || summary.failed || !applied.error.isEmpty() ? SomeRowsNotDone : Done;
 }
 
@@ -156,8 +156,11 @@ int main(int argc, char** argv)
     }
 
     try {
-        VOKApplication engine;
-        return options.undo ? runUndo(*options.undo, options.quiet) : runRename(engine, options);
+        if (options.undo)
+            return runUndo(*options.undo, options.quiet);
+        // One job: the scripts it needs are loaded when it first needs them.
+        VOKApplication engine(ScriptLoading::OnFirstUse);
+        return runRename(engine, options);
     } catch (const Exception& e) {
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(e.reason()));
         return SomeRowsNotDone;

@@ -54,14 +54,41 @@ CodeBudget codeBudgetOfDefaults()
     return budget;
 }
 
+std::unique_ptr<CompiledScript> startedExifInfo(const Bundle& bundle)
+{
+    auto script = loadScript(bundle, QStringLiteral("exif_info"));
+    // The result of "init", a failure included, is not looked at: the engine comes up anyway.
+    VOK_ScriptSubroutines::VOK_runScriptSubroutine(*script, QStringLiteral("init"));
+    return script;
+}
+
 } // namespace
 
-void VOKApplication::loadBundleScripts(const Bundle& bundle)
+void VOKApplication::loadBundleScripts(const Bundle& bundle, ScriptLoading loading)
 {
+    const bool atCreation = loading == ScriptLoading::AtCreation;
     // perl.scpt first: its failure is reported before exif_info.scpt is looked at.
-    perl = loadScript(bundle, QStringLiteral("perl"));
+    if (atCreation)
+        perl = loadScript(bundle, QStringLiteral("perl"));
     user_code = confinedScript(bundle, QStringLiteral("user_code"), codeBudgetOfDefaults());
-    exif_info = loadScript(bundle, QStringLiteral("exif_info"));
-    // The result of "init", a failure included, is not looked at: the engine comes up anyway.
-    VOK_ScriptSubroutines::VOK_runScriptSubroutine(*exif_info, QStringLiteral("init"));
+    if (atCreation)
+        exif_info = startedExifInfo(bundle);
+    else
+        waiting_scripts_bundle = &bundle;
+}
+
+const CompiledScript& VOKApplication::perlScript() const
+{
+    const std::lock_guard lock(script_loading);
+    if (!perl && waiting_scripts_bundle)
+        perl = loadScript(*waiting_scripts_bundle, QStringLiteral("perl"));
+    return *perl;
+}
+
+const CompiledScript* VOKApplication::exifInfoScript() const
+{
+    const std::lock_guard lock(script_loading);
+    if (!exif_info && waiting_scripts_bundle)
+        exif_info = startedExifInfo(*waiting_scripts_bundle);
+    return exif_info.get();
 }

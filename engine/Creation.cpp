@@ -14,22 +14,22 @@ Date localMidnightOfNewYear(int year)
     return Date::fromUnixSeconds(double(QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch()));
 }
 
-Date fixedDate(const QString& text)
-{
-    return dateWithString(text).value_or(Date{});
-}
+// 1970-01-01 00:00:00 +0000 and 2040-02-06 05:28:15 +0000, the latest date a 32-bit count of
+// seconds from 1904 holds: fixed instants, so written as numbers rather than read from text.
+constexpr Date unixEpoch = Date::fromUnixSeconds(0);
+constexpr Date lastDateOf1904Seconds = Date::fromUnixSeconds(2212118895.0);
 
 } // namespace
 
-VOKApplication::VOKApplication() : VOKApplication(Bundle::main()) {}
+VOKApplication::VOKApplication(ScriptLoading loading) : VOKApplication(Bundle::main(), loading) {}
 
-VOKApplication::VOKApplication(const Bundle& bundle)
+VOKApplication::VOKApplication(const Bundle& bundle, ScriptLoading loading)
 {
     NotificationCenter::defaultCenter().addObserver(
         this, [this](const Notification& notification) { textDidChange(notification); },
         controlTextDidChangeNotification);
     try {
-        loadBundleScripts(bundle);
+        loadBundleScripts(bundle, loading);
     } catch (...) {
         // The destructor does not run for an object whose creation failed.
         NotificationCenter::defaultCenter().removeObserver(this);
@@ -49,8 +49,8 @@ void VOKApplication::makeReferenceValues(const Bundle& bundle)
 {
     date1904 = localMidnightOfNewYear(1904);
     date1970 = localMidnightOfNewYear(1970);
-    date1970GMT = fixedDate(QStringLiteral("1970-01-01 00:00:00 +0000"));
-    date2040 = fixedDate(QStringLiteral("2040-02-06 05:28:15 +0000"));
+    date1970GMT = unixEpoch;
+    date2040 = lastDateOf1904Seconds;
     exiftime = bundle.pathForResource(QStringLiteral("exiftime"), QString());
     localTimeZone = formatCalendarDate(dateNow(), QStringLiteral("%z"));
 

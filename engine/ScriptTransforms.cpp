@@ -166,5 +166,5 @@ void VOKApplication::startUserCodeBatch()
 
 Value VOKApplication::stripDiacitics(const QString& text) const
 {
-    return VOK_ScriptSubroutines::VOK_runScriptSubroutine(*perl, QStringLiteral("remove_diacrticals"), Value(text));
+    return VOK_ScriptSubroutines::VOK_runScriptSubroutine(perlScript(), QStringLiteral("remove_diacrticals"), Value(text));
 }

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class Bundle;
@@ -77,6 +78,14 @@ struct ListedEntry {
     bool statusRead = false;          ///< whether `status` was read
 };
 
+/// When the engine compiles the bundle's scripts perl.scpt and exif_info.scpt.
+enum class ScriptLoading {
+    AtCreation, ///< both while the engine is created, so that a broken bundle stops it at once
+    /// Each when a call first needs it: a job that strips no marks and reads no capture dates
+    /// never starts an interpreter.
+    OnFirstUse,
+};
+
 /// The engine: rename settings, text transforms, date placeholders, name generation, batch
 /// naming with preview and progress, and (items/*.cpp) the item and file methods.
 /// Its own methods run on the main thread and talk to the window solely through the
@@ -87,9 +96,12 @@ public:
     /// Loads perl.scpt, then exif_info.scpt, from `bundle` and runs exif_info's "init".
     /// Throws Exception (NSGenericException) naming the script that cannot be loaded, or
     /// (NSInvalidArgumentException) when the bundle has no such script.
-    explicit VOKApplication(const Bundle& bundle);
+    /// With ScriptLoading::OnFirstUse, `perl` and `exif_info` stay empty until the first call
+    /// that needs one loads it (exif_info with its "init"); that call throws what creation
+    /// would have thrown, and `bundle` must outlive the engine.
+    explicit VOKApplication(const Bundle& bundle, ScriptLoading loading = ScriptLoading::AtCreation);
     /// The same with the bundle of the running program.
-    VOKApplication();
+    explicit VOKApplication(ScriptLoading loading = ScriptLoading::AtCreation);
     ~VOKApplication();
     VOKApplication(const VOKApplication&) = delete;
     VOKApplication& operator=(const VOKApplication&) = delete;
@@ -361,9 +373,10 @@ public:
     qint32 _suffix_date_to_use = 0;
 
     // ---- Scripts and reference values, prepared at creation ----
-    std::unique_ptr<CompiledScript> perl;
+    // The two bundle scripts may be loaded on first use by a const call (ScriptLoading).
+    mutable std::unique_ptr<CompiledScript> perl;
     std::unique_ptr<ConfinedScript> user_code; ///< user_code.scpt, run by the confined runner
-    std::unique_ptr<CompiledScript> exif_info;
+    mutable std::unique_ptr<CompiledScript> exif_info;
     bool display_realtime_preview = true;
     bool use_exif_date = false;
     std::optional<QString> exiftime;
@@ -386,8 +399,15 @@ public:
 
 private:
     // Creation steps (engine/Creation.cpp, engine/BundleScripts.cpp).
-    void loadBundleScripts(const Bundle& bundle);
+    void loadBundleScripts(const Bundle& bundle, ScriptLoading loading);
     void makeReferenceValues(const Bundle& bundle);
+    // The bundle scripts, loaded now if they wait for their first use; exifInfoScript gives
+    // null when there is no such script.
+    const CompiledScript& perlScript() const;
+    const CompiledScript* exifInfoScript() const;
+    // The bundle the scripts that wait for their first use come from; null when none waits.
+    const Bundle* waiting_scripts_bundle = nullptr;
+    mutable std::mutex script_loading;
 
     // Formatted dates of the placeholders of the engine's own calls (engine/DatePlaceholders.cpp).
     mutable DateTextCache formatted_dates;

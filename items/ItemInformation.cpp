@@ -72,11 +72,12 @@ Date VOKApplication::clampedDate(std::optional<Date> date) const
 QList<std::optional<Date>> VOKApplication::exifScriptDates(const QStringList& paths) const
 {
     QList<std::optional<Date>> dates(paths.size());
-    if (paths.isEmpty() || !exif_info)
+    const CompiledScript* script = paths.isEmpty() ? nullptr : exifInfoScript();
+    if (!script)
         return dates;
     ScriptErrorInfo error;
     const Value answer = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
-        *exif_info, QStringLiteral("get_exif_image_created_dates"), ValueList(paths.begin(), paths.end()), &error);
+        *script, QStringLiteral("get_exif_image_created_dates"), ValueList(paths.begin(), paths.end()), &error);
     // A failing handler gives no date at all; within its answer, anything but a date (the
     // script says "" for an image without one) is no date either.
     const ValueList answers = error ? ValueList() : answer.array();

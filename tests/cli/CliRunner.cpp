@@ -34,6 +34,8 @@ CliRun CliFixture::run(const QStringList& arguments, const std::function<void()>
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_STATE_HOME"), stateHome_);
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Stockholm"));
+    if (!bundle_.isEmpty())
+        environment.insert(QStringLiteral("NOMINEX_BUNDLE"), bundle_);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(dir_.path());
     if (enterFolder)

@@ -33,9 +33,12 @@ public:
     CliRun run(const QStringList& arguments, const std::function<void()>& enterFolder = {}) const;
     /// Makes the runs keep their journals under `folder` (XDG_STATE_HOME) instead.
     void setStateHome(const QString& folder) { stateHome_ = folder; }
+    /// Makes the runs take their scripts and strings from the bundle `folder` instead.
+    void setBundle(const QString& folder) { bundle_ = folder; }
 
 private:
     QTemporaryDir dir_;
     QTemporaryDir state_;
     QString stateHome_ = state_.path();
+    QString bundle_;
 };

@@ -5,7 +5,9 @@
 #include "platform/NotificationCenter.h"
 #include "scriptbridge/VOK_ScriptSubroutines.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +64,61 @@ TEST(CreationTest, ExifInfoReceivesInitOnce)
     bundle.writeScript(u"exif_info"_s, u"my $inits = 0;\nsub init { $inits++; 1 }\nsub inits { $inits }\n1;\n"_s);
     VOKApplication app(bundle.bundle());
     EXPECT_EQ(VOK_ScriptSubroutines::VOK_runScriptSubroutine(*app.exif_info, u"inits"_s).intValue(), 1);
+}
+
+QString callError(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Exception& e) {
+        return e.name() + u": "_s + e.reason();
+    }
+    return u"(no error)"_s;
+}
+
+// A file that starts as a JPEG image does, in `dir`.
+QString jpegStart(const QTemporaryDir& dir)
+{
+    QFile photo(dir.filePath(u"photo.jpg"_s));
+    if (!photo.open(QIODevice::WriteOnly) || photo.write("\xFF\xD8\xFF\xE0") != 4)
+        ADD_FAILURE() << "cannot write " << photo.fileName().toStdString();
+    return photo.fileName();
+}
+
+TEST(CreationTest, ScriptsLoadedOnFirstUseStopOnlyTheCallThatNeedsABrokenOne)
+{
+    TestBundle bundle;
+    bundle.writeScript(u"perl"_s, unloadable);
+    // exif_info.scpt is absent.
+    VOKApplication app(bundle.bundle(), ScriptLoading::OnFirstUse);
+    EXPECT_FALSE(app.perl);
+    EXPECT_EQ(app.changeCase(u"crème"_s, CaseChange::Upper), u"CRÈME"_s);
+    EXPECT_EQ(callError([&] { app.stripDiacitics(u"crème"_s); }), u"NSGenericException: Error loading \"perl.scpt\"."_s);
+
+    QTemporaryDir dir;
+    const QString photo = jpegStart(dir);
+    EXPECT_EQ(callError([&] { app.getFileInfo(photo); }), u"(no error)"_s); // EXIF dates are off
+    app.setUseEXIFDate(true);
+    EXPECT_TRUE(callError([&] { app.getFileInfo(photo); }).startsWith(u"NSInvalidArgumentException: "_s));
+}
+
+TEST(CreationTest, ScriptsLoadedOnFirstUseStartExifInfoOnceBeforeItsFirstCall)
+{
+    TestBundle bundle;
+    bundle.copyProjectScript(u"perl"_s);
+    // The capture date of every image tells whether "init" ran exactly once before the call.
+    bundle.writeScript(u"exif_info"_s, u"my $inits = 0;\nsub init { $inits++; 1 }\nsub inits { $inits }\n"
+                                       u"sub get_exif_image_created_dates { [map { $inits == 1 ? Nominex::Date->new(1e9) : '' } @_] }\n1;\n"_s);
+    VOKApplication app(bundle.bundle(), ScriptLoading::OnFirstUse);
+    EXPECT_FALSE(app.exif_info);
+    app.setUseEXIFDate(true);
+    QTemporaryDir dir;
+    const QString photo = jpegStart(dir);
+    EXPECT_EQ(app.getFileInfo(photo).creation, Date::fromUnixSeconds(1e9));
+    EXPECT_EQ(app.getFileInfo(photo).creation, Date::fromUnixSeconds(1e9));
+    ASSERT_TRUE(app.exif_info);
+    EXPECT_EQ(VOK_ScriptSubroutines::VOK_runScriptSubroutine(*app.exif_info, u"inits"_s).intValue(), 1);
+    EXPECT_EQ(app.stripDiacitics(u"Cr\u00e8me"_s), Value(u"Creme"_s));
 }
 
 TEST(CreationTest, PreparesTheStateAndReferenceValues)
