@@ -23,6 +23,9 @@ class NameMaker {
 public:
     NameMaker(const VOKApplication& engine, const RenameRules& rules, CounterValues counters,
               DuplicateCheckList& handedOut);
+    // Its affix texts hold on to its date cache.
+    NameMaker(const NameMaker&) = delete;
+    NameMaker& operator=(const NameMaker&) = delete;
 
     /// The new name of one item as the rules make it, before repeats are numbered apart;
     /// advances both counters. `rowCount` sets the width of zero-padded counters.
