@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -22,10 +23,10 @@ double maxRssMiB()
 }
 
 // `count` files in folders of 1,000, each folder's path held once and shared by its rows.
-void fill(MemoryTableDataSource& table, int count, const QString& stem)
+ItemRecords madeRows(int count, const QString& stem)
 {
-    table.rows.clear();
-    table.rows.reserve(count);
+    ItemRecords rows;
+    rows.reserve(count);
     QString folder;
     for (int n = 0; n < count; ++n) {
         if (n % 1000 == 0)
@@ -37,11 +38,17 @@ void fill(MemoryTableDataSource& table, int count, const QString& stem)
         row.creation = Date{200000000.0 + n * 60.0};
         row.modification = row.creation;
         row.size = 2000000;
-        table.rows.append(row);
+        rows.append(std::move(row));
     }
+    return rows;
 }
 
-// The engine's own batch naming: rows read from the table's data source one by one.
+// How the rows reach the naming: the engine's own batch naming reads them one by one from the
+// table's data source, which keeps them; the naming run is handed rows of its own, as the
+// front ends hand it their listing.
+enum class Namer { EngineBatch, NamingRun };
+
+// The engine's own batch naming over the table's rows.
 ItemRecords nameTable(VOKApplication& app, const MemoryWindow& window)
 {
     app.getConstantData();
@@ -50,34 +57,43 @@ ItemRecords nameTable(VOKApplication& app, const MemoryWindow& window)
                                                          QString(), QString(), 2, 2, rows, false});
 }
 
-// The naming run both front ends call, over the table's rows as they are.
-ItemRecords nameByRun(VOKApplication& app, const MemoryWindow& window)
+// The naming run both front ends call, with the prefix and suffix dated by each row's creation.
+ItemRecords nameByRun(VOKApplication& app, ItemRecords rows)
 {
     RenameRules rules = app.rulesFromControls();
     rules.prefix.date = rules.suffix.date = DateSource::Creation;
-    return nameRows(app, rules, window.table.rows, Date{0}, ProgressSink::none()).rows;
+    return nameRows(app, rules, std::move(rows), Date{0}, ProgressSink::none()).rows;
 }
 
-using Namer = ItemRecords (*)(VOKApplication&, const MemoryWindow&);
-
-void runBatch(benchmark::State& state, int rows, const QString& stem, const std::function<void(MemoryWindow&)>& rules,
-              Namer name = nameTable)
+void runBatch(benchmark::State& state, int rowCount, const QString& stem,
+              const std::function<void(MemoryWindow&)>& rules, Namer namer = Namer::EngineBatch)
 {
     VOKApplication app;
     MemoryWindow window;
     window.connect(app);
-    fill(window.table, rows, stem);
     rules(window);
+    // Making the rows is the listing's work, not the naming's: it is left out of the time.
+    ItemRecords rows = madeRows(rowCount, stem);
+    if (namer == Namer::EngineBatch)
+        window.table.rows = std::exchange(rows, {});
     const double tableMiB = maxRssMiB();
     for (auto _ : state) {
-        ItemRecords names = name(app, window);
+        if (namer == Namer::NamingRun && rows.isEmpty()) {
+            state.PauseTiming();
+            rows = madeRows(rowCount, stem);
+            state.ResumeTiming();
+        }
+        ItemRecords names = namer == Namer::EngineBatch ? nameTable(app, window) : nameByRun(app, std::exchange(rows, {}));
         benchmark::DoNotOptimize(names.data());
         state.counters["failures"] = double(app.namingFailures().size());
+        state.PauseTiming();
+        names = {};
+        state.ResumeTiming();
     }
-    state.counters["rows"] = rows;
+    state.counters["rows"] = rowCount;
     state.counters["rss_table_MiB"] = tableMiB;
     state.counters["rss_peak_MiB"] = maxRssMiB();
-    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
 // Prefix counter with leading zeros, the old name, a date token and the extension upper-cased.
@@ -97,7 +113,7 @@ void BM_PlainRules_1M(benchmark::State& state)
 
 void BM_NamingRun_PlainRules_1M(benchmark::State& state)
 {
-    runBatch(state, 1000000, u"IMG_"_s, plainRules, nameByRun);
+    runBatch(state, 1000000, u"IMG_"_s, plainRules, Namer::NamingRun);
 }
 
 void BM_PatternSearch_100k(benchmark::State& state)

@@ -82,6 +82,20 @@ QString VOKApplication::replaceInsertConstants(const QString& text, Date date, D
     return result;
 }
 
+DateDependence VOKApplication::dateDependenceOf(const QString& text) const
+{
+    // As replaceInsertConstants reads the text: a free-form token first, then the layouts,
+    // which take nothing but the day's "%Y %m %d".
+    if (text.contains(dateOpening, Qt::CaseInsensitive))
+        return DateDependence::Moment;
+    for (const Layout& layout : layouts) {
+        const QString& tokenText = this->*layout.token;
+        if (!tokenText.isEmpty() && text.contains(tokenText))
+            return DateDependence::Day;
+    }
+    return DateDependence::None;
+}
+
 std::unique_ptr<DateFormatter> VOKApplication::make_date_formatter(const QString& format)
 {
     return std::make_unique<DateFormatter>(format, true);

@@ -4,8 +4,10 @@
 
 namespace {
 
+constexpr quint64 emptyHash = 14695981039346656037ull;
+
 // FNV-1a over the code units, one text after the other, so a path hashes the same however
-// it splits into folder and name.
+// it splits into folder and name, and a folder's hash is a start for each of its names.
 quint64 addToHash(quint64 hash, QStringView text)
 {
     for (QChar c : text)
@@ -13,68 +15,113 @@ quint64 addToHash(quint64 hash, QStringView text)
     return hash;
 }
 
-// The code unit at `index` of the text folder + name.
-QChar unitAt(QStringView folder, QStringView name, qsizetype index)
+quint32 tagOf(quint64 hash)
 {
-    return index < folder.size() ? folder[index] : name[index - folder.size()];
+    return quint32(hash >> 32);
+}
+
+// Whether the text a + b is the text c + d.
+bool sameJoinedText(QStringView a, QStringView b, QStringView c, QStringView d)
+{
+    if (a.size() + b.size() != c.size() + d.size())
+        return false;
+    if (a.size() > c.size()) {
+        std::swap(a, c);
+        std::swap(b, d);
+    }
+    // c is a followed by the start of b; what b has left is d.
+    const QStringView startOfB = c.mid(a.size());
+    return c.startsWith(a) && b.startsWith(startOfB) && b.mid(startOfB.size()) == d;
+}
+
+// Whether `view` is a view of all of `text`, which then needs no comparing.
+bool viewsAllOf(QStringView view, const QString& text)
+{
+    return view.data() == text.constData() && view.size() == text.size();
 }
 
 } // namespace
 
-quint64 DuplicateCheckList::hashOf(QStringView folder, QStringView name)
+quint64 DuplicateCheckList::hashOf(QStringView folder, QStringView name) const
 {
-    return addToHash(addToHash(14695981039346656037ull, folder), name);
+    // The rows of a folder share its text, so the folder is mostly the last one added.
+    const bool lastFolder = !folders_.empty() && viewsAllOf(folder, folders_.back().path);
+    return addToHash(lastFolder ? folders_.back().hash : addToHash(emptyHash, folder), name);
 }
 
-bool DuplicateCheckList::equals(const Entry& entry, QStringView folder, QStringView name) const
-{
-    const qsizetype length = entry.folder.size() + entry.name.size();
-    if (length != folder.size() + name.size())
-        return false;
-    for (qsizetype k = 0; k < length; ++k)
-        if (unitAt(entry.folder, entry.name, k) != unitAt(folder, name, k))
-            return false;
-    return true;
-}
-
-bool DuplicateCheckList::contains(QStringView folder, QStringView name) const
+bool DuplicateCheckList::holds(QStringView folder, QStringView name, quint64 hash) const
 {
     if (slots_.empty())
         return false;
-    const quint64 hash = hashOf(folder, name);
     const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask; slots_[i] >= 0; i = (i + 1) & mask) {
-        const Entry& entry = entries_[size_t(slots_[i])];
-        if (entry.hash == hash && equals(entry, folder, name))
+    for (size_t i = hash & mask; slots_[i].entry >= 0; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.hashTag != tagOf(hash))
+            continue;
+        const Entry& entry = entries_[size_t(slot.entry)];
+        if (sameJoinedText(folders_[size_t(entry.folder)].path, entry.name, folder, name))
             return true;
     }
     return false;
 }
 
+bool DuplicateCheckList::contains(QStringView folder, QStringView name) const
+{
+    return holds(folder, name, hashOf(folder, name));
+}
+
+qint32 DuplicateCheckList::folderNumber(const QString& folder)
+{
+    if (!folders_.empty() && viewsAllOf(folder, folders_.back().path))
+        return qint32(folders_.size() - 1);
+    const auto known = folderNumbers_.constFind(folder);
+    if (known != folderNumbers_.cend())
+        return *known;
+    folders_.push_back({folder, addToHash(emptyHash, folder)});
+    return *folderNumbers_.insert(folder, qint32(folders_.size() - 1));
+}
+
 void DuplicateCheckList::rehash(size_t slotCount)
 {
-    slots_.assign(slotCount, -1);
+    slots_.assign(slotCount, Slot());
     const size_t mask = slots_.size() - 1;
     for (size_t n = 0; n < entries_.size(); ++n) {
-        size_t i = entries_[n].hash & mask;
-        while (slots_[i] >= 0)
+        const quint64 hash = addToHash(folders_[size_t(entries_[n].folder)].hash, entries_[n].name);
+        size_t i = hash & mask;
+        while (slots_[i].entry >= 0)
             i = (i + 1) & mask;
-        slots_[i] = qint32(n);
+        slots_[i] = {qint32(n), tagOf(hash)};
     }
 }
 
-void DuplicateCheckList::append(const QString& folder, const QString& name)
+void DuplicateCheckList::add(qint32 folder, const QString& name, quint64 hash)
 {
-    entries_.push_back({folder, name, hashOf(folder, name)});
+    entries_.push_back({name, folder});
     if (entries_.size() * 2 > slots_.size()) {
         rehash(std::max<size_t>(16, slots_.size() * 2));
         return;
     }
     const size_t mask = slots_.size() - 1;
-    size_t i = entries_.back().hash & mask;
-    while (slots_[i] >= 0)
+    size_t i = hash & mask;
+    while (slots_[i].entry >= 0)
         i = (i + 1) & mask;
-    slots_[i] = qint32(entries_.size() - 1);
+    slots_[i] = {qint32(entries_.size() - 1), tagOf(hash)};
+}
+
+void DuplicateCheckList::append(const QString& folder, const QString& name)
+{
+    const qint32 number = folderNumber(folder);
+    add(number, name, addToHash(folders_[size_t(number)].hash, name));
+}
+
+bool DuplicateCheckList::insert(const QString& folder, const QString& name)
+{
+    const qint32 number = folderNumber(folder);
+    const quint64 hash = addToHash(folders_[size_t(number)].hash, name);
+    if (holds(folder, name, hash))
+        return false;
+    add(number, name, hash);
+    return true;
 }
 
 void DuplicateCheckList::reserve(qsizetype count)
@@ -90,9 +137,11 @@ void DuplicateCheckList::reserve(qsizetype count)
 void DuplicateCheckList::clear()
 {
     // Let the memory go too: the last batch may have been far larger than the next.
+    std::vector<Folder>().swap(folders_);
+    folderNumbers_ = QHash<QString, qint32>();
     std::vector<Entry>().swap(entries_);
-    std::vector<qint32>().swap(slots_);
-    firstFreeHint_ = QHash<std::pair<QString, QString>, qint32>();
+    std::vector<Slot>().swap(slots_);
+    firstFreeHint_ = QHash<NumberedStem, qint32>();
 }
 
 QStringList DuplicateCheckList::list() const
@@ -100,7 +149,7 @@ QStringList DuplicateCheckList::list() const
     QStringList paths;
     paths.reserve(size());
     for (const Entry& entry : entries_)
-        paths.append(entry.folder + entry.name);
+        paths.append(folders_[size_t(entry.folder)].path + entry.name);
     return paths;
 }
 
@@ -108,7 +157,7 @@ QString DuplicateCheckList::firstFreeNumberedName(const QString& folder, const Q
 {
     // The space only parts the number from a stem; a name must not start with one it never had.
     const QString numberStart = stem.isEmpty() ? stem : stem + u' ';
-    qint32& number = firstFreeHint_[{folder + stem, extension}];
+    qint32& number = firstFreeHint_[{folder, stem, extension}];
     number = std::max(number, 1);
     QString name;
     while (contains(folder, name = numberStart + QString::number(number) + extension))

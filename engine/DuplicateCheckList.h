@@ -5,13 +5,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
 #include <vector>
 
 /// The ordered list of paths (folder + name) a batch has handed out, with "is it in the list"
 /// answered from a hash index beside it, so naming a million rows stays linear. A path is kept
-/// as its two texts, shared with the row's folder and the new name rather than copied, and is
-/// compared as the whole text they make, exactly, code unit by code unit.
+/// as its folder, held once for all its names, and its name, shared with the row's new name
+/// rather than copied; it is compared as the whole text the two make, exactly, code unit by
+/// code unit.
 class DuplicateCheckList {
 public:
     /// Whether folder + name was handed out; how the path splits into the two does not matter.
@@ -20,6 +20,9 @@ public:
     bool contains(QStringView path) const { return contains(path, QStringView()); }
     /// Adds folder + name at the end of the list.
     void append(const QString& folder, const QString& name);
+    /// Adds folder + name at the end of the list unless it was handed out already; true when
+    /// it was added. One lookup where contains() and append() take two.
+    bool insert(const QString& folder, const QString& name);
     /// Makes room for `count` paths in all, so that a batch of known size allocates once.
     void reserve(qsizetype count);
     /// Empties the list for a new batch.
@@ -33,19 +36,40 @@ public:
     QString firstFreeNumberedName(const QString& folder, const QString& stem, const QString& extension);
 
 private:
-    struct Entry {
-        QString folder;
-        QString name;
-        quint64 hash;
+    struct Folder {
+        QString path;
+        quint64 hash; ///< the path's hash so far, which each of its names goes on from
     };
-    static quint64 hashOf(QStringView folder, QStringView name);
-    bool equals(const Entry& entry, QStringView folder, QStringView name) const;
+    struct Entry {
+        QString name;
+        qint32 folder; ///< its place in folders_
+    };
+    // Open addressing over entry numbers, at most half full. The high half of the path's hash
+    // stands beside the number, so most probes are answered without reading the entry.
+    struct Slot {
+        qint32 entry = -1; ///< -1 marks a free slot
+        quint32 hashTag = 0;
+    };
+    // The numbered names of one stem, whose first free number is remembered.
+    struct NumberedStem {
+        QString folder;
+        QString stem;
+        QString extension;
+        friend bool operator==(const NumberedStem&, const NumberedStem&) = default;
+        friend size_t qHash(const NumberedStem& key, size_t seed) { return qHashMulti(seed, key.folder, key.stem, key.extension); }
+    };
+
+    qint32 folderNumber(const QString& folder);
+    quint64 hashOf(QStringView folder, QStringView name) const;
+    bool holds(QStringView folder, QStringView name, quint64 hash) const;
+    void add(qint32 folder, const QString& name, quint64 hash);
     void rehash(size_t slotCount);
 
+    std::vector<Folder> folders_;
+    QHash<QString, qint32> folderNumbers_;
     std::vector<Entry> entries_;
-    // Open addressing over entry numbers, at most half full; -1 marks a free slot.
-    std::vector<qint32> slots_;
+    std::vector<Slot> slots_;
     // Paths are only ever added within a batch, so the first free number of a stem never goes
     // down: remembering where the last search ended keeps many repeats of one name linear.
-    QHash<std::pair<QString, QString>, qint32> firstFreeHint_;
+    QHash<NumberedStem, qint32> firstFreeHint_;
 };

@@ -7,9 +7,6 @@
 
 namespace {
 
-const QString counterPlaceholder = QStringLiteral("«#»");
-const QString folderPlaceholder = QStringLiteral("«ƒ»");
-
 QString replaceAll(const QString& text, const QString& search, const QString& replacement)
 {
     return *VOK_NSStringAdditions::snr(text, search, replacement);
@@ -26,28 +23,42 @@ PatternRule patternRuleOf(const OldNameRule& rule)
     return {rule.search, rule.replace, rule.considerCase};
 }
 
+// The old name up to its last dot, or all of it.
+QStringView withoutExtension(const QString& oldName)
+{
+    const qsizetype dot = oldName.lastIndexOf(u'.');
+    return dot < 0 ? QStringView(oldName) : QStringView(oldName).first(dot);
+}
+
+// The rules' own extension, with the dot it needs.
+QString replacementExtension(const QString& replacement)
+{
+    return replacement.isEmpty() || replacement.startsWith(u'.') ? replacement : u'.' + replacement;
+}
+
+// Whether two texts are the same; texts shared by rows are found so without reading them.
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 } // namespace
 
 NameMaker::NameMaker(const VOKApplication& engine, const RenameRules& rules, CounterValues counters,
                      DuplicateCheckList& handedOut)
-    : engine_(engine), rules_(rules), counters_(counters), handedOut_(handedOut)
+    : engine_(engine), rules_(rules), counters_(counters), handedOut_(handedOut),
+      prefix_(engine, rules.prefix, dates_), suffix_(engine, rules.suffix, dates_)
 {
+    const ExtensionRule& rule = rules.extension;
+    if (rule.replacement) {
+        const QString extension = replacementExtension(*rule.replacement);
+        fixedExtension_ = rule.caseChange ? engine.changeCase(extension, *rule.caseChange) : extension;
+    }
 }
 
 void NameMaker::advanceCounters()
 {
     counters_ = {advanced(counters_.prefix, rules_.prefix.step), advanced(counters_.suffix, rules_.suffix.step)};
-}
-
-QString NameMaker::namePart(const AffixRule& affix, qint32 counter, qint32 rowCount, std::optional<Date> date,
-                            const QString& folderName)
-{
-    // Without a date the date placeholders stay as they are.
-    const QString dated = date ? engine_.replaceInsertConstants(affix.text, *date, dates_) : affix.text;
-    const QString number = affix.leadingZeros
-                               ? VOKApplication::addLeadingZeros(LeadingZerosArgs{counter, rowCount, affix.minimumDigits})
-                               : QString::number(counter);
-    return replaceAll(replaceAll(dated, counterPlaceholder, number), folderPlaceholder, folderName);
 }
 
 QString NameMaker::scriptStep(const QString& before, const Value& result)
@@ -63,8 +74,7 @@ QString NameMaker::scriptStep(const QString& before, const Value& result)
 
 QString NameMaker::nameWithoutExtension(const QString& oldName)
 {
-    const qsizetype dot = oldName.lastIndexOf(u'.');
-    return dot < 0 ? oldName : oldName.left(dot);
+    return withoutExtension(oldName).toString();
 }
 
 QString NameMaker::searched(const QString& base)
@@ -80,73 +90,109 @@ QString NameMaker::searched(const QString& base)
     return scriptStep(base, substitute(*engine_.user_code, patternRuleOf(rule), base, userCodeFailure_));
 }
 
-QString NameMaker::baseOfOldName(const QString& oldName)
+QStringView NameMaker::baseOfOldName(const QString& oldName, QString& holder)
 {
     const OldNameRule& rule = rules_.oldName;
-    QString base = searched(nameWithoutExtension(oldName));
+    // A view of the old name for as long as no step needs a text of its own.
+    QStringView base = withoutExtension(oldName);
+    if (!rule.search.isEmpty()) {
+        holder = searched(base.toString());
+        base = holder;
+    }
     // Counts past the base's length leave it empty; a negative start counts as 0.
     if (rule.trimStart > 0)
-        base = base.mid(std::min<qsizetype>(rule.trimStart, base.size()));
+        base = base.sliced(std::min<qsizetype>(rule.trimStart, base.size()));
     if (rule.trimEnd > 0)
         base.chop(std::min<qsizetype>(rule.trimEnd, base.size()));
     else if (rule.trimEnd < 0)
-        base = base.right(-qint64(rule.trimEnd));
-    if (rule.caseChange)
-        base = engine_.changeCase(base, *rule.caseChange);
-    if (rule.stripDiacriticals)
-        base = scriptStep(base, engine_.stripDiacitics(base));
+        base = base.last(std::min<qsizetype>(-qint64(rule.trimEnd), base.size()));
+    if (rule.caseChange) {
+        holder = engine_.changeCase(base.toString(), *rule.caseChange);
+        base = holder;
+    }
+    if (rule.stripDiacriticals) {
+        const QString before = base.toString();
+        holder = scriptStep(before, engine_.stripDiacitics(before));
+        base = holder;
+    }
     return base;
 }
 
-QString NameMaker::newExtension(const QString& oldName) const
+QStringView NameMaker::newExtension(const QString& oldName)
 {
-    const ExtensionRule& rule = rules_.extension;
-    QString extension;
-    if (rule.replacement) {
-        extension = *rule.replacement;
-        if (!extension.isEmpty() && !extension.startsWith(u'.'))
-            extension.prepend(u'.');
-    } else if (const qsizetype dot = oldName.lastIndexOf(u'.'); dot >= 0) {
-        extension = oldName.mid(dot);
+    if (fixedExtension_)
+        return *fixedExtension_;
+    const qsizetype dot = oldName.lastIndexOf(u'.');
+    const QStringView extension = dot < 0 ? QStringView() : QStringView(oldName).sliced(dot);
+    const auto& caseChange = rules_.extension.caseChange;
+    if (!caseChange)
+        return extension;
+    for (const auto& [old, cased] : casedExtensions_)
+        if (old == extension)
+            return cased;
+    // Past a few, extensions are cased one by one rather than searched among many.
+    constexpr size_t extensionsKept = 16;
+    if (casedExtensions_.size() == extensionsKept)
+        casedExtensions_.pop_back();
+    const QString old = extension.toString();
+    return casedExtensions_.emplace_back(old, engine_.changeCase(old, *caseChange)).second;
+}
+
+QStringView NameMaker::folderNameOf(const QString& location)
+{
+    // Rows come folder by folder, each folder's text shared by its rows.
+    if (!sameText(location, folderLocation_)) {
+        folderLocation_ = location;
+        folderName_ = lastPathComponent(location);
     }
-    return rule.caseChange ? engine_.changeCase(extension, *rule.caseChange) : extension;
+    return folderName_;
 }
 
 QString NameMaker::uniqueName(const QString& location, const QString& name, const QString& oldName)
 {
-    QString finalName = name;
-    if (handedOut_.contains(location, finalName)) {
-        // The number goes before the extension, which the same rules give again.
-        const QString extension = newExtension(oldName);
-        finalName = handedOut_.firstFreeNumberedName(location, name.chopped(extension.size()), extension);
-    }
-    handedOut_.append(location, finalName);
-    return finalName;
+    if (handedOut_.insert(location, name))
+        return name;
+    // The number goes before the extension, which the same rules give again.
+    const QString extension = newExtension(oldName).toString();
+    const QString numbered = handedOut_.firstFreeNumberedName(location, name.chopped(extension.size()), extension);
+    handedOut_.append(location, numbered);
+    return numbered;
 }
 
 QString NameMaker::composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
                                   std::optional<Date> prefixDate, std::optional<Date> suffixDate)
 {
     lastFailure_.reset();
-    const QString folderName = lastPathComponent(location);
-    QString newName = namePart(rules_.prefix, counters_.prefix, rowCount, prefixDate, folderName);
-    if (rules_.oldName.include)
-        newName += baseOfOldName(oldName);
-    newName += namePart(rules_.suffix, counters_.suffix, rowCount, suffixDate, folderName);
+    const QStringView folderName =
+        prefix_.mayNeedFolderName() || suffix_.mayNeedFolderName() ? folderNameOf(location) : QStringView();
+    const QStringView prefix = prefix_.text(counters_.prefix, rowCount, prefixDate, folderName);
+    QString baseHolder;
+    const QStringView base = rules_.oldName.include ? baseOfOldName(oldName, baseHolder) : QStringView();
+    const QStringView suffix = suffix_.text(counters_.suffix, rowCount, suffixDate, folderName);
     // Each counter was read once above, so advancing both here is the same as advancing each
     // right after its own part, on every call.
     advanceCounters();
-    return newName + newExtension(oldName);
+    const QStringView extension = newExtension(oldName);
+    // The name is written once, into a text of its exact size.
+    QString newName;
+    newName.reserve(prefix.size() + base.size() + suffix.size() + extension.size());
+    newName.append(prefix).append(base).append(suffix).append(extension);
+    return newName;
+}
+
+bool NameMaker::searchesByPattern() const
+{
+    const OldNameRule& rule = rules_.oldName;
+    return rule.include && rule.searchKind == SearchKind::Pattern && !rule.search.isEmpty();
 }
 
 bool NameMaker::prepareSubstitutions(const QStringList& subjects)
 {
-    const OldNameRule& rule = rules_.oldName;
-    if (!rule.include || rule.searchKind != SearchKind::Pattern || rule.search.isEmpty())
+    if (!searchesByPattern())
         return true;
     // A call per row would cost a round trip to the runner per row; a block of rows costs one.
     constexpr qsizetype blockSize = 1000;
-    const PatternRule pattern = patternRuleOf(rule);
+    const PatternRule pattern = patternRuleOf(rules_.oldName);
     for (qsizetype first = 0; first < subjects.size(); first += blockSize) {
         ValueList block;
         for (const QString& subject : subjects.mid(first, blockSize))

@@ -1,6 +1,7 @@
 // NameMaker: the rules of a batch applied to one name at a time, with the state of one run.
 #pragma once
 
+#include "engine/AffixText.h"
 #include "engine/DateTextCache.h"
 #include "engine/DuplicateCheckList.h"
 #include "engine/NamingRun.h"
@@ -8,6 +9,9 @@
 #include "platform/Value.h"
 
 #include <QHash>
+
+#include <utility>
+#include <vector>
 
 class VOKApplication;
 
@@ -19,6 +23,9 @@ class NameMaker {
 public:
     NameMaker(const VOKApplication& engine, const RenameRules& rules, CounterValues counters,
               DuplicateCheckList& handedOut);
+    // Its affix texts hold on to its date cache.
+    NameMaker(const NameMaker&) = delete;
+    NameMaker& operator=(const NameMaker&) = delete;
 
     /// The new name of one item as the rules make it, before repeats are numbered apart;
     /// advances both counters. `rowCount` sets the width of zero-padded counters.
@@ -28,6 +35,9 @@ public:
     QString uniqueName(const QString& location, const QString& name, const QString& oldName);
     /// Advances both counters by their steps, as a named row does.
     void advanceCounters();
+    /// Whether the old names go through a pattern search, whose answers prepareSubstitutions
+    /// asks for.
+    bool searchesByPattern() const;
     /// Asks for the pattern search of every subject at once, in blocks; the names made after
     /// take their answers from here. False when user code failed (see userCodeFailure()).
     bool prepareSubstitutions(const QStringList& subjects);
@@ -42,11 +52,10 @@ public:
     static QString nameWithoutExtension(const QString& oldName);
 
 private:
-    QString baseOfOldName(const QString& oldName);
+    QStringView baseOfOldName(const QString& oldName, QString& holder);
     QString searched(const QString& base);
-    QString newExtension(const QString& oldName) const;
-    QString namePart(const AffixRule& affix, qint32 counter, qint32 rowCount, std::optional<Date> date,
-                     const QString& folderName);
+    QStringView newExtension(const QString& oldName);
+    QStringView folderNameOf(const QString& location);
     QString scriptStep(const QString& before, const Value& result);
 
     const VOKApplication& engine_;
@@ -54,6 +63,14 @@ private:
     CounterValues counters_;
     DuplicateCheckList& handedOut_;
     DateTextCache dates_;
+    AffixText prefix_;
+    AffixText suffix_;
+    QString folderLocation_; ///< the folder whose name was read last ...
+    QString folderName_;     ///< ... and that name
+    /// The extension the rules give every name, where they replace the old one.
+    std::optional<QString> fixedExtension_;
+    /// Old extensions with the case the rules give them: a batch holds only a few.
+    std::vector<std::pair<QString, QString>> casedExtensions_;
     QHash<QString, Value> substitutions_; ///< the pattern search's answer by subject
     std::optional<NamingFailure> lastFailure_;
     std::optional<QString> userCodeFailure_;

@@ -28,10 +28,8 @@ void numberRepeatsApart(ItemRecords& rows, NameMaker& maker, DuplicateCheckList&
     handedOut.reserve(std::count_if(rows.cbegin(), rows.cend(), [](const ItemRecord& row) { return row.include; }));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ItemRecord& row = rows.at(i);
-        if (row.include && row.newName == row.original && !handedOut.contains(row.location, row.newName)) {
-            handedOut.append(row.location, row.newName);
-            kept[size_t(i)] = true;
-        }
+        if (row.include && row.newName == row.original)
+            kept[size_t(i)] = handedOut.insert(row.location, row.newName);
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         ItemRecord& row = rows[i];
@@ -76,7 +74,7 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
         named.stopped = stopped;
         return std::move(named);
     };
-    if (!maker.prepareSubstitutions(searchSubjects(rows)))
+    if (maker.searchesByPattern() && !maker.prepareSubstitutions(searchSubjects(rows)))
         return stopWith(maker.userCodeFailure(), false);
 
     // Counters get as many leading digits as the number of all rows has.

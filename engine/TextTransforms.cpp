@@ -1,4 +1,5 @@
 // The single-text operations name generation is assembled from (those that need no script).
+#include "engine/CounterText.h"
 #include "engine/VOKApplication.h"
 #include "support/VOK_NSStringAdditions.h"
 
@@ -129,12 +130,8 @@ bool VOKApplication::stringContains(const QString& text, const QString& subStrin
 
 QString VOKApplication::addLeadingZeros(const LeadingZerosArgs& numbers)
 {
-    QString text = QString::number(numbers.value);
-    const qsizetype width = QString::number(numbers.referenceValue).size();
-    if (text.size() < width)
-        text.prepend(QString(width - text.size(), u'0'));
-    if (text.size() < numbers.minimumDigits)
-        text.prepend(QString(numbers.minimumDigits - text.size(), u'0'));
+    QString text;
+    appendZeroPadded(text, numbers.value, std::max<qsizetype>(decimalLength(numbers.referenceValue), numbers.minimumDigits));
     return text;
 }
 

@@ -30,6 +30,13 @@ struct FinderInfo;
 class CompiledScript;
 struct Notification;
 
+/// What a text's date placeholders make of it depends on.
+enum class DateDependence {
+    None,   ///< it holds none: the text stays as it is for every date
+    Day,    ///< layout tokens alone: the same text for every moment of a local calendar day
+    Moment, ///< a free-form token, whose format may write any part of the moment
+};
+
 /// The three numbers `addLeadingZeros` reads, in their list order.
 struct LeadingZerosArgs {
     qint32 value = 0;
@@ -167,6 +174,9 @@ public:
     QString replaceInsertConstants(const QString& text, Date date) const;
     /// The same with the formatted dates remembered in `dates`, which one run or thread owns.
     QString replaceInsertConstants(const QString& text, Date date, DateTextCache& dates) const;
+    /// What replaceInsertConstants makes of `text` depends on, so that a caller with many
+    /// dates can tell which give the same text.
+    DateDependence dateDependenceOf(const QString& text) const;
     /// A new formatter for `format`, natural-language input allowed, owned by the caller.
     static std::unique_ptr<DateFormatter> make_date_formatter(const QString& format);
 

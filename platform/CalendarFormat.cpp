@@ -41,13 +41,19 @@ const QTimeZone& localZone()
 constexpr qint64 earliestWritableMSecs = -62135510400000; // 0001-01-02 00:00:00 GMT
 constexpr qint64 latestWritableMSecs = 253402214399999;   // 9999-12-30 23:59:59.999 GMT
 
-// The date in the local time zone, moved into the writable span; a date that is not a number
-// is the earliest, as a missing date is elsewhere.
-QDateTime localDateTime(Date date)
+// The millisecond the conversions write for `date`: moved into the writable span; a date that
+// is not a number is the earliest, as a missing date is elsewhere.
+qint64 writtenMSecs(Date date)
 {
     const auto msecs = flooredInteger<qint64>(date.unixSeconds() * 1000.0)
                            .value_or(date.seconds > 0 ? latestWritableMSecs : earliestWritableMSecs);
-    return QDateTime::fromMSecsSinceEpoch(std::clamp(msecs, earliestWritableMSecs, latestWritableMSecs), localZone());
+    return std::clamp(msecs, earliestWritableMSecs, latestWritableMSecs);
+}
+
+// The date in the local time zone, as written.
+QDateTime localDateTime(Date date)
+{
+    return QDateTime::fromMSecsSinceEpoch(writtenMSecs(date), localZone());
 }
 
 // The entry of a names table for a 1-based field; "" for a field out of its range, as an
@@ -143,6 +149,22 @@ QString formatLocal(const QDateTime& local, const QString& format)
 QString formatCalendarDate(Date date, const QString& format)
 {
     return formatLocal(localDateTime(date), format);
+}
+
+bool LocalDay::holds(Date date) const
+{
+    const qint64 msecs = writtenMSecs(date);
+    return msecs >= startMSecs && msecs < endMSecs;
+}
+
+LocalDay localDayOf(Date date)
+{
+    const QDate day = localDateTime(date).date();
+    const QDateTime start = day.startOfDay(localZone());
+    const QDateTime end = day.addDays(1).startOfDay(localZone());
+    if (!start.isValid() || !end.isValid())
+        return {};
+    return {start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch()};
 }
 
 std::optional<Date> dateWithString(const QString& text)

@@ -4,6 +4,7 @@
 #include "platform/Date.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -12,6 +13,18 @@
 /// conversion is copied as it stands. A date outside the years 1 to 9999 is written as the
 /// nearest end of that span, and one that is not a number (NaN) as its start.
 QString formatCalendarDate(Date date, const QString& format);
+
+/// The moments formatCalendarDate writes on one local calendar day, so that a format of the
+/// day alone (%Y %m %d ...) writes them all alike.
+struct LocalDay {
+    qint64 startMSecs = 0; ///< its first millisecond since 1970, as the conversions count them
+    qint64 endMSecs = 0;   ///< the next day's first
+    /// Whether `date` is written on this day.
+    bool holds(Date date) const;
+};
+
+/// The local calendar day formatCalendarDate writes `date` on; empty where it cannot be bounded.
+LocalDay localDayOf(Date date);
 
 /// The date of a text of exactly the form "YYYY-MM-DD HH:MM:SS ±HHMM", its offset at most 14 hours
 /// from UTC; nothing otherwise.

@@ -50,6 +50,21 @@ TEST(DuplicateCheckListTest, RoomMadeAheadKeepsThePathsThereAndTheOrder)
     EXPECT_EQ(list.list().mid(0, 3), (QStringList{u"/p/a"_s, u"/p/b"_s, u"/q/0"_s}));
 }
 
+TEST(DuplicateCheckListTest, InsertAddsOnlyPathsNotHandedOutWhateverTheirFolders)
+{
+    DuplicateCheckList list;
+    const QString home = u"/p/Home/"_s;
+    EXPECT_TRUE(list.insert(home, u"a.jpg"_s));
+    EXPECT_TRUE(list.insert(u"/p/Trip/"_s, u"a.jpg"_s));
+    EXPECT_TRUE(list.insert(home, u"b.jpg"_s));
+    EXPECT_FALSE(list.insert(u"/p/Home/"_s, u"a.jpg"_s));
+    EXPECT_FALSE(list.insert(u"/p/"_s, u"Trip/a.jpg"_s));
+    EXPECT_FALSE(list.insert(QString(), u"/p/Home/b.jpg"_s));
+    EXPECT_TRUE(list.insert(u"/p/Home"_s, u"/c.jpg"_s));
+    EXPECT_EQ(list.list(), (QStringList{u"/p/Home/a.jpg"_s, u"/p/Trip/a.jpg"_s, u"/p/Home/b.jpg"_s, u"/p/Home/c.jpg"_s}));
+    EXPECT_TRUE(list.contains(home, u"c.jpg"_s));
+}
+
 TEST(DuplicateCheckListTest, FirstFreeNumberedNameSkipsNumbersHandedOut)
 {
     DuplicateCheckList list;

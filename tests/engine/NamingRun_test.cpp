@@ -2,6 +2,8 @@
 #include "tests/QtPrinters.h"
 #include "tests/engine/EngineWindow.h"
 
+#include <QDateTime>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,6 +29,12 @@ private:
 };
 
 class NamingRunTest : public EngineTest {};
+
+// A moment of the tests' time zone, Stockholm's.
+Date localDate(int year, int month, int day, int hour, int minute)
+{
+    return Date::fromUnixSeconds(double(QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::LocalTime).toSecsSinceEpoch()));
+}
 
 TEST_F(NamingRunTest, RunLeavesTheEngineAsItWasAndGivesTheSameNamesTwice)
 {
@@ -72,6 +80,50 @@ TEST_F(NamingRunTest, RepeatsAreNumberedApartAroundANameThatStays)
     ASSERT_EQ(named.rows.size(), 2);
     EXPECT_EQ(named.rows[0].newName, u"x 1.txt"_s);
     EXPECT_EQ(named.rows[1].newName, u"x.txt"_s);
+}
+
+// A run reuses what it can from row to row: an affix's text, its date for the rest of a day,
+// a folder's name. Rows of two folders in turn, dated on both sides of midnight, of the hour
+// summer time skips and of the hour it repeats, must still be named as each would be alone.
+TEST_F(NamingRunTest, EachRowOfARunIsNamedAsItWouldBeAlone)
+{
+    const Date midnight = localDate(2024, 4, 1, 0, 0);
+    const Date dates[] = {localDate(2024, 3, 30, 23, 59), localDate(2024, 3, 31, 0, 0),
+                          localDate(2024, 3, 31, 1, 59),  localDate(2024, 3, 31, 3, 0),
+                          Date{midnight.seconds - 0.0005}, midnight, midnight,
+                          localDate(2024, 10, 27, 2, 30), localDate(2024, 10, 27, 23, 59)};
+    const std::pair<QString, QString> affixes[] = {
+        {u"«#»_"_s, u"_«YYYY-MM-DD»"_s},
+        {u"«ƒ»-"_s, u"-«date %d %H:%M:%S»"_s},
+        {u"««#»»«ƒ»"_s, u"«DD-MM»«#»"_s},
+        {u"«date «#»»_"_s, u"«MM-DD»«ƒ»"_s},
+        {u"new_"_s, QString()},
+    };
+    ItemRecords rows;
+    for (const Date& date : dates) {
+        const QString folder = rows.size() % 2 ? u"/photos/Trip/"_s : u"/photos/Home/"_s;
+        rows.append({u"IMG_%1.jpg"_s.arg(rows.size()), folder, QString(), date, date, 0, true});
+    }
+    for (const auto& [prefix, suffix] : affixes) {
+        app._prefix = prefix;
+        app._suffix = suffix;
+        app._inc_original_name = true;
+        app._prefix_start_num = 98;
+        app._prefix_ai_counter = 1;
+        app._prefix_add_leading_zeros = true;
+        app._suffix_start_num = -1;
+        app._suffix_ai_counter = -1;
+        RenameRules rules = app.renameRules();
+        rules.prefix.date = rules.suffix.date = DateSource::Creation;
+        const NamedRows named = nameRows(app, rules, rows, Date{0}, ProgressSink::none());
+        ASSERT_EQ(named.rows.size(), rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const ItemRecord& row = rows[i];
+            const QString alone = app.generateNewName(
+                NewNameArgs{row.original, qint32(rows.size()), false, row.location, row.creation, row.creation});
+            EXPECT_EQ(named.rows[i].newName, alone) << prefix.toStdString() << " " << i;
+        }
+    }
 }
 
 } // namespace
