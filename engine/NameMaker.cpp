@@ -147,16 +147,15 @@ bool NameMaker::prepareSubstitutions(const QStringList& subjects)
     // A call per row would cost a round trip to the runner per row; a block of rows costs one.
     constexpr qsizetype blockSize = 1000;
     const PatternRule pattern = patternRuleOf(rule);
+    substitutions_.reserve(subjects.size());
     for (qsizetype first = 0; first < subjects.size(); first += blockSize) {
-        ValueList block;
-        for (const QString& subject : subjects.mid(first, blockSize))
-            block.append(Value(subject));
+        const QStringList block = subjects.sliced(first, std::min(blockSize, subjects.size() - first));
         const auto answers = substituteAll(*engine_.user_code, pattern, block, userCodeFailure_);
         // Without answers the rows are named one by one, and fail there as they would have.
         if (!answers)
             return !userCodeFailure_;
         for (qsizetype i = 0; i < block.size(); ++i)
-            substitutions_.insert(block[i].toString(), answers->at(i));
+            substitutions_.insert(block[i], answers->at(i));
     }
     return true;
 }

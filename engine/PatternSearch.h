@@ -5,6 +5,7 @@
 #include "platform/Value.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,6 +24,6 @@ Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QS
 /// The same for many subjects in one call, in their order; nothing when the call failed
 /// (`batchFailure` then says why, when the failure stops a batch).
 std::optional<ValueList> substituteAll(const ConfinedScript& runner, const PatternRule& rule,
-                                       const ValueList& subjects, std::optional<QString>& batchFailure);
+                                       const QStringList& subjects, std::optional<QString>& batchFailure);
 /// Why the rule cannot run: its pattern or replacement does not compile, or its runner fails.
 std::optional<QString> checkPatternRule(const ConfinedScript& runner, const PatternRule& rule);

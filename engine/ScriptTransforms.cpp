@@ -94,30 +94,25 @@ Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QS
     return result;
 }
 
-std::optional<ValueList> substituteAll(const ConfinedScript& runner, const PatternRule& rule,
-                                       const ValueList& subjects, std::optional<QString>& batchFailure)
+std::optional<ValueList> substituteAll(const ConfinedScript& runner, const PatternRule& rule, const QStringList& subjects,
+                                       std::optional<QString>& batchFailure)
 {
     ScriptErrorInfo errorInfo;
-    const ValueList results =
-        VOK_ScriptSubroutines::VOK_runScriptSubroutine(
-            runner, QStringLiteral("substitute_all"),
-            {Value(substitutionBody(rule.replaceWith, rule.consideringCase)), Value(patternOf(rule.searchFor)),
-             Value(subjects)},
-            &errorInfo)
-            .array();
-    if (errorInfo || results.size() != subjects.size()) {
+    const auto answers = runner.callOverTexts(
+        QStringLiteral("substitute_all"),
+        {substitutionBody(rule.replaceWith, rule.consideringCase), patternOf(rule.searchFor)}, subjects, errorInfo);
+    if (errorInfo || !answers || answers->size() != subjects.size()) {
         batchFailure = batchFailureOf(errorInfo, ruleText(rule.searchFor, rule.replaceWith), runner.budget());
         return std::nullopt;
     }
-    ValueList answers;
-    answers.reserve(results.size());
-    for (const Value& result : results) {
+    ValueList results;
+    results.reserve(answers->size());
+    for (const TextAnswer& answer : *answers) {
         // A row whose code died answers with Perl's message; it becomes the row's error pair.
-        answers.append(result.isText() ? result
-                                       : Value(ValueList{Number::fromInt(ScriptError::runtimeError),
-                                                         result.array().value(0).toString().trimmed()}));
+        results.append(answer.failed ? Value(ValueList{Number::fromInt(ScriptError::runtimeError), answer.text.trimmed()})
+                                     : Value(answer.text));
     }
-    return answers;
+    return results;
 }
 
 std::optional<QString> checkPatternRule(const ConfinedScript& runner, const PatternRule& rule)

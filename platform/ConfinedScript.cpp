@@ -236,20 +236,51 @@ DescriptorRef ConfinedScript::executeAppleEvent(const Descriptor& event, ScriptE
                                                                          "calls with texts, numbers and lists."));
         return nullptr;
     }
+    DescriptorRef result;
+    exchange(*request, errorInfo, [&](const QByteArray& payload) {
+        const auto reply = ConfinedProtocol::decodeReply(payload);
+        if (reply) {
+            result = reply->result;
+            errorInfo = reply->errorInfo;
+        }
+        return reply.has_value();
+    });
+    return result;
+}
 
+std::optional<TextAnswers> ConfinedScript::callOverTexts(const QString& handler, const QStringList& arguments,
+                                                         const QStringList& subjects, ScriptErrorInfo& errorInfo) const
+{
+    std::optional<TextAnswers> answers;
+    exchange(ConfinedProtocol::encodeRequest(ConfinedProtocol::TextsRequest{handler, arguments, subjects}), errorInfo,
+             [&](const QByteArray& payload) {
+                 auto reply = ConfinedProtocol::decodeTextsReply(payload);
+                 if (reply) {
+                     errorInfo = reply->errorInfo;
+                     if (!errorInfo)
+                         answers = std::move(reply->answers);
+                 }
+                 return reply.has_value();
+             });
+    return answers;
+}
+
+void ConfinedScript::exchange(const QByteArray& request, ScriptErrorInfo& errorInfo,
+                              const std::function<bool(const QByteArray&)>& readReply) const
+{
     const std::lock_guard lock(calls_);
     if (timeLeft_ <= steady_clock::duration::zero()) {
         errorInfo = failure(ScriptError::timeBudget,
                             QStringLiteral("The code ran past its time budget of %1 s.").arg(budgetSeconds(budget_.seconds)));
-        return nullptr;
+        return;
     }
     Runner* live = runner(errorInfo);
     if (!live)
-        return nullptr;
+        return;
 
     const auto started = steady_clock::now();
     QByteArray payload;
-    const Runner::Read read = ConfinedProtocol::writeFrame(live->socket, *request)
+    const Runner::Read read = ConfinedProtocol::writeFrame(live->socket, request)
                                   ? live->readFrame(started + timeLeft_, payload)
                                   : Runner::Read::Ended;
     timeLeft_ -= steady_clock::now() - started;
@@ -259,7 +290,7 @@ DescriptorRef ConfinedScript::executeAppleEvent(const Descriptor& event, ScriptE
         timeLeft_ = steady_clock::duration::zero();
         errorInfo = failure(ScriptError::timeBudget,
                             QStringLiteral("The code ran past its time budget of %1 s.").arg(budgetSeconds(budget_.seconds)));
-        return nullptr;
+        return;
     }
     if (read == Runner::Read::Ended) {
         const int status = live->reapedStatus();
@@ -270,14 +301,10 @@ DescriptorRef ConfinedScript::executeAppleEvent(const Descriptor& event, ScriptE
                               : failure(ScriptError::memoryBudget,
                                         QStringLiteral("The code ran out of its memory budget of %1 MiB.")
                                             .arg(budget_.mebibytes));
-        return nullptr;
+        return;
     }
-    const auto reply = ConfinedProtocol::decodeReply(payload);
-    if (!reply) {
+    if (!readReply(payload)) {
         endRunner();
         errorInfo = failure(ScriptError::runnerFailed, QStringLiteral("The confined script runner gave no readable answer."));
-        return nullptr;
     }
-    errorInfo = reply->errorInfo;
-    return reply->result;
 }

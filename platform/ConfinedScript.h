@@ -4,8 +4,10 @@
 #include "platform/ScriptRunner.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -32,6 +34,10 @@ public:
     ConfinedScript& operator=(const ConfinedScript&) = delete;
 
     DescriptorRef executeAppleEvent(const Descriptor& event, ScriptErrorInfo& errorInfo) const override;
+    /// Calls `handler` over many texts, as CompiledScript::callOverTexts does, in the runner
+    /// and within the same budget as any call.
+    std::optional<TextAnswers> callOverTexts(const QString& handler, const QStringList& arguments,
+                                             const QStringList& subjects, ScriptErrorInfo& errorInfo) const;
 
     /// The budget from now on; a new memory budget takes effect with a new runner.
     void setBudget(const CodeBudget& budget);
@@ -44,6 +50,10 @@ private:
     /// The live runner, started if need be; null and `errorInfo` filled when it cannot start.
     Runner* runner(ScriptErrorInfo& errorInfo) const;
     void endRunner() const;
+    /// Sends `request` to the runner within the budget and hands its reply to `readReply`, which
+    /// says whether it could read it; fills `errorInfo` when the call fails on the way.
+    void exchange(const QByteArray& request, ScriptErrorInfo& errorInfo,
+                  const std::function<bool(const QByteArray&)>& readReply) const;
 
     QString runnerPath_;
     QString scriptPath_;
