@@ -94,25 +94,28 @@ Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QS
     return result;
 }
 
-std::optional<ValueList> substituteAll(const ConfinedScript& runner, const PatternRule& rule, const QStringList& subjects,
-                                       std::optional<QString>& batchFailure)
+bool substituteAll(const ConfinedScript& runner, const PatternRule& rule, const QStringList& subjects,
+                   qsizetype blockSize, const TakeSubstitutions& take, std::optional<QString>& batchFailure)
 {
     ScriptErrorInfo errorInfo;
-    const auto answers = runner.callOverTexts(
+    const bool answered = runner.callOverTexts(
         QStringLiteral("substitute_all"),
-        {substitutionBody(rule.replaceWith, rule.consideringCase), patternOf(rule.searchFor)}, subjects, errorInfo);
-    if (errorInfo || !answers || answers->size() != subjects.size()) {
+        {substitutionBody(rule.replaceWith, rule.consideringCase), patternOf(rule.searchFor)}, subjects, blockSize,
+        [&](qsizetype first, TextAnswers&& answers) {
+            ValueList results;
+            results.reserve(answers.size());
+            for (TextAnswer& answer : answers) {
+                // A row whose code died answers with Perl's message; it becomes the row's error pair.
+                results.append(answer.failed
+                                   ? Value(ValueList{Number::fromInt(ScriptError::runtimeError), answer.text.trimmed()})
+                                   : Value(std::move(answer.text)));
+            }
+            take(first, results);
+        },
+        errorInfo);
+    if (!answered)
         batchFailure = batchFailureOf(errorInfo, ruleText(rule.searchFor, rule.replaceWith), runner.budget());
-        return std::nullopt;
-    }
-    ValueList results;
-    results.reserve(answers->size());
-    for (const TextAnswer& answer : *answers) {
-        // A row whose code died answers with Perl's message; it becomes the row's error pair.
-        results.append(answer.failed ? Value(ValueList{Number::fromInt(ScriptError::runtimeError), answer.text.trimmed()})
-                                     : Value(answer.text));
-    }
-    return results;
+    return answered;
 }
 
 std::optional<QString> checkPatternRule(const ConfinedScript& runner, const PatternRule& rule)

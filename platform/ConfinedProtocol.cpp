@@ -302,14 +302,36 @@ std::optional<TextsReply> decodeTextsReply(const QByteArray& bytes)
     return in.atEnd() && quint32(reply.answers.size()) == count ? std::optional(reply) : std::nullopt;
 }
 
-bool writeFrame(int fd, const QByteArray& payload)
+QByteArray framed(const QByteArray& payload)
 {
     if (quint64(payload.size()) > maximumFrame)
-        return false;
-    QByteArray frame(sizeof(quint32), '\0');
-    const quint32 length = quint32(payload.size());
-    std::memcpy(frame.data(), &length, sizeof length);
+        return {};
+    QByteArray frame;
+    frame.reserve(qsizetype(sizeof(quint32)) + payload.size());
+    appendNumber(frame, quint32(payload.size()));
     frame += payload;
+    return frame;
+}
+
+std::optional<QByteArray> takeFrame(QByteArray& bytes, bool& broken)
+{
+    quint32 length = 0;
+    if (bytes.size() < qsizetype(sizeof length))
+        return std::nullopt;
+    std::memcpy(&length, bytes.constData(), sizeof length);
+    broken = length > maximumFrame;
+    if (broken || quint64(bytes.size()) < sizeof length + quint64(length))
+        return std::nullopt;
+    QByteArray payload = bytes.sliced(sizeof length, length);
+    bytes.remove(0, qsizetype(sizeof length + length));
+    return payload;
+}
+
+bool writeFrame(int fd, const QByteArray& payload)
+{
+    const QByteArray frame = framed(payload);
+    if (frame.isEmpty())
+        return false;
     const char* bytes = frame.constData();
     std::size_t left = std::size_t(frame.size());
     while (left > 0) {

@@ -62,6 +62,11 @@ std::optional<Reply> decodeReply(const QByteArray& bytes);
 /// The reply to a call over texts in `bytes`; nothing when they do not read as one.
 std::optional<TextsReply> decodeTextsReply(const QByteArray& bytes);
 
+/// `payload` as one frame; empty when it is too long for one.
+QByteArray framed(const QByteArray& payload);
+/// Takes the first whole frame off the front of `bytes` and gives its payload; nothing while
+/// the frame is still incomplete, or when its length is too big (`broken` is then set).
+std::optional<QByteArray> takeFrame(QByteArray& bytes, bool& broken);
 /// Writes `payload` as one frame to the blocking descriptor `fd`; false when it is closed.
 bool writeFrame(int fd, const QByteArray& payload);
 /// Reads one frame from the blocking descriptor `fd`; nothing at its end or for a bad length.

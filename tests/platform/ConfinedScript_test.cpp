@@ -86,24 +86,33 @@ TEST_F(ConfinedScriptTest, HandlersAnswerWithTextsIntact)
 TEST_F(ConfinedScriptTest, CallsOverTextsAnswerEachSubjectWithItsTextOrItsFailure)
 {
     const ConfinedScript script = confined();
+    // Blocks of two: the last is short, and the answers come back in order whatever the block.
     const QStringList subjects{u"plain"_s, QString(u"lone \xDC80 surrogate"_s), u"die here"_s, QString(), u"😀"_s};
+    TextAnswers answers;
+    QList<qsizetype> firsts;
+    const auto take = [&](qsizetype first, TextAnswers&& block) {
+        firsts.append(first);
+        answers += block;
+    };
     ScriptErrorInfo errorInfo;
-    const auto answers = script.callOverTexts(u"MARK_ALL"_s, {u">"_s}, subjects, errorInfo);
-    ASSERT_TRUE(answers);
+    EXPECT_TRUE(script.callOverTexts(u"MARK_ALL"_s, {u">"_s}, subjects, 2, take, errorInfo));
     EXPECT_FALSE(errorInfo);
     const TextAnswers expected{{u">plain"_s, false}, {QString(u">lone \xDC80 surrogate"_s), false},
                                {u"die here died\n"_s, true}, {u">"_s, false}, {u">😀"_s, false}};
-    EXPECT_EQ(*answers, expected);
+    EXPECT_EQ(answers, expected);
+    EXPECT_EQ(firsts, QList<qsizetype>({0, 2, 4}));
 
-    // An answer that is no list of one text per subject is an error, not a guess.
-    EXPECT_FALSE(script.callOverTexts(u"count_all"_s, {}, subjects, errorInfo));
+    // An answer that is no list of one text per subject is an error, not a guess; the runner
+    // answers the next call as if nothing had been left unanswered.
+    EXPECT_FALSE(script.callOverTexts(u"count_all"_s, {}, subjects, 2, take, errorInfo));
     ASSERT_TRUE(errorInfo);
     EXPECT_EQ((*errorInfo)[ScriptError::numberKey].intValue(), ScriptError::runtimeError);
     errorInfo.reset();
-    EXPECT_FALSE(script.callOverTexts(u"no_such_handler"_s, {}, subjects, errorInfo));
+    EXPECT_FALSE(script.callOverTexts(u"no_such_handler"_s, {}, subjects, 2, take, errorInfo));
     ASSERT_TRUE(errorInfo);
     EXPECT_EQ((*errorInfo)[ScriptError::numberKey].intValue(), ScriptError::eventNotHandled);
     EXPECT_EQ(call(script, u"echo"_s, {u"alive"_s}), u"alive"_s);
+    EXPECT_EQ(firsts.size(), 3) << "no answers are handed over from a failed call";
 }
 
 TEST_F(ConfinedScriptTest, CodeOutsideTheCompartmentStillCannotReachFilesProgramsOrTheNetwork)
