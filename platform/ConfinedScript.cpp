@@ -285,8 +285,10 @@ DescriptorRef ConfinedScript::executeAppleEvent(const Descriptor& event, ScriptE
 bool ConfinedScript::callOverTexts(const QString& handler, const QStringList& arguments, const QStringList& subjects,
                                    qsizetype blockSize, const TakeAnswers& take, ScriptErrorInfo& errorInfo) const
 {
+    if (subjects.isEmpty())
+        return true;
     blockSize = std::max<qsizetype>(blockSize, 1);
-    const qsizetype blocks = std::max<qsizetype>((subjects.size() + blockSize - 1) / blockSize, 1);
+    const qsizetype blocks = (subjects.size() + blockSize - 1) / blockSize;
     const auto blockAt = [&](qsizetype block) {
         return subjects.sliced(block * blockSize, std::min(blockSize, subjects.size() - block * blockSize));
     };
