@@ -74,6 +74,7 @@ void runBatch(benchmark::State& state, int rows, const QString& stem, const std:
         ItemRecords names = name(app, window);
         benchmark::DoNotOptimize(names.data());
         state.counters["failures"] = double(app.namingFailures().size());
+        state.counters["named"] = double(names.size());
     }
     state.counters["rows"] = rows;
     state.counters["rss_table_MiB"] = tableMiB;
