@@ -40,7 +40,8 @@ public:
     /// Calls `handler` over `subjects`, as CompiledScript::callOverTexts does, in calls of at
     /// most `blockSize` subjects, within the same budget as any call; the next block is on its
     /// way while the runner answers the one before. Hands each block's answers to `take`, in
-    /// order; stops at the first call that fails, and then gives false and fills `errorInfo`.
+    /// order (it runs while this script is busy, so it must not call it); stops at the first
+    /// call that fails, and then gives false and fills `errorInfo`.
     bool callOverTexts(const QString& handler, const QStringList& arguments, const QStringList& subjects,
                        qsizetype blockSize, const TakeAnswers& take, ScriptErrorInfo& errorInfo) const;
 
