@@ -1,6 +1,7 @@
 // Batch naming: a million rows with plain rules (through the engine's own batch naming and
 // through the naming run itself), 100,000 with a pattern search and 100,000 with diacritics
-// removal, and the memory a million-row batch takes.
+// removal, a million with a pattern search through the naming run, and the memory a
+// million-row batch takes.
 #include "engine/VOKApplication.h"
 #include "engine/MemoryWindow.h"
 
@@ -86,6 +87,7 @@ void runBatch(benchmark::State& state, int rowCount, const QString& stem,
         ItemRecords names = namer == Namer::EngineBatch ? nameTable(app, window) : nameByRun(app, std::exchange(rows, {}));
         benchmark::DoNotOptimize(names.data());
         state.counters["failures"] = double(app.namingFailures().size());
+        state.counters["named"] = double(names.size());
         state.PauseTiming();
         names = {};
         state.ResumeTiming();
@@ -131,11 +133,26 @@ void BM_DiacriticsRemoval_100k(benchmark::State& state)
              [](MemoryWindow& w) { w.orig_strip_diacriticals.setState(Button::OnState); });
 }
 
+// The peer comparison's pattern job: the first digit run of every name marked, a million rows
+// handed to the confined runner through the naming run.
+void BM_NamingRun_PatternSearch_1M(benchmark::State& state)
+{
+    runBatch(
+        state, 1000000, u"IMG_"_s,
+        [](MemoryWindow& w) {
+            w.snr_type_1.selectCell(0, 1);
+            w.search_1.setStringValue(u"(\\d+)"_s);
+            w.replace_1.setStringValue(u"n$1"_s);
+        },
+        nameByRun);
+}
+
 } // namespace
 
 BENCHMARK(BM_PlainRules_1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_NamingRun_PlainRules_1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PatternSearch_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DiacriticsRemoval_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NamingRun_PatternSearch_1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <variant>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +37,26 @@ DescriptorRef call(const CompiledScript& script, const QString& handler, const D
     event.setParamDescriptor(arguments, DescKeyword::directObject);
     return script.executeAppleEvent(event, errorInfo);
 }
+
+// The reply to a request of either kind.
+struct Answer {
+    const CompiledScript& script;
+
+    QByteArray operator()(const ConfinedProtocol::Request& request) const
+    {
+        ScriptErrorInfo errorInfo;
+        const DescriptorRef result = call(script, request.handler, request.arguments, errorInfo);
+        return ConfinedProtocol::encodeReply({result, errorInfo});
+    }
+
+    QByteArray operator()(const ConfinedProtocol::TextsRequest& request) const
+    {
+        ConfinedProtocol::TextsReply reply;
+        if (auto answers = script.callOverTexts(request.handler, request.arguments, request.subjects, reply.errorInfo))
+            reply.answers = std::move(*answers);
+        return ConfinedProtocol::encodeReply(reply);
+    }
+};
 
 QString messageOf(const ScriptErrorInfo& errorInfo)
 {
@@ -66,11 +87,7 @@ int main(int argc, char** argv)
 
     while (const auto frame = ConfinedProtocol::readFrame(STDIN_FILENO)) {
         const auto request = ConfinedProtocol::decodeRequest(*frame);
-        if (!request)
-            break;
-        ScriptErrorInfo callError;
-        const DescriptorRef result = call(*script, request->handler, request->arguments, callError);
-        if (!ConfinedProtocol::writeFrame(STDIN_FILENO, ConfinedProtocol::encodeReply({result, callError})))
+        if (!request || !ConfinedProtocol::writeFrame(STDIN_FILENO, std::visit(Answer{*script}, *request)))
             break;
     }
     ::_exit(Ended);

@@ -190,19 +190,17 @@ bool NameMaker::prepareSubstitutions(const QStringList& subjects)
 {
     if (!searchesByPattern())
         return true;
-    // A call per row would cost a round trip to the runner per row; a block of rows costs one.
+    // A call per row would cost a round trip to the runner per row; a block of rows costs one,
+    // and the runner works on one block while the answers to the one before are stored here.
     constexpr qsizetype blockSize = 1000;
-    const PatternRule pattern = patternRuleOf(rules_.oldName);
-    for (qsizetype first = 0; first < subjects.size(); first += blockSize) {
-        ValueList block;
-        for (const QString& subject : subjects.mid(first, blockSize))
-            block.append(Value(subject));
-        const auto answers = substituteAll(*engine_.user_code, pattern, block, userCodeFailure_);
-        // Without answers the rows are named one by one, and fail there as they would have.
-        if (!answers)
-            return !userCodeFailure_;
-        for (qsizetype i = 0; i < block.size(); ++i)
-            substitutions_.insert(block[i].toString(), answers->at(i));
-    }
-    return true;
+    substitutions_.reserve(subjects.size());
+    const bool answered = substituteAll(
+        *engine_.user_code, patternRuleOf(rules_.oldName), subjects, blockSize,
+        [&](qsizetype first, const ValueList& answers) {
+            for (qsizetype i = 0; i < answers.size(); ++i)
+                substitutions_.insert(subjects[first + i], answers[i]);
+        },
+        userCodeFailure_);
+    // Without answers the rows left are named one by one, and fail there as they would have.
+    return answered || !userCodeFailure_;
 }

@@ -94,30 +94,28 @@ Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QS
     return result;
 }
 
-std::optional<ValueList> substituteAll(const ConfinedScript& runner, const PatternRule& rule,
-                                       const ValueList& subjects, std::optional<QString>& batchFailure)
+bool substituteAll(const ConfinedScript& runner, const PatternRule& rule, const QStringList& subjects,
+                   qsizetype blockSize, const TakeSubstitutions& take, std::optional<QString>& batchFailure)
 {
     ScriptErrorInfo errorInfo;
-    const ValueList results =
-        VOK_ScriptSubroutines::VOK_runScriptSubroutine(
-            runner, QStringLiteral("substitute_all"),
-            {Value(substitutionBody(rule.replaceWith, rule.consideringCase)), Value(patternOf(rule.searchFor)),
-             Value(subjects)},
-            &errorInfo)
-            .array();
-    if (errorInfo || results.size() != subjects.size()) {
+    const bool answered = runner.callOverTexts(
+        QStringLiteral("substitute_all"),
+        {substitutionBody(rule.replaceWith, rule.consideringCase), patternOf(rule.searchFor)}, subjects, blockSize,
+        [&](qsizetype first, TextAnswers&& answers) {
+            ValueList results;
+            results.reserve(answers.size());
+            for (TextAnswer& answer : answers) {
+                // A row whose code died answers with Perl's message; it becomes the row's error pair.
+                results.append(answer.failed
+                                   ? Value(ValueList{Number::fromInt(ScriptError::runtimeError), answer.text.trimmed()})
+                                   : Value(std::move(answer.text)));
+            }
+            take(first, results);
+        },
+        errorInfo);
+    if (!answered)
         batchFailure = batchFailureOf(errorInfo, ruleText(rule.searchFor, rule.replaceWith), runner.budget());
-        return std::nullopt;
-    }
-    ValueList answers;
-    answers.reserve(results.size());
-    for (const Value& result : results) {
-        // A row whose code died answers with Perl's message; it becomes the row's error pair.
-        answers.append(result.isText() ? result
-                                       : Value(ValueList{Number::fromInt(ScriptError::runtimeError),
-                                                         result.array().value(0).toString().trimmed()}));
-    }
-    return answers;
+    return answered;
 }
 
 std::optional<QString> checkPatternRule(const ConfinedScript& runner, const PatternRule& rule)

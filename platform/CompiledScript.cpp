@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -76,60 +77,79 @@ PerlInterpreter* newInterpreter()
 // Perl keeps character strings in its own UTF-8, which also encodes surrogate code points; so a
 // lone surrogate of a file name crosses into a script and back unchanged.
 
-QByteArray perlUtf8(const QString& text)
+// Writes `text` in Perl's UTF-8 at `out`, which has room for 3 bytes a code unit (a pair of
+// surrogates takes 4); gives the end of what it wrote.
+char* writePerlUtf8(QStringView text, char* out)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size() * 3);
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
         if (c < 0x80) {
-            bytes += char(c);
+            *out++ = char(c);
         } else if (c < 0x800) {
-            bytes += char(0xC0 | c >> 6);
-            bytes += char(0x80 | (c & 0x3F));
+            *out++ = char(0xC0 | c >> 6);
+            *out++ = char(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            bytes += char(0xE0 | c >> 12);
-            bytes += char(0x80 | (c >> 6 & 0x3F));
-            bytes += char(0x80 | (c & 0x3F));
+            *out++ = char(0xE0 | c >> 12);
+            *out++ = char(0x80 | (c >> 6 & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
         } else {
-            bytes += char(0xF0 | c >> 18);
-            bytes += char(0x80 | (c >> 12 & 0x3F));
-            bytes += char(0x80 | (c >> 6 & 0x3F));
-            bytes += char(0x80 | (c & 0x3F));
+            *out++ = char(0xF0 | c >> 18);
+            *out++ = char(0x80 | (c >> 12 & 0x3F));
+            *out++ = char(0x80 | (c >> 6 & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
         }
     }
+    return out;
+}
+
+QByteArray perlUtf8(const QString& text)
+{
+    QByteArray bytes(text.size() * 3, Qt::Uninitialized);
+    bytes.truncate(writePerlUtf8(text, bytes.data()) - bytes.constData());
     return bytes;
 }
 
+// No code point takes more UTF-16 code units than it takes bytes, so the text is written into
+// room for one unit a byte; ASCII, most of any file name, goes straight across.
 QString fromPerlUtf8(pTHX_ const char* bytes, STRLEN length)
 {
-    QString text;
-    text.reserve(qsizetype(length));
+    QString text(qsizetype(length), Qt::Uninitialized);
+    QChar* out = text.data();
     const auto* p = reinterpret_cast<const U8*>(bytes);
     const U8* end = p + length;
     while (p < end) {
+        if (*p < 0x80) {
+            *out++ = QChar(char16_t(*p++));
+            continue;
+        }
         STRLEN used = 0;
         const UV c = utf8n_to_uvchr(p, STRLEN(end - p), &used, UTF8_ALLOW_ANY);
         p += std::max<STRLEN>(used, 1);
         if (c > 0x10FFFF) {
-            text += QChar(QChar::ReplacementCharacter);
+            *out++ = QChar(QChar::ReplacementCharacter);
         } else if (c >= 0x10000) {
-            text += QChar(QChar::highSurrogate(char32_t(c)));
-            text += QChar(QChar::lowSurrogate(char32_t(c)));
+            *out++ = QChar(QChar::highSurrogate(char32_t(c)));
+            *out++ = QChar(QChar::lowSurrogate(char32_t(c)));
         } else {
-            text += QChar(char16_t(c));
+            *out++ = QChar(char16_t(c));
         }
     }
+    text.truncate(out - text.constData());
     return text;
 }
 
-SV* newTextSV(pTHX_ const QString& text)
+// The text is written straight into the new scalar's own buffer.
+SV* newTextSV(pTHX_ QStringView text)
 {
-    const QByteArray bytes = perlUtf8(text);
-    SV* sv = newSVpvn(bytes.constData(), STRLEN(bytes.size()));
-    if (bytes.size() != text.size())
+    SV* sv = newSV(STRLEN(text.size()) * 3 + 1);
+    char* start = SvPVX(sv);
+    char* end = writePerlUtf8(text, start);
+    *end = '\0';
+    SvCUR_set(sv, STRLEN(end - start));
+    SvPOK_only(sv);
+    if (end - start != text.size())
         SvUTF8_on(sv);
     return sv;
 }
@@ -349,6 +369,34 @@ DescriptorRef descriptorOf(pTHX_ SV* sv, int depth)
     return Descriptor::withString(textOf(aTHX_ sv)).shared();
 }
 
+// ---- Answers over many texts ---------------------------------------------------------------
+
+AV* listOf(SV* sv)
+{
+    return SvROK(sv) && SvTYPE(SvRV(sv)) == SVt_PVAV ? reinterpret_cast<AV*>(SvRV(sv)) : nullptr;
+}
+
+// A reference to a list of `expected` answers, each a string or a list whose first item is the
+// string of a failure; nothing for anything else. Our own handlers make these lists, so nothing
+// in them runs code when read.
+std::optional<TextAnswers> textAnswersOf(pTHX_ SV* sv, qsizetype expected)
+{
+    AV* items = listOf(sv);
+    if (!items || av_count(items) != expected)
+        return std::nullopt;
+    TextAnswers answers;
+    answers.reserve(expected);
+    for (SSize_t i = 0; i < SSize_t(expected); ++i) {
+        SV** item = av_fetch(items, i, 0);
+        AV* failure = item ? listOf(*item) : nullptr;
+        SV** text = failure ? av_fetch(failure, 0, 0) : item;
+        if (!text || !SvPOK(*text))
+            return std::nullopt;
+        answers.append({textOf(aTHX_ *text), failure != nullptr});
+    }
+    return answers;
+}
+
 // ---- Error information ----------------------------------------------------------------------
 
 ValueMap errorInformation(int number, const QString& message)
@@ -437,36 +485,38 @@ struct CompiledScript::Interpreter {
     /// Calls handler `name` with `arguments` in scalar context and returns its result.
     DescriptorRef call(const QString& name, const QList<DescriptorRef>& arguments, ScriptErrorInfo& errorInfo)
     {
-        PERL_SET_CONTEXT(perl);
-        dTHXa(perl);
-        CV* cv = handler(aTHX_ name);
-        if (!cv) {
-            errorInfo = errorInformation(ScriptError::eventNotHandled,
-                                         QStringLiteral("The script doesn't understand the “%1” message.").arg(name));
-            return nullptr;
-        }
-        dSP;
-        ENTER;
-        SAVETMPS;
-        PUSHMARK(SP);
-        EXTEND(SP, SSize_t(arguments.size()));
-        for (const DescriptorRef& argument : arguments)
-            PUSHs(sv_2mortal(newValueSV(aTHX_ *argument)));
-        PUTBACK;
-        const int count = call_sv(reinterpret_cast<SV*>(cv), G_SCALAR | G_EVAL);
-        SPAGAIN;
-        SV* returned = count > 0 ? POPs : &PL_sv_undef;
-        const bool died = SvTRUE(ERRSV);
-        DescriptorRef result = died ? nullptr : descriptorOf(aTHX_ returned, 0);
-        PUTBACK;
-        FREETMPS;
-        LEAVE;
-        if (died)
-            errorInfo = errorInformation(ScriptError::runtimeError, perlErrorText(aTHX));
-        else if (!result)
-            errorInfo = errorInformation(ScriptError::runtimeError,
-                                         QStringLiteral("The result of “%1” nests too deeply to be returned.").arg(name));
-        return result;
+        return invoke(
+            name,
+            [&](pTHX) {
+                QVarLengthArray<SV*, 8> values;
+                for (const DescriptorRef& argument : arguments)
+                    values.append(sv_2mortal(newValueSV(aTHX_ *argument)));
+                return values;
+            },
+            [](pTHX_ SV* returned) { return descriptorOf(aTHX_ returned, 0); },
+            QStringLiteral("The result of “%1” nests too deeply to be returned."), errorInfo);
+    }
+
+    /// Calls handler `name` with the texts `arguments` and then a reference to the list of
+    /// `subjects`, and reads its result as one answer per subject.
+    std::optional<TextAnswers> callOverTexts(const QString& name, const QStringList& arguments,
+                                             const QStringList& subjects, ScriptErrorInfo& errorInfo)
+    {
+        return invoke(
+            name,
+            [&](pTHX) {
+                QVarLengthArray<SV*, 8> values;
+                for (const QString& argument : arguments)
+                    values.append(sv_2mortal(newTextSV(aTHX_ argument)));
+                AV* list = newAV();
+                av_extend(list, SSize_t(subjects.size()));
+                for (const QString& subject : subjects)
+                    av_push(list, newTextSV(aTHX_ subject));
+                values.append(sv_2mortal(newRV_noinc(reinterpret_cast<SV*>(list))));
+                return values;
+            },
+            [&](pTHX_ SV* returned) { return textAnswersOf(aTHX_ returned, subjects.size()); },
+            QStringLiteral("The result of “%1” is no list of one text per subject."), errorInfo);
     }
 
     bool hasHandler(const QString& name)
@@ -475,6 +525,47 @@ struct CompiledScript::Interpreter {
         dTHXa(perl);
         return handler(aTHX_ name) != nullptr;
     }
+
+private:
+    /// Calls handler `name` in scalar context with the mortal values `makeArguments` gives, and
+    /// gives what `read` makes of its result; when that is nothing, `unreadable` (with the
+    /// handler's name) says why.
+    template <typename MakeArguments, typename Read>
+    auto invoke(const QString& name, MakeArguments makeArguments, Read read, const QString& unreadable,
+                ScriptErrorInfo& errorInfo) -> decltype(read(nullptr, nullptr))
+    {
+        PERL_SET_CONTEXT(perl);
+        dTHXa(perl);
+        CV* cv = handler(aTHX_ name);
+        if (!cv) {
+            errorInfo = errorInformation(ScriptError::eventNotHandled,
+                                         QStringLiteral("The script doesn't understand the “%1” message.").arg(name));
+            return {};
+        }
+        dSP;
+        ENTER;
+        SAVETMPS;
+        const auto arguments = makeArguments(aTHX);
+        PUSHMARK(SP);
+        EXTEND(SP, SSize_t(arguments.size()));
+        for (SV* argument : arguments)
+            PUSHs(argument);
+        PUTBACK;
+        const int count = call_sv(reinterpret_cast<SV*>(cv), G_SCALAR | G_EVAL);
+        SPAGAIN;
+        SV* returned = count > 0 ? POPs : &PL_sv_undef;
+        const bool died = SvTRUE(ERRSV);
+        auto result = died ? decltype(read(nullptr, nullptr)){} : read(aTHX_ returned);
+        PUTBACK;
+        FREETMPS;
+        LEAVE;
+        if (died)
+            errorInfo = errorInformation(ScriptError::runtimeError, perlErrorText(aTHX));
+        else if (!result)
+            errorInfo = errorInformation(ScriptError::runtimeError, unreadable.arg(name));
+        return result;
+    }
+
 };
 
 // ---- CompiledScript -----------------------------------------------------------------------
@@ -545,6 +636,16 @@ DescriptorRef CompiledScript::executeAppleEvent(const Descriptor& event, ScriptE
         return nullptr;
     return interpreter->call(*handlerName, argumentsOf(event.paramDescriptorForKeyword(DescKeyword::directObject)),
                              errorInfo);
+}
+
+std::optional<TextAnswers> CompiledScript::callOverTexts(const QString& handler, const QStringList& arguments,
+                                                         const QStringList& subjects, ScriptErrorInfo& errorInfo) const
+{
+    const std::lock_guard lock(calls_);
+    Interpreter* interpreter = compiled(errorInfo);
+    if (!interpreter)
+        return std::nullopt;
+    return interpreter->callOverTexts(handler, arguments, subjects, errorInfo);
 }
 
 DescriptorRef CompiledScript::executeAndReturnError(ScriptErrorInfo& errorInfo) const

@@ -6,6 +6,7 @@
 #include "platform/Value.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -50,6 +51,13 @@ public:
     /// the 'snam' parameter without regard to case, with the items of the '----' list as its
     /// arguments, and returns its result. On failure returns null and fills `errorInfo`.
     DescriptorRef executeAppleEvent(const Descriptor& event, ScriptErrorInfo& errorInfo) const override;
+    /// Calls handler `handler` (found as for events) with the texts `arguments` and then a
+    /// reference to the list of `subjects`: one call for many texts, none of them boxed as a
+    /// descriptor. The handler answers with a reference to a list of one item per subject, a
+    /// text or a list whose first item is the text of that subject's failure. On failure, or
+    /// any other answer, returns nothing and fills `errorInfo`.
+    std::optional<TextAnswers> callOverTexts(const QString& handler, const QStringList& arguments,
+                                             const QStringList& subjects, ScriptErrorInfo& errorInfo) const;
     /// Runs the whole script: compiles it if need be and calls its "run" handler. Returns the
     /// handler's result; null without a "run" handler; null and `errorInfo` filled on failure.
     DescriptorRef executeAndReturnError(ScriptErrorInfo& errorInfo) const;

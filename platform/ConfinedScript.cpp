@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -93,42 +94,73 @@ struct ConfinedScript::Runner {
     /// Starts the runner of `scriptPath` with `budget`; null when it cannot be started.
     static std::unique_ptr<Runner> spawn(const QString& runnerPath, const QString& scriptPath, const CodeBudget& budget);
 
-    enum class Read { Frame, Ended, TimedOut };
-
-    /// Reads one frame before `deadline`.
-    Read readFrame(steady_clock::time_point deadline, QByteArray& payload)
+    enum class Read { Done, Ended, TimedOut, Stopped, Unreadable };
+    /// Sends the frames of `requests` requests, which `request` makes one by one, and hands each of
+    /// `replies` replies in turn to `reply`, all before `deadline`. Two requests are out at most:
+    /// the runner works on one while the next is on its way, and since nothing here waits on a
+    /// full socket, a runner that waits for its reply to be read is never kept waiting. Stopped
+    /// when `reply` says so; `inFlight` then says whether a request is left unanswered.
+    Read converse(steady_clock::time_point deadline, qsizetype requests, qsizetype replies,
+                  const std::function<QByteArray(qsizetype)>& request, const std::function<Answered(const QByteArray&)>& reply,
+                  bool& inFlight)
     {
-        QByteArray buffer;
-        quint32 length = 0;
-        bool haveLength = false;
-        while (true) {
+        constexpr qsizetype window = 2;
+        QByteArray outgoing, incoming;
+        qsizetype written = 0, sent = 0, answered = 0;
+        inFlight = false;
+        while (answered < replies) {
+            if (written == outgoing.size() && sent < requests && sent - answered < window) {
+                outgoing = ConfinedProtocol::framed(request(sent++));
+                written = 0;
+                if (outgoing.isEmpty())
+                    return Read::Ended;
+            }
             const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
             if (left <= 0)
                 return Read::TimedOut;
-            pollfd ready{socket, POLLIN, 0};
+            const bool sending = written < outgoing.size();
+            pollfd ready{socket, short(POLLIN | (sending ? POLLOUT : 0)), 0};
             const int polled = ::poll(&ready, 1, int(std::min<qint64>(left, 1000 * 1000)));
-            if (polled < 0 && errno == EINTR)
+            if (polled <= 0)
                 continue;
-            if (polled == 0)
+            if (sending && (ready.revents & POLLOUT)) {
+                const ssize_t put = ::send(socket, outgoing.constData() + written, std::size_t(outgoing.size() - written),
+                                           MSG_DONTWAIT | MSG_NOSIGNAL);
+                if (put < 0 && errno != EINTR && errno != EAGAIN)
+                    return Read::Ended;
+                written += std::max<ssize_t>(put, 0);
+            }
+            if (!(ready.revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             char chunk[65536];
-            const ssize_t got = ::recv(socket, chunk, sizeof chunk, 0);
+            const ssize_t got = ::recv(socket, chunk, sizeof chunk, MSG_DONTWAIT);
             if (got < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (got <= 0)
                 return Read::Ended;
-            buffer.append(chunk, got);
-            if (!haveLength && buffer.size() >= qsizetype(sizeof length)) {
-                std::memcpy(&length, buffer.constData(), sizeof length);
-                if (length > ConfinedProtocol::maximumFrame)
-                    return Read::Ended;
-                haveLength = true;
+            incoming.append(chunk, got);
+            bool broken = false;
+            while (const auto frame = ConfinedProtocol::takeFrame(incoming, broken)) {
+                const Answered taken = reply(*frame);
+                ++answered;
+                inFlight = sent > answered || written < outgoing.size();
+                if (taken != Answered::Taken)
+                    return taken == Answered::Stop ? Read::Stopped : Read::Unreadable;
             }
-            if (haveLength && quint64(buffer.size()) >= sizeof length + quint64(length)) {
-                payload = buffer.mid(sizeof length, length);
-                return Read::Frame;
-            }
+            if (broken)
+                return Read::Ended;
         }
+        return Read::Done;
+    }
+
+    /// Reads one frame before `deadline`.
+    Read readFrame(steady_clock::time_point deadline, QByteArray& payload)
+    {
+        bool inFlight = false;
+        return converse(deadline, 0, 1, nullptr, [&](const QByteArray& frame) {
+            payload = frame;
+            return Answered::Taken;
+        }, inFlight);
     }
 };
 
@@ -208,7 +240,7 @@ ConfinedScript::Runner* ConfinedScript::runner(ScriptErrorInfo& errorInfo) const
     // The runner says it is ready, locked down, with an empty frame; anything else is a runner
     // that could not load its script or confine itself, and must not be used.
     QByteArray ready;
-    if (!started || started->readFrame(steady_clock::now() + startTimeLimit, ready) != Runner::Read::Frame
+    if (!started || started->readFrame(steady_clock::now() + startTimeLimit, ready) != Runner::Read::Done
         || !ready.isEmpty()) {
         const QString reason = ready.isEmpty() ? QString() : QStringLiteral(": ") + QString::fromUtf8(ready).trimmed();
         errorInfo = failure(ScriptError::runnerFailed,
@@ -236,32 +268,90 @@ DescriptorRef ConfinedScript::executeAppleEvent(const Descriptor& event, ScriptE
                                                                          "calls with texts, numbers and lists."));
         return nullptr;
     }
+    DescriptorRef result;
+    exchange(1, [&](qsizetype) { return *request; },
+             [&](const QByteArray& payload) {
+                 const auto reply = ConfinedProtocol::decodeReply(payload);
+                 if (!reply)
+                     return Answered::Unreadable;
+                 result = reply->result;
+                 errorInfo = reply->errorInfo;
+                 return Answered::Taken;
+             },
+             errorInfo);
+    return result;
+}
 
+bool ConfinedScript::callOverTexts(const QString& handler, const QStringList& arguments, const QStringList& subjects,
+                                   qsizetype blockSize, const TakeAnswers& take, ScriptErrorInfo& errorInfo) const
+{
+    if (subjects.isEmpty())
+        return true;
+    blockSize = std::max<qsizetype>(blockSize, 1);
+    const qsizetype blocks = (subjects.size() + blockSize - 1) / blockSize;
+    const auto blockAt = [&](qsizetype block) {
+        return subjects.sliced(block * blockSize, std::min(blockSize, subjects.size() - block * blockSize));
+    };
+    qsizetype answered = 0;
+    exchange(
+        blocks,
+        [&](qsizetype block) {
+            return ConfinedProtocol::encodeRequest(ConfinedProtocol::TextsRequest{handler, arguments, blockAt(block)});
+        },
+        [&](const QByteArray& payload) {
+            auto reply = ConfinedProtocol::decodeTextsReply(payload);
+            if (!reply)
+                return Answered::Unreadable;
+            const qsizetype first = answered * blockSize;
+            errorInfo = reply->errorInfo;
+            if (errorInfo)
+                return Answered::Stop;
+            if (reply->answers.size() != std::min(blockSize, subjects.size() - first)) {
+                errorInfo = failure(ScriptError::runtimeError,
+                                    QStringLiteral("The result of “%1” is no list of one text per subject.").arg(handler));
+                return Answered::Stop;
+            }
+            ++answered;
+            take(first, std::move(reply->answers));
+            return Answered::Taken;
+        },
+        errorInfo);
+    return answered == blocks && !errorInfo;
+}
+
+void ConfinedScript::exchange(qsizetype requests, const std::function<QByteArray(qsizetype)>& request,
+                              const std::function<Answered(const QByteArray&)>& reply, ScriptErrorInfo& errorInfo) const
+{
     const std::lock_guard lock(calls_);
     if (timeLeft_ <= steady_clock::duration::zero()) {
         errorInfo = failure(ScriptError::timeBudget,
                             QStringLiteral("The code ran past its time budget of %1 s.").arg(budgetSeconds(budget_.seconds)));
-        return nullptr;
+        return;
     }
     Runner* live = runner(errorInfo);
     if (!live)
-        return nullptr;
+        return;
 
     const auto started = steady_clock::now();
-    QByteArray payload;
-    const Runner::Read read = ConfinedProtocol::writeFrame(live->socket, *request)
-                                  ? live->readFrame(started + timeLeft_, payload)
-                                  : Runner::Read::Ended;
+    bool inFlight = false;
+    const Runner::Read read = live->converse(started + timeLeft_, requests, requests, request, reply, inFlight);
     timeLeft_ -= steady_clock::now() - started;
 
-    if (read == Runner::Read::TimedOut) {
+    switch (read) {
+    case Runner::Read::Done:
+        return;
+    case Runner::Read::Stopped:
+        // A request left unanswered would answer the next call: that runner is done with.
+        if (inFlight)
+            endRunner();
+        return;
+    case Runner::Read::TimedOut:
         endRunner();
         timeLeft_ = steady_clock::duration::zero();
         errorInfo = failure(ScriptError::timeBudget,
                             QStringLiteral("The code ran past its time budget of %1 s.").arg(budgetSeconds(budget_.seconds)));
-        return nullptr;
-    }
-    if (read == Runner::Read::Ended) {
+        return;
+    case Runner::Read::Ended: {
         const int status = live->reapedStatus();
         endRunner();
         const bool outOfTime = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU;
@@ -270,14 +360,11 @@ DescriptorRef ConfinedScript::executeAppleEvent(const Descriptor& event, ScriptE
                               : failure(ScriptError::memoryBudget,
                                         QStringLiteral("The code ran out of its memory budget of %1 MiB.")
                                             .arg(budget_.mebibytes));
-        return nullptr;
+        return;
     }
-    const auto reply = ConfinedProtocol::decodeReply(payload);
-    if (!reply) {
+    case Runner::Read::Unreadable:
         endRunner();
         errorInfo = failure(ScriptError::runnerFailed, QStringLiteral("The confined script runner gave no readable answer."));
-        return nullptr;
+        return;
     }
-    errorInfo = reply->errorInfo;
-    return reply->result;
 }

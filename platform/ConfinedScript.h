@@ -4,8 +4,10 @@
 #include "platform/ScriptRunner.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -32,6 +34,16 @@ public:
     ConfinedScript& operator=(const ConfinedScript&) = delete;
 
     DescriptorRef executeAppleEvent(const Descriptor& event, ScriptErrorInfo& errorInfo) const override;
+    /// Hands over the answers to one block of subjects: the index of its first subject, and
+    /// one answer per subject of the block.
+    using TakeAnswers = std::function<void(qsizetype first, TextAnswers&& answers)>;
+    /// Calls `handler` over `subjects`, as CompiledScript::callOverTexts does, in calls of at
+    /// most `blockSize` subjects, within the same budget as any call; the next block is on its
+    /// way while the runner answers the one before. Hands each block's answers to `take`, in
+    /// order (it runs while this script is busy, so it must not call it); stops at the first
+    /// call that fails, and then gives false and fills `errorInfo`.
+    bool callOverTexts(const QString& handler, const QStringList& arguments, const QStringList& subjects,
+                       qsizetype blockSize, const TakeAnswers& take, ScriptErrorInfo& errorInfo) const;
 
     /// The budget from now on; a new memory budget takes effect with a new runner.
     void setBudget(const CodeBudget& budget);
@@ -44,6 +56,12 @@ private:
     /// The live runner, started if need be; null and `errorInfo` filled when it cannot start.
     Runner* runner(ScriptErrorInfo& errorInfo) const;
     void endRunner() const;
+    /// What a reply was to its reader: taken, the end of the call, or no reply at all.
+    enum class Answered { Taken, Stop, Unreadable };
+    /// Sends the runner the `requests` requests `request` makes, within the budget, and hands
+    /// their replies in turn to `reply`; fills `errorInfo` when the call fails on the way.
+    void exchange(qsizetype requests, const std::function<QByteArray(qsizetype)>& request,
+                  const std::function<Answered(const QByteArray&)>& reply, ScriptErrorInfo& errorInfo) const;
 
     QString runnerPath_;
     QString scriptPath_;

@@ -9,6 +9,15 @@
 /// What a failed load or run reports: a dictionary under the keys of ScriptError.
 using ScriptErrorInfo = std::optional<ValueMap>;
 
+/// A handler's answer for one of many texts it was given: a text, or the text of the failure
+/// of that one.
+struct TextAnswer {
+    QString text;
+    bool failed = false;
+    friend bool operator==(const TextAnswer&, const TextAnswer&) = default;
+};
+using TextAnswers = QList<TextAnswer>;
+
 /// Anything that answers handler-call events: the script bridge calls both kinds of script
 /// through this, the same way.
 class ScriptRunner {

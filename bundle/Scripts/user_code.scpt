@@ -156,15 +156,25 @@ sub substitute {
     });
 }
 
+# One eval covers the rows up to the first that dies, since entering an eval costs as much as a
+# whole substitution: the row that died gets its error, and the rows after it a new eval. A loop
+# that ends early (code that leaves it with `last` or `next`) leaves the list short.
 sub substitute_all {
     my ($body, $pattern, $subjects) = @_;
     return inside(sub {
         my $code = compiled_body($body);
         my @results;
-        for my $subject (@$subjects) {
-            $output = '';
-            my $done = eval { $code->($subject, $pattern); 1 };
-            push @results, $done ? printed() : [error_text($@)];
+        while (@results < @$subjects) {
+            my $done = eval {
+                for my $row (scalar(@results) .. $#$subjects) {
+                    $output = '';
+                    $code->($subjects->[$row], $pattern);
+                    push @results, printed();
+                }
+                1;
+            };
+            last if $done;
+            push @results, [error_text($@)];
         }
         return \@results;
     });

@@ -216,3 +216,25 @@ TEST_F(UserCodeTest, ABatchAsksInBlocksAndGetsWhatRowByRowGives)
     EXPECT_EQ(failed, 358);
     EXPECT_EQ(app.namingFailures().first().message, u"seven"_s);
 }
+
+TEST_F(UserCodeTest, CodeThatLeavesTheBlocksLoopGetsWhatRowByRowGives)
+{
+    QStringList names;
+    for (int i = 0; i < 30; ++i)
+        names.append(u"IMG_%1.jpg"_s.arg(i));
+    addRows(names);
+    const QString pattern = u"(\\d+)"_s;
+    for (const QString& leaves : {u"last"_s, u"next"_s}) {
+        // Every third row leaves whatever loop runs it; the others are named.
+        const QString replacement = u"@{[ $1 % 3 ? qq{n$1} : do { %1 } ]}"_s.arg(leaves);
+        searchFor(pattern, replacement);
+        const ItemRecords named = nameAll();
+        ASSERT_EQ(named.size(), names.size()) << leaves.toStdString();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString base = names[i].chopped(4);
+            const Value alone = app.snrGrep(base, pattern, replacement, true);
+            EXPECT_EQ(named[i].newName, alone.text().value_or(base) + u".jpg"_s) << leaves.toStdString() << " " << i;
+        }
+        EXPECT_EQ(named[1].newName, u"IMG_n1.jpg"_s) << leaves.toStdString();
+    }
+}

@@ -22,6 +22,8 @@ use strict;
 use warnings;
 use Socket;
 sub echo { return $_[0] }
+sub mark_all { my ($mark, $subjects) = @_; return [map { /die/ ? ["$_ died\n"] : "$mark$_" } @$subjects] }
+sub count_all { my ($subjects) = @_; return scalar @$subjects }
 sub lists { return [map { [$_, length $_] } @_] }
 sub write_file { open(my $f, '>', $_[0]) or return "refused: $!"; print $f "x"; close $f; return 'wrote' }
 sub read_file { open(my $f, '<', $_[0]) or return "refused: $!"; return 'read' }
@@ -79,6 +81,38 @@ TEST_F(ConfinedScriptTest, HandlersAnswerWithTextsIntact)
     for (const QString& text : {u"plain"_s, QString(u"lone \xDC80 surrogate"_s), u"Ünïcødé 😀 $HOME \"q\""_s, QString()})
         EXPECT_EQ(call(script, u"ECHO"_s, {text}), text);
     EXPECT_TRUE(call(script, u"no_such_handler"_s).startsWith(u"error -1708"_s));
+}
+
+TEST_F(ConfinedScriptTest, CallsOverTextsAnswerEachSubjectWithItsTextOrItsFailure)
+{
+    const ConfinedScript script = confined();
+    // Blocks of two: the last is short, and the answers come back in order whatever the block.
+    const QStringList subjects{u"plain"_s, QString(u"lone \xDC80 surrogate"_s), u"die here"_s, QString(), u"😀"_s};
+    TextAnswers answers;
+    QList<qsizetype> firsts;
+    const auto take = [&](qsizetype first, TextAnswers&& block) {
+        firsts.append(first);
+        answers += block;
+    };
+    ScriptErrorInfo errorInfo;
+    EXPECT_TRUE(script.callOverTexts(u"MARK_ALL"_s, {u">"_s}, subjects, 2, take, errorInfo));
+    EXPECT_FALSE(errorInfo);
+    const TextAnswers expected{{u">plain"_s, false}, {QString(u">lone \xDC80 surrogate"_s), false},
+                               {u"die here died\n"_s, true}, {u">"_s, false}, {u">😀"_s, false}};
+    EXPECT_EQ(answers, expected);
+    EXPECT_EQ(firsts, QList<qsizetype>({0, 2, 4}));
+
+    // An answer that is no list of one text per subject is an error, not a guess; the runner
+    // answers the next call as if nothing had been left unanswered.
+    EXPECT_FALSE(script.callOverTexts(u"count_all"_s, {}, subjects, 2, take, errorInfo));
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ((*errorInfo)[ScriptError::numberKey].intValue(), ScriptError::runtimeError);
+    errorInfo.reset();
+    EXPECT_FALSE(script.callOverTexts(u"no_such_handler"_s, {}, subjects, 2, take, errorInfo));
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ((*errorInfo)[ScriptError::numberKey].intValue(), ScriptError::eventNotHandled);
+    EXPECT_EQ(call(script, u"echo"_s, {u"alive"_s}), u"alive"_s);
+    EXPECT_EQ(firsts.size(), 3) << "no answers are handed over from a failed call";
 }
 
 TEST_F(ConfinedScriptTest, CodeOutsideTheCompartmentStillCannotReachFilesProgramsOrTheNetwork)
@@ -139,7 +173,9 @@ TEST(ConfinedProtocol, RequestsAndRepliesReadBackAsWritten)
     arguments.insertDescriptor(inner.shared(), 0);
     const auto bytes = ConfinedProtocol::encodeRequest({u"substitute_all"_s, arguments.shared()});
     ASSERT_TRUE(bytes);
-    const auto request = ConfinedProtocol::decodeRequest(*bytes);
+    const auto decoded = ConfinedProtocol::decodeRequest(*bytes);
+    ASSERT_TRUE(decoded);
+    const auto* request = std::get_if<ConfinedProtocol::Request>(&*decoded);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->handler, u"substitute_all"_s);
     EXPECT_EQ(*request->arguments, arguments);
@@ -151,4 +187,34 @@ TEST(ConfinedProtocol, RequestsAndRepliesReadBackAsWritten)
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->result);
     EXPECT_EQ(reply->errorInfo, std::optional(info));
+}
+
+TEST(ConfinedProtocol, CallsOverTextsReadBackAsWrittenAndBrokenOnesDoNot)
+{
+    const QStringList subjects{u"plain"_s, QString(), QString(u"lone \xDC80"_s), u"Ünïcødé 😀"_s};
+    const QByteArray request = ConfinedProtocol::encodeRequest(
+        ConfinedProtocol::TextsRequest{u"substitute_all"_s, {u"body"_s, u"(\\d+)"_s}, subjects});
+    const auto decoded = ConfinedProtocol::decodeRequest(request);
+    ASSERT_TRUE(decoded);
+    const auto* texts = std::get_if<ConfinedProtocol::TextsRequest>(&*decoded);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->handler, u"substitute_all"_s);
+    EXPECT_EQ(texts->arguments, QStringList({u"body"_s, u"(\\d+)"_s}));
+    EXPECT_EQ(texts->subjects, subjects);
+
+    const TextAnswers answers{{u"n1"_s, false}, {u"died\n"_s, true}, {QString(u"\xD800"_s), false}, {QString(), false}};
+    const QByteArray reply = ConfinedProtocol::encodeReply(ConfinedProtocol::TextsReply{answers, std::nullopt});
+    const auto answered = ConfinedProtocol::decodeTextsReply(reply);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->answers, answers);
+    EXPECT_FALSE(answered->errorInfo);
+
+    // A frame cut anywhere, or with a count past its end, reads as nothing.
+    for (qsizetype cut = 0; cut < request.size(); ++cut)
+        EXPECT_FALSE(ConfinedProtocol::decodeRequest(request.first(cut))) << cut;
+    for (qsizetype cut = 0; cut < reply.size(); ++cut)
+        EXPECT_FALSE(ConfinedProtocol::decodeTextsReply(reply.first(cut))) << cut;
+    QByteArray tooMany = reply;
+    tooMany[1] = char(0xFF);
+    EXPECT_FALSE(ConfinedProtocol::decodeTextsReply(tooMany));
 }
