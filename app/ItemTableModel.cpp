@@ -4,6 +4,7 @@
 #include "items/KLOByteFormatter.h"
 #include "items/RowOrder.h"
 #include "platform/CalendarFormat.h"
+#include "platform/RowMove.h"
 
 #include <QBrush>
 #include <QColor>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 const QString ItemTableModel::draggedRowsMimeType = QStringLiteral("application/x-nominex-draggedtablerows");
 
@@ -132,13 +132,33 @@ void ItemTableModel::setObjectValue(const Value& value, const QString& columnIde
         return QLatin1StringView(s.identifier) == columnIdentifier;
     });
     const QModelIndex cell = index(int(row), int(found - columnTable().begin()));
-    if (!bulkEdit_)
-        Q_EMIT dataChanged(cell, cell);
+    Q_EMIT dataChanged(cell, cell);
 }
 
 ItemRecord ItemTableModel::itemRecord(qsizetype row) const
 {
     return row >= 0 && row < rows_.size() ? rows_.at(row) : ItemRecord();
+}
+
+void ItemTableModel::moveRows(const RowMove& move)
+{
+    if (move.isOneBlock()) {
+        // The view refuses a block moved to where it stands; nothing moves then.
+        if (!beginMoveRows({}, int(move.moved().front()), int(move.moved().back()), {}, int(move.before())))
+            return;
+        move.apply(rows_);
+        endMoveRows();
+        return;
+    }
+    Q_EMIT layoutAboutToBeChanged();
+    move.apply(rows_);
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex& cell : persistent)
+        moved.append(index(int(move.newPosition(cell.row())), cell.column()));
+    changePersistentIndexList(persistent, moved);
+    Q_EMIT layoutChanged();
 }
 
 void ItemTableModel::setRecords(ItemRecords records)
@@ -176,20 +196,7 @@ void ItemTableModel::insertRecords(qsizetype at, const ItemRecords& records)
 void ItemTableModel::reorder(const QList<qsizetype>& order)
 {
     Q_EMIT layoutAboutToBeChanged();
-    // In place, cycle by cycle: no second table of a million records to allocate and fill.
-    std::vector<bool> placed(rows_.size(), false);
-    for (qsizetype start = 0; start < rows_.size(); ++start) {
-        if (placed[start])
-            continue;
-        ItemRecord first = std::move(rows_[start]);
-        qsizetype i = start;
-        for (; order[i] != start; i = order[i]) {
-            rows_[i] = std::move(rows_[order[i]]);
-            placed[i] = true;
-        }
-        rows_[i] = std::move(first);
-        placed[i] = true;
-    }
+    putInOrder(rows_, order);
     marks_.clear();
     // Rows move wholesale; indexes the view keeps (selection, current cell) start over.
     const QModelIndexList persistent = persistentIndexList();
@@ -376,15 +383,12 @@ bool ItemTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, 
         return false;
     const DraggingInfo info = draggingInfo(data);
     const ProposedDrop drop = proposedDrop(row, parent, rows_.size());
-    bulkEdit_ = true;
     DraggableDataSource::acceptDrop(*this, *table_, info, drop.row, drop.operation);
-    bulkEdit_ = false;
     if (!info.hasSource) {
         Q_EMIT pathsDropped(localPaths(data), int(drop.row));
         return true;
     }
-    marks_.clear();
-    emitWholeTableChanged();
+    clearMarks();
     Q_EMIT rowsReordered();
     Q_EMIT rowsEdited();
     return true;

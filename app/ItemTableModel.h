@@ -40,6 +40,9 @@ public:
     Value objectValue(const QString& columnIdentifier, qsizetype row) const override;
     void setObjectValue(const Value& value, const QString& columnIdentifier, qsizetype row) override;
     ItemRecord itemRecord(qsizetype row) const override;
+    /// Moves the rows the view's way: one block as a move of rows, which the view follows row by
+    /// row; rows from here and there as a new layout, the view's indexes following their rows.
+    void moveRows(const RowMove& move) override;
 
     /// The rows in table order.
     const ItemRecords& records() const { return rows_; }
@@ -102,7 +105,5 @@ private:
     ItemRecords rows_;
     QList<RowMark> marks_;
     TableView* table_ = nullptr;
-    // While the drag answers move rows cell by cell, one change signal at the end stands for all.
-    bool bulkEdit_ = false;
     bool locked_ = false;
 };

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QSettings>
 #include <QTableView>
@@ -75,15 +76,71 @@ void labelRows(benchmark::State& state)
     state.SetLabel("1,000,000 rows");
 }
 
-// Sorts a fresh copy of the shuffled million rows by `column` in every iteration.
+// The window as a user has it in front of them: the engine, the main window and its table, shown.
+struct ShownWindow {
+    VOKApplication engine;
+    MainWindow window;
+    QTemporaryDir journals;
+    WindowScriptLayer layer{engine, window, JournalStore(journals.path())};
+
+    ShownWindow()
+    {
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    QTableView& fileTable() { return *window.ui().fileTable; }
+};
+
+// Runs the event loop until the table has drawn itself again: the moment a user sees what
+// their click or drop did. Made before the click, so that no drawing is missed.
+class RedrawWaiter final : public QObject {
+public:
+    explicit RedrawWaiter(QTableView& table) : viewport_(table.viewport()) { viewport_->installEventFilter(this); }
+    ~RedrawWaiter() override { viewport_->removeEventFilter(this); }
+    void await()
+    {
+        if (!drawn_)
+            loop_.exec();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            drawn_ = true;
+            loop_.quit();
+        }
+        return false;
+    }
+
+private:
+    QWidget* viewport_;
+    QEventLoop loop_;
+    bool drawn_ = false;
+};
+
+// Gives the window's table a fresh list of the shuffled million rows, and waits until it is drawn.
+void showShuffledRows(ShownWindow& shown)
+{
+    RedrawWaiter drawn(shown.fileTable());
+    shown.layer.table().setRecords(ownCopy(millionShuffledRows()));
+    drawn.await();
+}
+
+// A click on the title of `column` in every iteration, over a fresh copy of the shuffled rows:
+// the window's own sort (a second click sorts the other way, just as much work), the table
+// taking the new order and drawing it.
 void sortMillionRows(benchmark::State& state, int column)
 {
-    ItemTableModel model;
+    ShownWindow shown;
+    QHeaderView* header = shown.fileTable().horizontalHeader();
     for (auto _ : state) {
         state.PauseTiming();
-        model.setRecords(ownCopy(millionShuffledRows()));
+        showShuffledRows(shown);
         state.ResumeTiming();
-        model.sort(column, Qt::AscendingOrder);
+        RedrawWaiter drawn(shown.fileTable());
+        Q_EMIT header->sectionClicked(column); // as a click on the column's title emits it
+        drawn.await();
     }
     labelRows(state);
 }
@@ -98,15 +155,22 @@ void BM_SortBySize(benchmark::State& state)
     sortMillionRows(state, ItemTableModel::SizeColumn);
 }
 
+// The first row, selected, dropped below the last one in every iteration: what the table does
+// with the drop, and its drawing afterwards.
 void BM_DragFirstRowToTheEnd(benchmark::State& state)
 {
-    ItemTableModel model;
-    QtTableView view(nullptr, &model);
-    model.setTableView(&view);
-    model.setRecords(millionShuffledRows());
+    ShownWindow shown;
+    ItemTableModel& model = shown.layer.table();
+    QTableView& table = shown.fileTable();
+    showShuffledRows(shown);
     for (auto _ : state) {
-        std::unique_ptr<QMimeData> data(model.mimeData({model.index(0, 0)}));
+        state.PauseTiming();
+        table.selectRow(0);
+        state.ResumeTiming();
+        RedrawWaiter drawn(table);
+        std::unique_ptr<QMimeData> data(model.mimeData(table.selectionModel()->selectedIndexes()));
         model.dropMimeData(data.get(), Qt::MoveAction, -1, 0, QModelIndex());
+        drawn.await();
     }
     labelRows(state);
 }
@@ -142,16 +206,12 @@ void awaitJob(WindowScriptLayer& layer, bool started)
 // row (whose items do not exist here, so every row is refused), and the table taking both.
 void BM_UpdateThroughTheWindow(benchmark::State& state)
 {
-    VOKApplication engine;
-    MainWindow window;
-    QTemporaryDir journals;
-    WindowScriptLayer layer(engine, window, JournalStore(journals.path()));
-    window.ui().prefix->setText(u"«YYYY-MM-DD»_«#»_"_s);
-    window.ui().prefix_add_leading_zeros->setChecked(true);
-    window.show();
-    layer.table().setRecords(millionShuffledRows());
+    ShownWindow shown;
+    shown.window.ui().prefix->setText(u"«YYYY-MM-DD»_«#»_"_s);
+    shown.window.ui().prefix_add_leading_zeros->setChecked(true);
+    shown.layer.table().setRecords(millionShuffledRows());
     for (auto _ : state)
-        awaitJob(layer, layer.updateNames());
+        awaitJob(shown.layer, shown.layer.updateNames());
     labelRows(state);
 }
 

@@ -1,7 +1,8 @@
 #include "items/DraggableDataSource.h"
 
-#include <algorithm>
-#include <vector>
+#include "platform/RowMove.h"
+
+#include <unordered_set>
 
 namespace {
 
@@ -9,35 +10,13 @@ namespace {
 QList<qsizetype> draggedRows(const Value& propertyList, qsizetype rowCount)
 {
     QList<qsizetype> rows;
-    std::vector<bool> seen(rowCount, false);
+    std::unordered_set<qsizetype> seen;
     for (const Value& entry : propertyList.array()) {
         const qsizetype row = entry.intValue();
-        if (row >= 0 && row < rowCount && !seen[row]) {
-            seen[row] = true;
+        if (row >= 0 && row < rowCount && seen.insert(row).second)
             rows.append(row);
-        }
     }
     return rows;
-}
-
-// The old position of each row in the new order: the rows before the drop row that were not
-// dragged, the dragged rows, then the rest that were not dragged.
-QList<qsizetype> orderAfterDrop(qsizetype rowCount, const QList<qsizetype>& dragged, qsizetype dropRow)
-{
-    std::vector<bool> isDragged(rowCount, false);
-    for (qsizetype row : dragged)
-        isDragged[row] = true;
-    const qsizetype split = std::clamp<qsizetype>(dropRow, 0, rowCount);
-    QList<qsizetype> order;
-    order.reserve(rowCount);
-    for (qsizetype i = 0; i < split; ++i)
-        if (!isDragged[i])
-            order.append(i);
-    order.append(dragged);
-    for (qsizetype i = split; i < rowCount; ++i)
-        if (!isDragged[i])
-            order.append(i);
-    return order;
 }
 
 } // namespace
@@ -73,17 +52,7 @@ bool acceptDrop(TableDataSource& self, TableView& table, const DraggingInfo& inf
     const qsizetype rowCount = self.numberOfRows();
     const Value propertyList =
         info.draggingPasteboard ? info.draggingPasteboard->propertyListForType(draggedTableRowsType) : Value();
-    const QList<qsizetype> order = orderAfterDrop(rowCount, draggedRows(propertyList, rowCount), row);
-    ItemRecords before;
-    before.reserve(rowCount);
-    for (qsizetype i = 0; i < rowCount; ++i)
-        before.append(self.itemRecord(i));
-    for (qsizetype i = 0; i < rowCount; ++i) {
-        if (order[i] == i)
-            continue;
-        for (const QString& key : ItemRecord::keys())
-            self.setObjectValue(before[order[i]].value(key), key, i);
-    }
+    self.moveRows(RowMove(draggedRows(propertyList, rowCount), row, rowCount));
     table.deselectAll();
     table.setNeedsDisplay(true);
     return true;

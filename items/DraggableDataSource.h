@@ -27,7 +27,8 @@ DragOperation validateDrop(TableDataSource& self, TableView& table, const Draggi
                            DropOperation operation);
 
 /// Drops the dragged rows before row `row`, keeping their dragged order and the order of the
-/// others; then the table has no selection and is redrawn. Positions outside the table and
+/// others, in one move of whole rows by the data source; then the table has no selection and
+/// is redrawn. Positions outside the table and
 /// repeats are ignored, so no row is lost or doubled. A drag from another application changes
 /// nothing. Always true.
 bool acceptDrop(TableDataSource& self, TableView& table, const DraggingInfo& info, qsizetype row,

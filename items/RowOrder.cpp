@@ -13,7 +13,9 @@ namespace {
 
 // The positions 0..count-1 in the stable order of the keys `keyAt` gives for them. The keys sit
 // side by side, so a million rows sort without chasing each row for every comparison. Keys
-// that may be absent are optionals, whose order puts the absent ones first.
+// that may be absent are optionals, whose order puts the absent ones first. Equal keys in
+// position order give a stable sort's order without the stable sort's buffer, a second table
+// as large as the keys.
 template <typename KeyAt>
 QList<qsizetype> stableOrder(qsizetype count, KeyAt keyAt, SortDirection direction)
 {
@@ -23,9 +25,12 @@ QList<qsizetype> stableOrder(qsizetype count, KeyAt keyAt, SortDirection directi
     for (qsizetype i = 0; i < count; ++i)
         keyed.emplace_back(keyAt(i), i);
     const bool ascending = direction == SortDirection::Ascending;
-    // Swapping the operands, not reversing the result, keeps equal keys in their order.
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
-        return ascending ? a.first < b.first : b.first < a.first;
+    std::sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+        if (a.first < b.first)
+            return ascending;
+        if (b.first < a.first)
+            return !ascending;
+        return a.second < b.second;
     });
     QList<qsizetype> positions;
     positions.reserve(count);
@@ -95,11 +100,34 @@ QList<qsizetype> rowOrder(const ItemRecords& rows, SortKey key, SortDirection di
     return {};
 }
 
+void putInOrder(ItemRecords& rows, const QList<qsizetype>& order)
+{
+    // In place, cycle by cycle: no second table of a million records to allocate and fill.
+    // Each step moves the row the order names into the place the step before emptied; it asks
+    // the memory ahead for the row the next step moves and the order entry of the step after,
+    // which a random order would otherwise leave every step waiting for.
+    std::vector<bool> placed(size_t(rows.size()), false);
+    ItemRecord* const row = rows.data();
+    for (qsizetype start = 0; start < rows.size(); ++start) {
+        if (placed[size_t(start)])
+            continue;
+        ItemRecord first = std::move(row[start]);
+        qsizetype i = start;
+        for (; order[i] != start; i = order[i]) {
+            const qsizetype afterNext = order[order[i]];
+            __builtin_prefetch(&order[afterNext]);
+            for (size_t line = 0; line < sizeof(ItemRecord); line += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(row + afterNext) + line);
+            row[i] = std::move(row[order[i]]);
+            placed[size_t(i)] = true;
+        }
+        row[i] = std::move(first);
+        placed[size_t(i)] = true;
+    }
+}
+
 ItemRecords sortedRows(ItemRecords rows, SortKey key, SortDirection direction)
 {
-    ItemRecords sorted;
-    sorted.reserve(rows.size());
-    for (const qsizetype i : rowOrder(rows, key, direction))
-        sorted.append(std::move(rows[i]));
-    return sorted;
+    putInOrder(rows, rowOrder(rows, key, direction));
+    return rows;
 }

@@ -16,5 +16,8 @@ enum class SortDirection { Ascending, Descending };
 /// order they had; descending compares the other way round and is just as stable.
 QList<qsizetype> rowOrder(const ItemRecords& rows, SortKey key, SortDirection direction);
 
+/// Puts `rows` into the order `order` gives: the old position of each row, every one once.
+void putInOrder(ItemRecords& rows, const QList<qsizetype>& order);
+
 /// `rows` put into the order of `key`.
 ItemRecords sortedRows(ItemRecords rows, SortKey key, SortDirection direction);

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class RowMove;
+
 /// Anything that can send an action or post a notification: the common base of every control.
 class Control {
 public:
@@ -77,6 +79,9 @@ public:
     /// The whole row as a typed record. Sources that keep typed rows answer without boxing
     /// each cell; the default reads the record's columns one by one.
     virtual ItemRecord itemRecord(qsizetype row) const;
+    /// Moves whole rows as `move` says, in one step: a drag of one row among a million moves
+    /// that row, not a million rows' cells.
+    virtual void moveRows(const RowMove& move) = 0;
 };
 
 /// A table view: the engine only ever asks it for its data source.

@@ -3,7 +3,8 @@
 #include "platform/ListedFolder.h"
 
 #include <algorithm>
-#include <array>
+#include <numeric>
+#include <span>
 #include <vector>
 
 namespace {
@@ -52,39 +53,137 @@ int naturalCompare(QStringView a, QStringView b)
     return (i < a.size()) - (j < b.size());
 }
 
-// Appends to `keys` a text whose order by code units is the natural order of names up to its
-// final tie-break. A digit run becomes "0", its length and its digits without leading zeros:
-// the "0" places it among other characters as its first digit would be placed, and within runs
-// the length decides before the digits do. Other characters are case folded.
-void appendNaturalSortKey(QStringView name, QString& keys)
+// The case folding of one code unit; the ASCII letters, most of any name, without the table.
+char16_t foldedUnit(QChar c)
+{
+    const char16_t unit = c.unicode();
+    if (unit >= 0x80)
+        return c.toCaseFolded().unicode();
+    return unit >= u'A' && unit <= u'Z' ? char16_t(unit - u'A' + u'a') : unit;
+}
+
+// Hands the units of the sort key of `name` to `take`, in order, until it returns false. A
+// key's order by code units is the natural order of names up to its final tie-break. A digit
+// run becomes "0", its length and its digits without leading zeros: the "0" places it among
+// other characters as its first digit would be placed, and within runs the length decides
+// before the digits do. Other characters are case folded.
+template <typename Take>
+void forEachSortKeyUnit(QStringView name, Take take)
 {
     for (qsizetype i = 0; i < name.size();) {
         if (!isAsciiDigit(name[i])) {
-            keys += name[i++].toCaseFolded();
+            if (!take(foldedUnit(name[i++])))
+                return;
             continue;
         }
         const QStringView run = digitRun(name, i);
-        keys += u'0';
-        keys += QChar(char16_t(run.size()));
-        keys += run;
+        if (!take(u'0') || !take(char16_t(run.size())))
+            return;
+        for (const QChar digit : run)
+            if (!take(digit.unicode()))
+                return;
     }
 }
 
-// The first code units of a sort key as numbers, the first unit in the highest bits and zeros
-// past the key's end (the zero, lowest of units, puts a key before the longer keys it starts):
-// heads in order are keys in order as far as they reach. A sort compares the heads side by side
-// and follows a key into the heap only when they tie, which for a million names is what makes
-// the sort fast.
-using KeyHead = std::array<quint64, 3>;
-
-KeyHead keyHead(QStringView key)
+bool isAscii(QStringView name)
 {
-    constexpr qsizetype unitsPerWord = 4;
-    KeyHead head{};
-    const qsizetype units = std::min(key.size(), qsizetype(head.size()) * unitsPerWord);
-    for (qsizetype i = 0; i < units; ++i)
-        head[i / unitsPerWord] |= quint64(key[i].unicode()) << (16 * (unitsPerWord - 1 - i % unitsPerWord));
-    return head;
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// What a sort learns from one look at all the names before it keys them.
+struct NameSurvey {
+    qsizetype sharedPrefix = 0; ///< units every name starts with alike, case folded, not ending in a digit
+    bool ascii = true;          ///< every unit of every name is ASCII
+};
+
+NameSurvey surveyNames(qsizetype count, const std::function<QString(qsizetype)>& nameAt)
+{
+    NameSurvey survey;
+    const QString first = count > 0 ? nameAt(0) : QString();
+    qsizetype shared = first.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString name = nameAt(i);
+        const qsizetype most = std::min(shared, name.size());
+        shared = 0;
+        while (shared < most && foldedUnit(name[shared]) == foldedUnit(first[shared]))
+            ++shared;
+        survey.ascii = survey.ascii && isAscii(name);
+    }
+    // A digit run the names share may go on differently in each, so the shared part ends
+    // before it; what remains reads the same, and keys the same, in every name.
+    while (shared > 0 && isAsciiDigit(first[shared - 1]))
+        --shared;
+    survey.sharedPrefix = shared;
+    return survey;
+}
+
+// The first units of a name's sort key as one number, the first unit in the highest bits and
+// zeros past the key's end (the zero, lowest of units, puts a key before the longer keys it
+// starts): heads in order are keys in order as far as they reach. The part every name shares
+// is left out, and where every name is ASCII a unit takes a byte, so a head reaches eight
+// units into what tells the names apart; a unit too large for its bits ends the head. A sort
+// compares the heads side by side and builds whole keys only for names whose heads tie, which
+// for a million names is what makes the sort fast.
+class KeyHeads {
+public:
+    explicit KeyHeads(const NameSurvey& survey) : skipped_(survey.sharedPrefix), bitsPerUnit_(survey.ascii ? 8 : 16)
+    {
+    }
+
+    quint64 head(QStringView name) const
+    {
+        const quint64 largest = (quint64(1) << bitsPerUnit_) - 1;
+        quint64 head = 0;
+        int shift = 64;
+        forEachSortKeyUnit(name.sliced(skipped_), [&](char16_t unit) {
+            shift -= bitsPerUnit_;
+            head |= std::min<quint64>(unit, largest) << shift;
+            return unit < largest && shift > 0;
+        });
+        return head;
+    }
+
+private:
+    qsizetype skipped_;
+    int bitsPerUnit_;
+};
+
+struct HeadedPosition {
+    quint64 head;
+    qsizetype position;
+};
+
+// Puts `run`, names whose heads tie, held in position order, into natural order: by whole keys
+// built for these names alone, then by code units; equal names keep their order.
+void orderTiedNames(std::span<HeadedPosition> run, const std::function<QString(qsizetype)>& nameAt, bool descending)
+{
+    std::vector<char16_t> units;
+    std::vector<size_t> starts{0};
+    for (const HeadedPosition& entry : run) {
+        forEachSortKeyUnit(nameAt(entry.position), [&units](char16_t unit) {
+            units.push_back(unit);
+            return true;
+        });
+        starts.push_back(units.size());
+    }
+    const auto keyOf = [&](size_t member) {
+        return QStringView(units.data() + starts[member], qsizetype(starts[member + 1] - starts[member]));
+    };
+    const auto less = [&](size_t a, size_t b) {
+        if (const int c = keyOf(a).compare(keyOf(b)))
+            return c < 0;
+        return nameAt(run[a].position) < nameAt(run[b].position);
+    };
+    std::vector<size_t> members(run.size());
+    std::iota(members.begin(), members.end(), size_t(0));
+    std::stable_sort(members.begin(), members.end(),
+                     [&](size_t a, size_t b) { return descending ? less(b, a) : less(a, b); });
+    std::vector<qsizetype> positions;
+    positions.reserve(run.size());
+    for (const size_t member : members)
+        positions.push_back(run[member].position);
+    for (size_t i = 0; i < run.size(); ++i)
+        run[i].position = positions[i];
 }
 
 } // namespace
@@ -98,41 +197,31 @@ bool naturalNameLess(const QString& a, const QString& b)
 
 QList<qsizetype> naturalOrder(qsizetype count, const std::function<QString(qsizetype)>& nameAt, bool descending)
 {
-    // Every key in one text, each from its start to the next one's: one allocation, not one a name.
-    QString keys;
-    std::vector<qsizetype> starts;
-    starts.reserve(size_t(count) + 1);
-    for (qsizetype i = 0; i < count; ++i) {
-        starts.push_back(keys.size());
-        appendNaturalSortKey(nameAt(i), keys);
-    }
-    starts.push_back(keys.size());
-    const auto keyAt = [&](qsizetype i) { return QStringView(keys).sliced(starts[i], starts[i + 1] - starts[i]); };
-
-    struct Keyed {
-        KeyHead head;
-        qsizetype position;
-    };
-    std::vector<Keyed> keyed;
+    const KeyHeads heads(surveyNames(count, nameAt));
+    std::vector<HeadedPosition> keyed;
     keyed.reserve(size_t(count));
     for (qsizetype i = 0; i < count; ++i)
-        keyed.push_back({keyHead(keyAt(i)), i});
-    // Names of one key differ only in case or leading zeros: those few are asked for again.
-    const auto less = [&](const Keyed& a, const Keyed& b) {
+        keyed.push_back({heads.head(nameAt(i)), i});
+    // Equal heads in position order: a stable sort's order, without the stable sort's buffer
+    // as large again as the heads.
+    std::sort(keyed.begin(), keyed.end(), [descending](const HeadedPosition& a, const HeadedPosition& b) {
         if (a.head != b.head)
-            return a.head < b.head;
-        if (const int c = keyAt(a.position).compare(keyAt(b.position)))
-            return c < 0;
-        return nameAt(a.position) < nameAt(b.position);
-    };
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [&](const Keyed& a, const Keyed& b) { return descending ? less(b, a) : less(a, b); });
+            return descending ? b.head < a.head : a.head < b.head;
+        return a.position < b.position;
+    });
+    for (auto run = keyed.begin(); run != keyed.end();) {
+        const auto end = std::find_if(run, keyed.end(), [&](const HeadedPosition& k) { return k.head != run->head; });
+        if (end - run > 1)
+            orderTiedNames(std::span(run, end), nameAt, descending);
+        run = end;
+    }
     QList<qsizetype> positions;
     positions.reserve(count);
-    for (const Keyed& entry : keyed)
+    for (const HeadedPosition& entry : keyed)
         positions.append(entry.position);
     return positions;
 }
+
 
 QList<DirectoryEntry> inNaturalOrder(QList<DirectoryEntry> entries)
 {

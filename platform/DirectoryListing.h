@@ -13,9 +13,10 @@
 bool naturalNameLess(const QString& a, const QString& b);
 
 /// The positions 0..count-1 of the names `nameAt` gives, in natural name order (descending:
-/// its reverse), names in the same place keeping their order. Each name's digit runs are read
-/// once, into a key whose plain order is the natural one, instead of at every comparison;
-/// `nameAt` is asked again only for names whose keys tie.
+/// its reverse), names in the same place keeping their order. The names are sorted by the
+/// first units of keys whose plain order is the natural one, read once per name instead of at
+/// every comparison; `nameAt` is asked for every name twice, and again only for names whose
+/// first units tie.
 QList<qsizetype> naturalOrder(qsizetype count, const std::function<QString(qsizetype)>& nameAt,
                               bool descending = false);
 

@@ -1,5 +1,7 @@
 #include "platform/MemoryControls.h"
 
+#include "platform/RowMove.h"
+
 std::optional<QString> MemoryPopUpButton::titleOfSelectedItem() const
 {
     if (selected_ < 0 || selected_ >= titles_.size())
@@ -21,4 +23,9 @@ void MemoryTableDataSource::setObjectValue(const Value& value, const QString& co
 ItemRecord MemoryTableDataSource::itemRecord(qsizetype row) const
 {
     return row >= 0 && row < rows.size() ? rows.at(row) : ItemRecord();
+}
+
+void MemoryTableDataSource::moveRows(const RowMove& move)
+{
+    move.apply(rows);
 }

@@ -88,6 +88,7 @@ public:
     Value objectValue(const QString& columnIdentifier, qsizetype row) const override;
     void setObjectValue(const Value& value, const QString& columnIdentifier, qsizetype row) override;
     ItemRecord itemRecord(qsizetype row) const override;
+    void moveRows(const RowMove& move) override;
 
     ItemRecords rows;
 };

@@ -4,6 +4,7 @@
 #include "app/QtControls.h"
 
 #include <QMimeData>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -70,6 +71,29 @@ TEST_F(ItemTableModelTest, DraggingRowsReordersTheModel)
         EXPECT_TRUE(drag(c.dragged, c.row));
         EXPECT_EQ(namesOf(model), c.order) << "dragging to row " << c.row;
         EXPECT_EQ(edited.size(), 1);
+    }
+}
+
+TEST_F(ItemTableModelTest, IndexesTheViewKeepsFollowTheirRowsThroughADrag)
+{
+    const struct {
+        QList<int> dragged;
+        int row;
+    } cases[] = {
+        {{1, 3}, 1},  // rows from here and there
+        {{3, 4}, 0},  // one block, moved up
+        {{0, 1}, -1}, // one block, moved below the last row
+        {{4, 0}, 2},  // the first and the last row
+    };
+    const QStringList names = {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s};
+    for (const auto& c : cases) {
+        model.setRecords(rowsNamed(names));
+        QList<QPersistentModelIndex> kept;
+        for (int row = 0; row < names.size(); ++row)
+            kept.append(model.index(row, ItemTableModel::OriginalColumn));
+        ASSERT_TRUE(drag(c.dragged, c.row));
+        for (int row = 0; row < names.size(); ++row)
+            EXPECT_EQ(kept[row].data().toString(), names[row]) << "dragging to row " << c.row;
     }
 }
 

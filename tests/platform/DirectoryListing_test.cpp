@@ -56,25 +56,52 @@ TEST(NaturalNameOrder, IsAStrictOrder)
     }
 }
 
+QStringList withPrefix(const QString& prefix, const QStringList& names)
+{
+    QStringList prefixed;
+    for (const QString& name : names)
+        prefixed.append(prefix + name);
+    return prefixed;
+}
+
 // The keyed sort of many names gives exactly the order of naturalNameLess.
 TEST(NaturalNameOrder, KeyedSortMatchesTheComparison)
 {
-    QStringList names = {u"a1"_qs,  u"A1"_qs,   u"a01"_qs, u"a"_qs,    u"a1b"_qs, u"a10"_qs, u""_qs,   u"0"_qs,
-                         u"00"_qs,  u"a0"_qs,   u"a00"_qs, u"a-1"_qs,  u"a 1"_qs, u"ab"_qs,  u"a/"_qs, u"a:"_qs,
-                         u"A01B"_qs, u"a1b2"_qs, u"a1b10"_qs, u"x9y"_qs, u"x10"_qs, u"É1"_qs,  u"é01"_qs,
-                         u"99999999999999999999"_qs, u"100000000000000000000"_qs, u"1a"_qs, u"1 a"_qs,
-                         // Alike for longer than the part of a key the sort compares first.
-                         u"Holiday photo 10.jpg"_qs, u"holiday photo 9.jpg"_qs, u"Holiday photo 9.jpg"_qs,
-                         u"holiday photo 009.jpg"_qs, u"holiday photos"_qs, u"holiday photo"_qs};
-    for (const bool descending : {false, true}) {
-        QStringList expected = names;
-        std::stable_sort(expected.begin(), expected.end(), [descending](const QString& a, const QString& b) {
-            return descending ? naturalNameLess(b, a) : naturalNameLess(a, b);
-        });
-        QStringList sorted;
-        for (const qsizetype i : naturalOrder(names.size(), [&names](qsizetype i) { return names[i]; }, descending))
-            sorted.append(names[i]);
-        EXPECT_EQ(sorted, expected) << (descending ? "descending" : "ascending");
+    const QStringList mixed = {
+        u"a1"_qs, u"A1"_qs, u"a01"_qs, u"a"_qs, u"a1b"_qs, u"a10"_qs, u""_qs, u"0"_qs,
+        u"00"_qs, u"a0"_qs, u"a00"_qs, u"a-1"_qs, u"a 1"_qs, u"ab"_qs, u"a/"_qs, u"a:"_qs,
+        u"A01B"_qs, u"a1b2"_qs, u"a1b10"_qs, u"x9y"_qs, u"x10"_qs, u"É1"_qs, u"é01"_qs,
+        u"99999999999999999999"_qs, u"100000000000000000000"_qs, u"1a"_qs, u"1 a"_qs,
+        // Alike for longer than the part of a key the sort compares first.
+        u"Holiday photo 10.jpg"_qs, u"holiday photo 9.jpg"_qs, u"Holiday photo 9.jpg"_qs,
+        u"holiday photo 009.jpg"_qs, u"holiday photos"_qs, u"holiday photo"_qs};
+    const QString nines = QString(300, u'9');
+    const QString ones = QString(301, u'1');
+    const struct {
+        const char* what;
+        QStringList names;
+    } cases[] = {
+        {"mixed", mixed},
+        // A part every name shares, up to a digit run that goes on differently.
+        {"shared start", withPrefix(u"IMG_"_qs, mixed)},
+        {"shared digits", {u"IMG_2023_5"_qs, u"img_2023_10"_qs, u"IMG_20231"_qs, u"IMG_2023"_qs, u"IMG_2023 1"_qs}},
+        {"not ASCII", withPrefix(u"Ωmega "_qs, mixed) + QStringList{u"ωmega 2"_qs, u"Ωmega"_qs, u"日本 3"_qs, u"日本 03"_qs}},
+        // A run longer than a byte can count, among names that are ASCII.
+        {"long digit runs", {u"a"_qs + ones, u"a"_qs + nines, u"a9"_qs, u"A"_qs + nines, u"b"_qs}},
+        {"one name", {u"x"_qs}},
+    };
+    for (const auto& c : cases) {
+        for (const bool descending : {false, true}) {
+            QStringList expected = c.names;
+            std::stable_sort(expected.begin(), expected.end(), [descending](const QString& a, const QString& b) {
+                return descending ? naturalNameLess(b, a) : naturalNameLess(a, b);
+            });
+            QStringList sorted;
+            for (const qsizetype i :
+                 naturalOrder(c.names.size(), [&c](qsizetype i) { return c.names[i]; }, descending))
+                sorted.append(c.names[i]);
+            EXPECT_EQ(sorted, expected) << c.what << (descending ? ", descending" : ", ascending");
+        }
     }
 }
 

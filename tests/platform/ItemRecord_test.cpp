@@ -55,6 +55,7 @@ TEST(ItemRecordTest, TheDefaultDataSourceAssemblesARecordFromItsColumns)
         qsizetype numberOfRows() const override { return 1; }
         Value objectValue(const QString& column, qsizetype row) const override { return row == 0 ? fileRow().value(column) : Value(); }
         void setObjectValue(const Value&, const QString&, qsizetype) override {}
+        void moveRows(const RowMove&) override {}
     } source;
     EXPECT_EQ(source.itemRecord(0), fileRow());
     EXPECT_FALSE(source.itemRecord(1).include);
