@@ -144,7 +144,7 @@ void BM_NamingRun_PatternSearch_1M(benchmark::State& state)
             w.search_1.setStringValue(u"(\\d+)"_s);
             w.replace_1.setStringValue(u"n$1"_s);
         },
-        nameByRun);
+        Namer::NamingRun);
 }
 
 } // namespace
