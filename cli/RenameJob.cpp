@@ -78,7 +78,7 @@ QList<RowReport> RenameJob::apply(ItemRecords named, AppliedBatch* applied) cons
     {
         // The plan is let go before the report is made: a large batch needs room for one of them only.
         const BatchPlan planned = plan(named);
-        const BatchResult result = applyBatch(planned, moveWithoutReplacing, JournalStore::standard(), progress_);
+        const BatchResult result = applyBatch(planned, moveWithinFolder, JournalStore::standard(), progress_);
         verdicts = appliedVerdicts(planned, result);
         *applied = {result.journal, result.error, result.checkedMoves};
     }
