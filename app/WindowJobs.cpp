@@ -74,7 +74,7 @@ RenamedTable renameRows(ItemRecords rows, const JournalStore& journals, Progress
 {
     const BatchPlan plan = planBatch(batchRowsOf(rows));
     RenamedTable table;
-    table.batch = applyBatch(plan, moveWithoutReplacing, journals, sink);
+    table.batch = applyBatch(plan, moveWithinFolder, journals, sink);
     const QList<RowVerdict> verdicts = appliedVerdicts(plan, table.batch);
     table.marks.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -95,7 +95,7 @@ RestoredTable undoRows(const QString& journal, ItemRecords rows, ProgressSink& s
 {
     const JournalReading reading = readJournal(journal);
     RestoredTable table;
-    table.undo = undoBatch(journal, moveWithoutReplacing, sink);
+    table.undo = undoBatch(journal, moveWithinFolder, sink);
     table.rows = std::move(rows);
     if (!table.undo.error.isEmpty() || !reading.journal)
         return table;

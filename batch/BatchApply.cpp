@@ -2,6 +2,7 @@
 
 #include "batch/Journal.h"
 #include "platform/FileSystem.h"
+#include "platform/OpenFolders.h"
 
 #include <QHash>
 
@@ -31,9 +32,9 @@ QList<RowOutcome> outcomesBeforeMoving(const BatchPlan& plan)
 
 // Why the item at a row's original path may not be moved: it is gone, or it is another item
 // than the one planned, which the journal could not tell apart at undo.
-std::optional<RowOutcome> changedSincePlanning(const PlannedRow& row)
+std::optional<RowOutcome> changedSincePlanning(const OpenFolder& folder, const PlannedRow& row)
 {
-    const auto found = fileIdentity(row.originalPath());
+    const auto found = fileIdentity(folder, row.original);
     if (!found)
         return failure(ReasonId::Vanished, systemErrorText(errno));
     if (*found != row.identity)
@@ -55,14 +56,18 @@ public:
     {
         const BatchStep& step = m_plan.steps[number];
         RowOutcome& outcome = m_outcomes[step.row];
-        if (outcome.outcome == Outcome::Failed)
+        if (outcome.outcome == Outcome::Failed) {
+            m_journal.recordNotMade(number);
             return;
+        }
         if (m_stopped) {
             stop(step, number);
             return;
         }
+        const OpenFolder& folder = folderOf(step);
         if (step.kind != StepKind::FromTemporary) {
-            if (const auto changed = changedSincePlanning(m_plan.rows[step.row])) {
+            if (const auto changed = changedSincePlanning(folder, m_plan.rows[step.row])) {
+                m_journal.recordNotMade(number);
                 outcome = *changed;
                 return;
             }
@@ -74,7 +79,7 @@ public:
         }
         if (step.kind == StepKind::ToTemporary)
             m_openedAt.insert(step.row, number);
-        const MoveResult moved = m_move(m_plan.from(step), m_plan.to(step));
+        const MoveResult moved = m_move(folder, m_plan.fromName(step), m_plan.toName(step));
         if (!moved.moved) {
             m_journal.recordOutcome(StepRecord::Failed, number);
             outcome = failure(ReasonId::IoError, systemErrorText(moved.error));
@@ -94,6 +99,8 @@ public:
     bool leftItemsMoved() const { return std::find(m_made.cbegin(), m_made.cend(), true) != m_made.cend(); }
 
 private:
+    const OpenFolder& folderOf(const BatchStep& step) { return m_folders.open(m_plan.rows[step.row].folder); }
+
     void stop(const BatchStep& step, qsizetype number)
     {
         m_outcomes[step.row] = m_stoppedOutcome;
@@ -118,7 +125,7 @@ private:
     bool takeBack(qsizetype number)
     {
         const BatchStep& step = m_plan.steps[number];
-        if (!m_made[number] || !m_move(m_plan.to(step), m_plan.from(step)).moved)
+        if (!m_made[number] || !m_move(folderOf(step), m_plan.toName(step), m_plan.fromName(step)).moved)
             return false;
         m_made[number] = false;
         m_journal.recordOutcome(StepRecord::TakenBack, number);
@@ -127,6 +134,7 @@ private:
 
     const BatchPlan& m_plan;
     const MoveOperation& m_move;
+    OpenFolders m_folders;
     JournalWriter& m_journal;
     QList<RowOutcome>& m_outcomes;
     std::vector<bool> m_made; // made and not taken back

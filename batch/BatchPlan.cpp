@@ -4,6 +4,7 @@
 #include "batch/NameCheck.h"
 #include "batch/PathIndex.h"
 #include "batch/StepOrder.h"
+#include "platform/OpenFolders.h"
 #include "platform/ParallelFor.h"
 
 #include <QDir>
@@ -38,7 +39,8 @@ void refuseAsTaken(PlannedRow& row)
 
 // The folders a batch must leave where they are, by identity: the folder of the journals undo
 // reads, and every folder above it, on the way written and, through symbolic links, on the way
-// the system follows.
+// the system follows. It opens the folders of the rows to tell whether one is the journals'
+// folder, and lends them to the row checks, which ask about the items relative to them.
 class JournalFolders {
 public:
     JournalFolders() : m_folder(QDir::cleanPath(JournalStore::standard().folder()))
@@ -53,6 +55,9 @@ public:
 
     /// The path of the journals' folder, as the reasons name it.
     QString folder() const { return m_folder; }
+
+    /// The folders of the rows, held open.
+    OpenFolders& openFolders() { return m_openFolders; }
 
     /// Why the item `identity` in `folder` may not be moved, or nothing.
     std::optional<ReasonId> refusal(const FileIdentity& identity, const QString& folder)
@@ -82,7 +87,7 @@ private:
     {
         auto known = m_checkedFolders.constFind(folder);
         if (known == m_checkedFolders.cend())
-            known = m_checkedFolders.insert(folder, fileIdentity(folder) == m_own);
+            known = m_checkedFolders.insert(folder, fileIdentity(m_openFolders.open(folder)) == m_own);
         return *known;
     }
 
@@ -90,6 +95,7 @@ private:
     std::vector<FileIdentity> m_held;
     std::optional<FileIdentity> m_own;
     QHash<QString, bool> m_checkedFolders;
+    OpenFolders m_openFolders;
 };
 
 // The checks of one row that need no other row: its new name and its item. The row's texts
@@ -105,7 +111,8 @@ void checkRow(PlannedRow& row, BatchRow&& given, const QString& folder, JournalF
         refuse(row, *fault);
         return;
     }
-    const auto identity = given.identity ? given.identity : fileIdentity(row.originalPath());
+    const auto identity =
+        given.identity ? given.identity : fileIdentity(journalFolders.openFolders().open(row.folder), row.original);
     if (!identity) {
         refuse(row, ReasonId::Vanished, systemErrorText(errno));
         return;
@@ -142,10 +149,11 @@ std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& 
 {
     std::vector<std::optional<FileIdentity>> found(size_t(rows.size()));
     parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
+        OpenFolders folders;
         for (qsizetype i = begin; i < end; ++i) {
             const PlannedRow& row = rows[i];
             if (row.status == RowStatus::Planned && links.leaving(i) < 0)
-                found[size_t(i)] = fileIdentity(row.newPath());
+                found[size_t(i)] = fileIdentity(folders.open(row.folder), row.newName);
         }
     });
     return found;

@@ -2,6 +2,7 @@
 
 #include "batch/Journal.h"
 #include "platform/FileSystem.h"
+#include "platform/OpenFolders.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,25 +11,26 @@
 
 namespace {
 
-bool holds(const QString& path, const FileIdentity& identity)
+// Whether the item `identity` is at `name` in the folder of `row`.
+bool holds(OpenFolders& folders, const PlannedRow& row, const QString& name, const FileIdentity& identity)
 {
-    return fileIdentity(path) == identity;
+    return fileIdentity(folders.open(row.folder), name) == identity;
 }
 
 // Where a row's item is, among the paths the batch gave it; "" when at none of them.
-QString whereIs(const PlannedRow& row)
+QString whereIs(OpenFolders& folders, const PlannedRow& row)
 {
-    if (holds(row.newPath(), row.identity))
+    if (holds(folders, row, row.newName, row.identity))
         return row.newPath();
-    if (!row.temporary.isEmpty() && holds(row.temporaryPath(), row.identity))
+    if (!row.temporary.isEmpty() && holds(folders, row, row.temporary, row.identity))
         return row.temporaryPath();
     return QString();
 }
 
 // `failure` is the system's text when moving the item back failed, else "".
-UndoProblem problemOf(const PlannedRow& row, const QString& failure)
+UndoProblem problemOf(OpenFolders& folders, const PlannedRow& row, const QString& failure)
 {
-    const QString current = whereIs(row);
+    const QString current = whereIs(folders, row);
     if (!failure.isEmpty())
         return {row.originalPath(), current, ReasonId::IoError, reasonText(ReasonId::IoError, failure)};
     const ReasonId id = current.isEmpty() ? ReasonId::NotAtBatchNames : ReasonId::MoveNotRecorded;
@@ -38,12 +40,13 @@ UndoProblem problemOf(const PlannedRow& row, const QString& failure)
 // Whether undo takes step `number` back: the journal records it as begun and not as failed or
 // taken back, and its item, known by its identity, is at the step's target and no longer at
 // its source (a move that failed where the target was a hard link of the item leaves it at both).
-bool isToTakeBack(const Journal& journal, qsizetype number)
+bool isToTakeBack(OpenFolders& folders, const Journal& journal, qsizetype number)
 {
     const BatchPlan& plan = journal.plan;
     const BatchStep& step = plan.steps[number];
-    const FileIdentity& item = plan.rows[step.row].identity;
-    return journal.records[number] == StepRecord::Begun && holds(plan.to(step), item) && !holds(plan.from(step), item);
+    const PlannedRow& row = plan.rows[step.row];
+    return journal.records[number] == StepRecord::Begun && holds(folders, row, plan.toName(step), row.identity)
+        && !holds(folders, row, plan.fromName(step), row.identity);
 }
 
 UndoResult failedUndo(const QString& path, const QString& error)
@@ -75,12 +78,13 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSin
     result.journal = path;
     QHash<qsizetype, QString> failures;
     QSet<qsizetype> movedBack;
+    OpenFolders folders;
     for (qsizetype number = plan.steps.size() - 1; number >= 0; --number) {
         sink.progress({WorkStage::Undoing, plan.steps.size() - number, plan.steps.size(), {}});
-        if (!isToTakeBack(*reading.journal, number))
+        if (!isToTakeBack(folders, *reading.journal, number))
             continue;
         const BatchStep& step = plan.steps[number];
-        const MoveResult back = move(plan.to(step), plan.from(step));
+        const MoveResult back = move(folders.open(plan.rows[step.row].folder), plan.toName(step), plan.fromName(step));
         if (back.moved) {
             movedBack.insert(step.row);
             if (file.isOpen())
@@ -90,8 +94,9 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSin
         }
     }
     for (qsizetype row = 0; row < plan.rows.size(); ++row) {
-        if (!holds(plan.rows[row].originalPath(), plan.rows[row].identity))
-            result.problems.append(problemOf(plan.rows[row], failures.value(row)));
+        const PlannedRow& planned = plan.rows[row];
+        if (!holds(folders, planned, planned.original, planned.identity))
+            result.problems.append(problemOf(folders, planned, failures.value(row)));
         else if (movedBack.contains(row))
             ++result.restored;
     }

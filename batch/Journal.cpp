@@ -24,6 +24,8 @@ const QByteArray firstHeader = QByteArrayLiteral("nominex-journal 1\n");
 const QByteArray planMark = QByteArrayLiteral("\nplan ");
 const QByteArray finishedLine = QByteArrayLiteral("finished");
 constexpr qsizetype pendingLimit = 64 * 1024;
+// The longest block of moves recorded in one write: some 12 KB of records.
+constexpr qsizetype longestRecordBlock = 1024;
 
 // Each step's kind is written as one letter.
 constexpr char kindLetters[] = {'D', 'T', 'F'};
@@ -39,6 +41,14 @@ const RecordWord recordWords[] = {
     {StepRecord::TakenBack, "back"},
     {StepRecord::Begun, "done"},
 };
+
+// The line that records `record` of step `step`.
+QByteArray recordLine(StepRecord record, qsizetype step)
+{
+    const auto named = std::find_if(std::begin(recordWords), std::end(recordWords),
+                                    [record](const RecordWord& word) { return word.record == record; });
+    return named->word.toByteArray() + ' ' + QByteArray::number(step) + '\n';
+}
 
 // A batch records at most three lines for a step: its move, then that the move failed or was
 // taken back, and that undo took it back. The longest is "failed " and the step's number.
@@ -191,9 +201,7 @@ bool JournalFile::write(QByteArrayView bytes)
 
 bool JournalFile::record(StepRecord record, qsizetype step)
 {
-    const auto named = std::find_if(std::begin(recordWords), std::end(recordWords),
-                                    [record](const RecordWord& word) { return word.record == record; });
-    return write(QByteArray(named->word.toByteArray() + ' ' + QByteArray::number(step) + '\n'));
+    return write(recordLine(record, step));
 }
 
 bool JournalFile::reserve(qint64 bytes)
@@ -238,6 +246,7 @@ bool JournalWriter::create(const JournalStore& store, const BatchPlan& plan)
     QFile::setPermissions(store.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     store.removeAbandonedParts();
     m_path = store.newJournalPath(plan.id);
+    m_stepCount = plan.steps.size();
     const QString part = m_path + QStringLiteral(".part");
     if (!m_file.create(part))
         return fail(systemErrorText(errno));
@@ -251,13 +260,30 @@ bool JournalWriter::create(const JournalStore& store, const BatchPlan& plan)
     return true;
 }
 
+// A block in one write costs the system call of one record. A crash leaves at most one block of
+// moves recorded and not made; the blocks grow from one move so that a short batch leaves none.
 bool JournalWriter::recordMove(qsizetype step)
 {
-    if (m_file.record(StepRecord::Begun, step))
+    if (step < m_recordedUntil)
         return true;
-    m_error = QStringLiteral("The journal could not record the next move, so the batch stopped: %1")
-                  .arg(systemErrorText(errno));
-    return false;
+    const qsizetype end = std::min(step + m_blockLength, m_stepCount);
+    QByteArray block;
+    for (qsizetype next = step; next < end; ++next)
+        block += recordLine(StepRecord::Begun, next);
+    if (!m_file.write(block)) {
+        m_error = QStringLiteral("The journal could not record the next move, so the batch stopped: %1")
+                      .arg(systemErrorText(errno));
+        return false;
+    }
+    m_recordedUntil = end;
+    m_blockLength = std::min(2 * m_blockLength, longestRecordBlock);
+    return true;
+}
+
+void JournalWriter::recordNotMade(qsizetype step)
+{
+    if (step < m_recordedUntil)
+        m_file.record(StepRecord::Failed, step);
 }
 
 void JournalWriter::recordOutcome(StepRecord record, qsizetype step)

@@ -53,7 +53,10 @@ private:
 
 /// Writes the journal of one batch: the whole plan, safely on disk before the first move, and
 /// then a record of each move before it is made, and of what became of it when it was not made
-/// or was taken back.
+/// or was taken back. The records of the moves go out in blocks of the moves next in the plan,
+/// each block written before the first move it names: the first move alone, then blocks twice as
+/// long each time, up to a thousand moves. A move recorded ahead and then not made is recorded
+/// as failed; one a crash kept from being made is found by undo still at its old name.
 class JournalWriter {
 public:
     /// Writes the planned rows and the steps of `plan` to a new journal in `store` and flushes
@@ -64,9 +67,14 @@ public:
     /// Why create() or recordMove() failed.
     QString error() const { return m_error; }
 
-    /// Records that step `step` is about to be made; false, with error() telling why, when the
-    /// record cannot be written: the step must then not be made, as undo would not know of it.
+    /// Makes sure that step `step` is recorded as about to be made, with the steps after it when
+    /// a new block is due; false, with error() telling why, when the record cannot be written:
+    /// the step must then not be made, as undo would not know of it. Steps come in plan order.
     bool recordMove(qsizetype step);
+    /// Records that step `step`, which comes before any later one, is not made after all, where
+    /// its move was recorded ahead. A record that cannot be written is let go: undo finds such
+    /// a step's item away from its target.
+    void recordNotMade(qsizetype step);
     /// Records that step `step`, recorded by recordMove, ended Failed or TakenBack. A record that
     /// cannot be written is let go: undo finds such a step's item away from its target.
     void recordOutcome(StepRecord record, qsizetype step);
@@ -81,6 +89,9 @@ private:
     JournalFile m_file;
     QString m_path;
     QString m_error;
+    qsizetype m_stepCount = 0;
+    qsizetype m_recordedUntil = 0; // the steps before it are recorded as begun
+    qsizetype m_blockLength = 1;
 };
 
 /// A journal read back: the plan it holds, whose rows are all planned, and how far it got.

@@ -9,14 +9,24 @@ bool PlannedRow::changesCaseOnly() const
 
 QString BatchPlan::from(const BatchStep& step) const
 {
-    const PlannedRow& row = rows[step.row];
-    return step.kind == StepKind::FromTemporary ? row.temporaryPath() : row.originalPath();
+    return rows[step.row].folder + fromName(step);
 }
 
 QString BatchPlan::to(const BatchStep& step) const
 {
+    return rows[step.row].folder + toName(step);
+}
+
+const QString& BatchPlan::fromName(const BatchStep& step) const
+{
     const PlannedRow& row = rows[step.row];
-    return step.kind == StepKind::ToTemporary ? row.temporaryPath() : row.newPath();
+    return step.kind == StepKind::FromTemporary ? row.temporary : row.original;
+}
+
+const QString& BatchPlan::toName(const BatchStep& step) const
+{
+    const PlannedRow& row = rows[step.row];
+    return step.kind == StepKind::ToTemporary ? row.temporary : row.newName;
 }
 
 qsizetype BatchPlan::count(RowStatus status) const

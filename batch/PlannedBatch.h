@@ -55,6 +55,10 @@ struct BatchPlan {
     QString from(const BatchStep& step) const;
     /// The path `step` moves its item to.
     QString to(const BatchStep& step) const;
+    /// The name `step` moves its item from, in its row's folder.
+    const QString& fromName(const BatchStep& step) const;
+    /// The name `step` moves its item to, in its row's folder.
+    const QString& toName(const BatchStep& step) const;
     /// How many rows have `status`.
     qsizetype count(RowStatus status) const;
 };

@@ -92,7 +92,7 @@ QList<Move> bareMoves(const QList<BatchRow>& rows)
     return moves;
 }
 
-const MoveOperation directMove = moveWithoutReplacing;
+const MoveOperation directMove = moveWithinFolder;
 
 // Puts every item back under its old name, out of the timing.
 void putBack(const QList<BatchRow>& rows)

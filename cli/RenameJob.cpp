@@ -64,7 +64,7 @@ ReportRows RenameJob::apply(ItemRecords named, AppliedBatch* applied) const
     {
         // The plan is let go before the report is made: a large batch needs room for one of them only.
         const BatchPlan planned = plan(named);
-        const BatchResult result = applyBatch(planned, moveWithoutReplacing, JournalStore::standard(), progress_);
+        const BatchResult result = applyBatch(planned, moveWithinFolder, JournalStore::standard(), progress_);
         verdicts = appliedVerdicts(planned, result);
         *applied = {result.journal, result.error, result.checkedMoves};
     }

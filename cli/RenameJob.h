@@ -20,7 +20,7 @@ struct AppliedBatch {
 
 /// Lists the PATHs, orders the rows, names them and plans or applies the renames: the steps of
 /// the pipeline the window runs too (listRows, sortedRows, nameRows, planBatch, applyBatch),
-/// called in order, every move through moveWithoutReplacing.
+/// called in order, every move through moveWithinFolder.
 class RenameJob {
 public:
     RenameJob(const VOKApplication& engine, TerminalProgress& progress, const CliOptions& options);

@@ -51,8 +51,8 @@ int runUndo(const QString& journal, bool quiet)
     UndoResult result;
     {
         TerminalProgress progress(quiet);
-        result = journal.isEmpty() ? undoLastBatch(store, moveWithoutReplacing, progress)
-                                   : undoBatch(store.pathOf(journal), moveWithoutReplacing, progress);
+        result = journal.isEmpty() ? undoLastBatch(store, moveWithinFolder, progress)
+                                   : undoBatch(store.pathOf(journal), moveWithinFolder, progress);
     }
     if (!result.error.isEmpty()) {
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(result.error));

@@ -27,12 +27,20 @@ bool isOneOf(int error, std::initializer_list<int> errors)
     return std::find(errors.begin(), errors.end(), error) != errors.end();
 }
 
-std::optional<FileIdentity> identityAt(const char* path)
+// The calls below name items relative to `folder`: an open folder's descriptor, or AT_FDCWD
+// with names that are whole paths.
+std::optional<FileIdentity> identityAt(int folder, const char* name)
 {
     struct stat status {};
-    if (lstat(path, &status) != 0)
+    if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     return FileIdentity{status.st_dev, status.st_ino};
+}
+
+std::optional<FileIdentity> failedIdentity(int error)
+{
+    errno = error;
+    return std::nullopt;
 }
 
 MoveResult failed(int error)
@@ -42,13 +50,13 @@ MoveResult failed(int error)
 }
 
 // The weakest guard: nothing is at the new name a moment before the rename.
-MoveResult moveAfterCheck(const char* from, const char* to)
+MoveResult moveAfterCheck(int folder, const char* from, const char* to)
 {
-    if (identityAt(to))
+    if (identityAt(folder, to))
         return failed(EEXIST);
     if (errno != ENOENT)
         return failed(errno);
-    if (rename(from, to) != 0)
+    if (renameat(folder, from, folder, to) != 0)
         return failed(errno);
     return {true, 0, MoveGuard::Checked};
 }
@@ -57,42 +65,69 @@ MoveResult moveAfterCheck(const char* from, const char* to)
 // name is removed only while it still names the item linked: an item another process put there
 // in between stays. When the old name cannot be removed, the new one goes again, so the item
 // never keeps two names.
-MoveResult moveByLink(const char* from, const char* to, const FileIdentity& item)
+MoveResult moveByLink(int folder, const char* from, const char* to, const FileIdentity& item)
 {
-    if (linkat(AT_FDCWD, from, AT_FDCWD, to, 0) != 0)
-        return isOneOf(errno, linkRefusals) ? moveAfterCheck(from, to) : failed(errno);
-    if (identityAt(from) != item)
+    if (linkat(folder, from, folder, to, 0) != 0)
+        return isOneOf(errno, linkRefusals) ? moveAfterCheck(folder, from, to) : failed(errno);
+    if (identityAt(folder, from) != item)
         return {true, 0, MoveGuard::Linked};
-    if (unlink(from) != 0) {
+    if (unlinkat(folder, from, 0) != 0) {
         const int error = errno;
-        unlink(to);
+        unlinkat(folder, to, 0);
         return failed(error);
     }
     return {true, 0, MoveGuard::Linked};
+}
+
+MoveResult moveWithoutReplacingAt(int folder, const char* from, const char* to)
+{
+    if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0)
+        return {true, 0, MoveGuard::Refused};
+    const int error = errno;
+    struct stat status {};
+    if (!isOneOf(error, flagRefusals))
+        return failed(error);
+    if (fstatat(folder, from, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return failed(errno);
+    if (S_ISDIR(status.st_mode))
+        return moveAfterCheck(folder, from, to);
+    return moveByLink(folder, from, to, {status.st_dev, status.st_ino});
 }
 
 } // namespace
 
 MoveResult moveWithoutReplacing(const QString& from, const QString& to)
 {
-    const QByteArray source = textToFileName(from);
-    const QByteArray target = textToFileName(to);
-    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return {true, 0, MoveGuard::Refused};
-    const int error = errno;
-    struct stat status {};
-    if (!isOneOf(error, flagRefusals))
-        return failed(error);
-    if (lstat(source.constData(), &status) != 0)
-        return failed(errno);
-    if (S_ISDIR(status.st_mode))
-        return moveAfterCheck(source.constData(), target.constData());
-    return moveByLink(source.constData(), target.constData(), {status.st_dev, status.st_ino});
+    return moveWithoutReplacingAt(AT_FDCWD, textToFileName(from).constData(), textToFileName(to).constData());
+}
+
+MoveResult moveWithinFolder(const OpenFolder& folder, const QString& from, const QString& to)
+{
+    if (folder.error)
+        return failed(folder.error);
+    return moveWithoutReplacingAt(folder.descriptor, textToFileName(from).constData(), textToFileName(to).constData());
 }
 
 std::optional<FileIdentity> fileIdentity(const QString& path)
 {
-    return identityAt(textToFileName(path).constData());
+    return identityAt(AT_FDCWD, textToFileName(path).constData());
+}
+
+std::optional<FileIdentity> fileIdentity(const OpenFolder& folder, const QString& name)
+{
+    if (folder.error)
+        return failedIdentity(folder.error);
+    return identityAt(folder.descriptor, textToFileName(name).constData());
+}
+
+std::optional<FileIdentity> fileIdentity(const OpenFolder& folder)
+{
+    if (folder.error)
+        return failedIdentity(folder.error);
+    struct stat status {};
+    if (fstatat(folder.descriptor, "", &status, AT_EMPTY_PATH) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
 }
 
 QString systemErrorText(int error)

@@ -1,6 +1,8 @@
 // File system: moves that never replace, item identities and the system's error texts.
 #pragma once
 
+#include "platform/OpenFolders.h"
+
 #include <QString>
 
 #include <optional>
@@ -28,6 +30,11 @@ struct MoveResult {
 /// finding the new name free. Leaves errno set when it fails.
 MoveResult moveWithoutReplacing(const QString& from, const QString& to);
 
+/// moveWithoutReplacing of the item `from` in `folder` to the name `to` in the same folder, with
+/// both names relative to the open folder, so that no path is walked again. A folder that could
+/// not be opened fails the move with the errno value of its open.
+MoveResult moveWithinFolder(const OpenFolder& folder, const QString& from, const QString& to);
+
 /// Which item a path names: its device and inode, stable across renames.
 struct FileIdentity {
     dev_t device = 0;
@@ -38,6 +45,13 @@ struct FileIdentity {
 /// The identity of the item at `path` itself (a symbolic link is not followed); nothing when
 /// there is no item, with errno telling why.
 std::optional<FileIdentity> fileIdentity(const QString& path);
+
+/// fileIdentity of the item `name` in `folder`, named relative to the open folder. A folder that
+/// could not be opened gives nothing, with the errno value of its open.
+std::optional<FileIdentity> fileIdentity(const OpenFolder& folder, const QString& name);
+
+/// The identity of an open folder itself.
+std::optional<FileIdentity> fileIdentity(const OpenFolder& folder);
 
 /// The system's text for an errno value, such as "File exists".
 QString systemErrorText(int error);

@@ -200,10 +200,10 @@ TEST(BatchApply, AMoveRefusedInsideACycleLeavesTheWholeCycleAsItWas)
     const BatchPlan plan = planBatch(
         folder.rows({{u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"c"_s, u"d"_s}, {u"d"_s, u"a"_s}, {u"free"_s, u"freed"_s}}));
     const QString refusedFrom = folder.path() + u"c"_s;
-    const MoveOperation move = [&](const QString& from, const QString& to) {
-        if (from == refusedFrom)
+    const MoveOperation move = [&](const OpenFolder& in, const QString& from, const QString& to) {
+        if (in.path + from == refusedFrom)
             return MoveResult{false, EPERM};
-        return directMove()(from, to);
+        return directMove()(in, from, to);
     };
     const BatchResult result = applyBatch(plan, move, folder.store());
 
@@ -224,7 +224,7 @@ TEST(BatchApply, TheJournalHoldsTheWholePlanBeforeTheFirstMove)
     folder.addFiles({u"a"_s, u"b"_s});
     const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"b"_s}, {u"b"_s, u"a"_s}}));
     int moves = 0;
-    const MoveOperation move = [&](const QString& from, const QString& to) {
+    const MoveOperation move = [&](const OpenFolder& in, const QString& from, const QString& to) {
         if (moves++ == 0) {
             const QStringList journals = folder.store().journals();
             EXPECT_EQ(journals.size(), 1);
@@ -232,10 +232,36 @@ TEST(BatchApply, TheJournalHoldsTheWholePlanBeforeTheFirstMove)
             EXPECT_TRUE(reading.journal) << qPrintable(reading.error);
             EXPECT_EQ(reading.journal ? reading.journal->plan.steps.size() : 0, 3);
         }
-        return directMove()(from, to);
+        return directMove()(in, from, to);
     };
     applyBatch(plan, move, folder.store());
     EXPECT_EQ(moves, 3);
+}
+
+// Undo knows of a move only from the journal, so every move is on record there, as begun, by the
+// time it is made.
+TEST(BatchApply, EveryMoveIsInTheJournalBeforeItIsMade)
+{
+    BatchFolder folder;
+    QList<QPair<QString, QString>> renames;
+    for (int i = 0; i < 40; ++i) {
+        renames.append({u"old "_s + QString::number(i), u"new "_s + QString::number(i)});
+        folder.addFile(renames.last().first);
+    }
+    const BatchPlan plan = planBatch(folder.rows(renames));
+    qsizetype step = 0;
+    const MoveOperation move = [&](const OpenFolder& in, const QString& from, const QString& to) {
+        EXPECT_EQ(from, plan.fromName(plan.steps.value(step)));
+        const JournalReading reading = readJournal(folder.store().journals().value(0));
+        EXPECT_TRUE(reading.journal) << qPrintable(reading.error);
+        EXPECT_EQ(reading.journal ? reading.journal->records.value(step) : StepRecord::None, StepRecord::Begun)
+            << "step " << step;
+        ++step;
+        return directMove()(in, from, to);
+    };
+    const BatchResult result = applyBatch(plan, move, folder.store());
+    EXPECT_EQ(step, 40);
+    EXPECT_EQ(outcomesOf(result), QList<Outcome>(40, Outcome::Renamed));
 }
 
 TEST(BatchApply, WithoutAJournalNothingMoves)
@@ -306,10 +332,10 @@ TEST(BatchApply, AnItemThatCanNeitherGoOnNorBackSaysWhereItIs)
     const BatchPlan plan = planBatch(folder.rows({{u"photo.JPG"_s, u"photo.jpg"_s}}));
     ASSERT_EQ(plan.steps.size(), 2);
     const QString temporary = plan.rows[0].temporaryPath();
-    const MoveOperation move = [&](const QString& from, const QString& to) {
-        if (from == temporary)
+    const MoveOperation move = [&](const OpenFolder& in, const QString& from, const QString& to) {
+        if (in.path + from == temporary)
             return MoveResult{false, EACCES};
-        return directMove()(from, to);
+        return directMove()(in, from, to);
     };
     const BatchResult result = applyBatch(plan, move, folder.store());
 
@@ -347,10 +373,10 @@ TEST(BatchApply, ABatchWhoseJournalStopsGrowingStopsAndIsUndone)
     folder.addFiles({u"a"_s, u"b"_s, u"c"_s});
     const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"x"_s}, {u"b"_s, u"y"_s}, {u"c"_s, u"z"_s}}));
     std::optional<FileSizeLimit> full;
-    const MoveOperation move = [&](const QString& from, const QString& to) {
+    const MoveOperation move = [&](const OpenFolder& in, const QString& from, const QString& to) {
         if (!full)
             full.emplace(QFileInfo(folder.store().journals().value(0)).size());
-        return directMove()(from, to);
+        return directMove()(in, from, to);
     };
     const BatchResult result = applyBatch(plan, move, folder.store());
     full.reset();
@@ -381,9 +407,9 @@ TEST(BatchApply, AFullDiskForTheJournalIsSaidOnceAndRoomForRecordsIsSetAside)
     }
     folder.addFiles(names);
 
-    const MoveOperation fillingMove = [&](const QString& from, const QString& to) {
+    const MoveOperation fillingMove = [&](const OpenFolder& in, const QString& from, const QString& to) {
         disk.fill();
-        return directMove()(from, to);
+        return directMove()(in, from, to);
     };
     const BatchResult fitted = applyBatch(planBatch(folder.rows(renames)), fillingMove, folder.store());
     EXPECT_TRUE(fitted.error.isEmpty()) << qPrintable(fitted.error);

@@ -89,7 +89,7 @@ QList<BatchRow> BatchFolder::rows(const QList<QPair<QString, QString>>& renames)
 
 MoveOperation directMove()
 {
-    return moveWithoutReplacing;
+    return moveWithinFolder;
 }
 
 QStringList namesWithContents(const BatchFolder& folder)

@@ -6,6 +6,7 @@
 #include "platform/FileNames.h"
 
 #include <QFile>
+#include <QMap>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -232,8 +233,8 @@ TEST(BatchUndo, ABatchStillBeingAppliedIsNotUndone)
     folder.addFiles({u"a"_s});
     const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"b"_s}}));
     UndoResult undone;
-    const MoveOperation move = [&](const QString& from, const QString& to) {
-        const MoveResult moved = directMove()(from, to);
+    const MoveOperation move = [&](const OpenFolder& in, const QString& from, const QString& to) {
+        const MoveResult moved = directMove()(in, from, to);
         undone = undoLastBatch(folder.store(), directMove());
         return moved;
     };
@@ -241,4 +242,37 @@ TEST(BatchUndo, ABatchStillBeingAppliedIsNotUndone)
 
     EXPECT_TRUE(undone.error.contains(u"is being applied or undone by another process"_s)) << qPrintable(undone.error);
     EXPECT_EQ(folder.names(), QStringList({u"b"_s}));
+}
+
+// Items another process renamed itself between the plan and the batch are not the batch's moves,
+// even when the journal recorded their moves ahead: undo leaves them where that process put them.
+TEST(BatchUndo, MovesTheBatchDidNotMakeAreNotTakenBack)
+{
+    BatchFolder folder;
+    QList<QPair<QString, QString>> renames;
+    for (int i = 0; i < 20; ++i) {
+        renames.append({u"old "_s + QString::number(i), u"new "_s + QString::number(i)});
+        folder.addFile(renames.last().first);
+    }
+    const BatchPlan plan = planBatch(folder.rows(renames));
+    ASSERT_EQ(plan.steps.size(), 20);
+    QMap<QString, QString> contents; // by name
+    for (qsizetype i = 0; i < plan.steps.size(); ++i) {
+        const PlannedRow& row = plan.rows[plan.steps[i].row];
+        const bool movedByOthers = i % 2 == 1;
+        if (movedByOthers)
+            ASSERT_EQ(rename(textToFileName(row.originalPath()).constData(), textToFileName(row.newPath()).constData()), 0);
+        contents.insert(movedByOthers ? row.newName : row.original, row.original);
+    }
+    QStringList expected;
+    for (auto [name, content] : contents.asKeyValueRange())
+        expected.append(name + u'=' + content);
+    const BatchResult applied = applyBatch(plan, directMove(), folder.store());
+    ASSERT_EQ(std::count_if(applied.rows.cbegin(), applied.rows.cend(),
+                            [](const RowOutcome& row) { return row.reasonId == ReasonId::Vanished; }),
+              10);
+
+    const UndoResult undone = undoBatch(applied.journal, directMove());
+    EXPECT_EQ(undone.restored, 10);
+    EXPECT_EQ(namesWithContents(folder), expected);
 }

@@ -16,8 +16,8 @@ int main(int argc, char** argv)
     const int groups = atoi(argv[3]);
     const long stopAfter = atol(argv[4]);
     long moves = 0;
-    const MoveOperation move = [&](const QString& from, const QString& to) {
-        const MoveResult moved = moveWithoutReplacing(from, to);
+    const MoveOperation move = [&](const OpenFolder& in, const QString& from, const QString& to) {
+        const MoveResult moved = moveWithinFolder(in, from, to);
         if (++moves == stopAfter) {
             // Tell the test where we are, then wait for its SIGKILL in the middle of the batch.
             std::puts("stopped");
