@@ -16,6 +16,25 @@ std::optional<CaseChange> caseChangeOf(const std::optional<QString>& name)
     return name ? caseChangeNamed(*name) : std::nullopt;
 }
 
+bool usesItemDate(const NamePart& part)
+{
+    return part.date == DateChoice::Created || part.date == DateChoice::Modified;
+}
+
+bool sortsByStatus(const std::optional<SortKey>& sort)
+{
+    return sort && (*sort == SortKey::Created || *sort == SortKey::Modified || *sort == SortKey::Size);
+}
+
+// Whether the job reads the files' dates or sizes: a prefix or suffix dated by an item's own
+// date, a sort by date or size, capture dates (which stand in for creation dates), or the JSON
+// report, which shows them. Without, the listing spares a question for each file.
+bool needsFileStatus(const CliOptions& options)
+{
+    return usesItemDate(options.prefix) || usesItemDate(options.suffix) || sortsByStatus(options.sort)
+        || options.exifDate || options.json;
+}
+
 } // namespace
 
 RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engine)
@@ -48,5 +67,6 @@ ListingOptions listingOptionsOf(const CliOptions& options)
     listing.folderRows = options.folders;
     listing.showUnmatched = options.showUnmatched;
     listing.exifDates = options.exifDate;
+    listing.fileStatus = needsFileStatus(options);
     return listing;
 }

@@ -83,6 +83,9 @@ struct ListedEntry {
     DirectoryEntry entry;
     std::optional<FileStatus> status; ///< of an entry that cannot be a folder; nothing: not there
     bool statusRead = false;          ///< whether `status` was read
+    /// Whether `status` holds the dates and size; without, it holds the identity the listing
+    /// gave and the Finder codes only.
+    bool dated = true;
 };
 
 /// When the engine compiles the bundle's scripts perl.scpt and exif_info.scpt.
@@ -447,9 +450,11 @@ private:
     void parseFile(const ItemList& list, const QString& file, ItemRecords& rows) const;
     void appendFileRow(const ItemList& list, const ItemNameAndContainer& item, const FileInformation& info,
                        ItemRecords& rows, std::optional<FileIdentity> identity = std::nullopt) const;
+    void appendUndatedFileRow(const ItemList& list, const ItemNameAndContainer& item, const FileStatus& listed,
+                              ItemRecords& rows) const;
     FileInformation fileInformation(const QString& path, const std::optional<FileStatus>& status) const;
     bool isFolderEntry(const DirectoryEntry& entry, const QString& path) const;
-    QList<ListedEntry> visibleEntries(const QString& folder) const;
+    QList<ListedEntry> visibleEntries(const QString& folder, bool fileStatus) const;
     // ---- End of items private helpers ----
 
     std::optional<NamingFailure> last_naming_failure;

@@ -49,24 +49,38 @@ QString entryPath(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? QString(folder + name) : QString(folder + u'/' + name);
 }
 
+// The status of a file or link entry; where `undatedDevice` holds the device the folder's
+// listing gives its entries' inode numbers on, a plain file's or link's identity from the listing
+// alone, without its dates and size.
+std::optional<FileStatus> statusOf(const ListedFolder& folder, ListedEntry& listed, std::optional<dev_t> undatedDevice)
+{
+    if (!undatedDevice || listed.entry.kind == EntryKind::Other)
+        return folder.status(listed.entry.name);
+    listed.dated = false;
+    FileStatus status;
+    status.identity = {*undatedDevice, ino_t(listed.entry.inode)};
+    return status;
+}
+
 // What a listing reads of one entry: whether it is invisible (the answer) and, for an entry that
 // cannot be a folder, its status. The Finder information is read once and serves both. Every
 // question names the entry within its open folder.
-bool readEntry(const ListedFolder& folder, ListedEntry& listed)
+bool readEntry(const ListedFolder& folder, ListedEntry& listed, std::optional<dev_t> undatedDevice)
 {
     const QString& name = listed.entry.name;
     const auto finder = folder.finderInfo(name, true);
     if (hasInvisibleFlag(finder))
         return true;
     switch (listed.entry.kind) {
+    case EntryKind::File:
     case EntryKind::Other:
-        listed.status = folder.status(name);
+        listed.status = statusOf(folder, listed, undatedDevice);
         if (listed.status && finder)
             listed.status->takeFinderCodes(*finder);
         break;
     // What is read through a link is its target's; the link's own is read for its status.
     case EntryKind::SymbolicLink:
-        listed.status = folder.status(name);
+        listed.status = statusOf(folder, listed, undatedDevice);
         if (listed.status)
             if (const auto own = folder.finderInfo(name, false))
                 listed.status->takeFinderCodes(*own);
@@ -104,12 +118,13 @@ std::optional<QStringList> VOKApplication::directoryContents(const QString& path
     return names;
 }
 
-QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder) const
+QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder, bool fileStatus) const
 {
     const ListedFolder opened(folder);
     auto entries = opened.entries();
     if (!entries)
         return {};
+    const std::optional<dev_t> undatedDevice = fileStatus ? std::nullopt : opened.deviceOfListedInodes();
     const QSet<QString> hidden = hiddenNames(hidden_names_file);
     entries->removeIf([&hidden](const DirectoryEntry& entry) { return hiddenByName(entry.name, hidden); });
     // The entries go into their natural order as they become listed entries: moved once.
@@ -122,7 +137,7 @@ QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder) const
     std::vector<char> invisible(listed.size());
     parallelFor(listed.size(), [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
-            invisible[i] = readEntry(opened, listed[i]);
+            invisible[i] = readEntry(opened, listed[i], undatedDevice);
     });
     qsizetype i = 0;
     listed.removeIf([&invisible, &i](const ListedEntry&) { return invisible[i++]; });

@@ -17,6 +17,9 @@ struct ItemList {
     bool show_unmatched = false; ///< 6: files that do not match become rows that are not included
     bool honour_stop = false;    ///< 7: test the stop flag before each item
     QString chosen_folder;       ///< 8: never a row, always descended into
+    /// No position: read each file's dates and size. Without, a file row of a folder's listing
+    /// has no dates and size 0, and its identity from the listing where the file system gives it.
+    bool file_status = true;
 
     /// The nine entries with the list, boolean and text readings. Throws std::out_of_range for
     /// a shorter list and Exception (NSInvalidArgumentException) when one of the first three is

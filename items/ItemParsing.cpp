@@ -49,6 +49,12 @@ bool fileMatches(const ItemList& list, const QString& name, const FileInformatio
     return extensionFilter && list.extensions.contains(info.the_extension);
 }
 
+// Whether a file row goes into the rows: a matching file does, and with the unmatched shown, any.
+bool rowWanted(const ItemList& list, bool matches)
+{
+    return matches || (list.show_unmatched && !list.folder_rows);
+}
+
 // The positions of the file rows whose content can carry a capture date. Only those go to the
 // EXIF reader: the question costs a read of a few bytes, the reader a parse of the file. Asked
 // side by side, like the listing's questions.
@@ -192,13 +198,17 @@ bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, I
     sink.progress({WorkStage::Listing, rows.size(), 0, folder});
     // One text serves as the location of every row of the folder.
     const QString location = folder.endsWith(u'/') ? folder : folder + u'/';
-    const QList<ListedEntry> entries = visibleEntries(folder);
+    const QList<ListedEntry> entries = visibleEntries(folder, list.file_status);
     makeRoom(rows, entries.size());
     for (const ListedEntry& listed : entries) {
         if (sink.shouldStop())
             return false;
         const QString& name = listed.entry.name;
         // A file read with its visibility needs no path: its extension is its name's.
+        if (listed.statusRead && !listed.dated) {
+            appendUndatedFileRow(list, {name, location}, *listed.status, rows);
+            continue;
+        }
         if (listed.statusRead) {
             appendFileRow(list, {name, location}, fileInformation(name, listed.status), rows,
                           listed.status ? std::optional(listed.status->identity) : std::nullopt);
@@ -237,8 +247,19 @@ void VOKApplication::appendFileRow(const ItemList& list, const ItemNameAndContai
                                    ItemRecords& rows, std::optional<FileIdentity> identity) const
 {
     const bool matches = fileMatches(list, item.name, info);
-    if (matches || (list.show_unmatched && !list.folder_rows))
+    if (rowWanted(list, matches))
         // Made in its place in the rows, not made and then moved there: a listing appends many.
         rows.emplaceBack(item.name, item.container, QString(), info.creation, info.modification,
                          quint64(info.file_size), matches, identity);
+}
+
+void VOKApplication::appendUndatedFileRow(const ItemList& list, const ItemNameAndContainer& item,
+                                          const FileStatus& listed, ItemRecords& rows) const
+{
+    // The filters read the name and the Finder codes only, so the file matches as when dated.
+    const bool matches = fileMatches(list, item.name, fileInformation(item.name, listed));
+    // Size 0, not "none": a row without a size is a folder's to every reader of the rows.
+    if (rowWanted(list, matches))
+        rows.emplaceBack(item.name, item.container, QString(), std::nullopt, std::nullopt, quint64(0), matches,
+                         listed.identity);
 }

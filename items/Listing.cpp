@@ -37,6 +37,7 @@ std::optional<ItemRecords> listRows(const VOKApplication& engine, const QStringL
     list.folder_rows = options.folderRows;
     list.show_unmatched = options.showUnmatched;
     list.honour_stop = true;
+    list.file_status = options.fileStatus;
 
     ItemRecords rows;
     for (const QString& path : paths) {

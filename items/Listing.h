@@ -19,6 +19,10 @@ struct ListingOptions {
     bool folderRows = false;     ///< folders become rows; files match only through a filter
     bool showUnmatched = false;  ///< files that do not match become rows that are left out
     bool exifDates = false;      ///< an image's capture date stands in for its creation date
+    /// Read each file's dates and size. Without, a file's row in a folder's listing has no dates
+    /// and size 0 (a row without a size is a folder's), and its identity from the listing where
+    /// the file system gives it there: one question less for each file.
+    bool fileStatus = true;
     friend bool operator==(const ListingOptions&, const ListingOptions&) = default;
 };
 

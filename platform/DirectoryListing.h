@@ -21,12 +21,13 @@ QList<qsizetype> naturalOrder(qsizetype count, const std::function<QString(qsize
                               bool descending = false);
 
 /// What a folder's entry is, as far as the folder itself tells with the name: file systems that
-/// do not tell give Unknown, and the item must then be asked.
-enum class EntryKind : quint8 { Unknown, Folder, SymbolicLink, Other };
+/// do not tell give Unknown, and the item must then be asked. Other: a device, pipe or socket.
+enum class EntryKind : quint8 { Unknown, Folder, SymbolicLink, File, Other };
 
 /// One entry of a folder.
 struct DirectoryEntry {
     QString name;
+    quint64 inode = 0; ///< the inode number the folder gives with the name
     EntryKind kind = EntryKind::Unknown;
 };
 // A folder's entries are many: growing their list moves the bytes, not each entry.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -46,9 +48,22 @@ EntryKind kindOf(unsigned char type)
     case DT_UNKNOWN: return EntryKind::Unknown;
     case DT_DIR: return EntryKind::Folder;
     case DT_LNK: return EntryKind::SymbolicLink;
+    case DT_REG: return EntryKind::File;
     default: return EntryKind::Other;
     }
 }
+
+// The file systems whose listings give each entry's own inode number, the one its status gives,
+// and whose items that are no folders lie on the folder's device. Others (NFS and CIFS, which
+// may number items of their own; overlay, whose listings may give a layer's number; FUSE) are
+// asked for each entry's status.
+constexpr std::array<__fsword_t, 5> fileSystemsListingOwnInodes = {
+    0x01021994, // tmpfs
+    0xEF53,     // ext2, ext3, ext4
+    0x58465342, // XFS
+    0x9123683E, // Btrfs: a subvolume, with a device of its own, is listed as a folder
+    0xF2F52010, // F2FS
+};
 
 bool isDotOrDotDot(const char* name)
 {
@@ -116,9 +131,20 @@ std::optional<QList<DirectoryEntry>> ListedFolder::entries() const
         if (isDotOrDotDot(entry->d_name))
             continue;
         entries.append({fileNameToText(QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name)))),
-                        kindOf(entry->d_type)});
+                        quint64(entry->d_ino), kindOf(entry->d_type)});
     }
     return entries;
+}
+
+std::optional<dev_t> ListedFolder::deviceOfListedInodes() const
+{
+    struct statfs fileSystem;
+    struct stat folder;
+    if (fstatfs(descriptor_, &fileSystem) != 0 || fstat(descriptor_, &folder) != 0)
+        return std::nullopt;
+    const bool ownInodes = std::find(fileSystemsListingOwnInodes.begin(), fileSystemsListingOwnInodes.end(),
+                                     fileSystem.f_type) != fileSystemsListingOwnInodes.end();
+    return ownInodes ? std::optional(folder.st_dev) : std::nullopt;
 }
 
 std::optional<FileStatus> ListedFolder::status(const QString& name) const

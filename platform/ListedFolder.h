@@ -12,6 +12,8 @@
 #include <atomic>
 #include <optional>
 
+#include <sys/types.h>
+
 /// A folder opened for listing. The questions about its entries go to the kernel relative to
 /// the open folder: the kernel then looks up one name instead of walking the folder's whole path
 /// again, which for a folder of many small files is most of what each question costs. The
@@ -30,6 +32,13 @@ public:
     /// The entries without "." and "..", in the order the folder keeps them; nothing when the
     /// folder cannot be read. Read once: the entries are taken from the folder, not copied.
     std::optional<QList<DirectoryEntry>> entries() const;
+
+    /// The device every entry that is no folder lies on, where the folder's file system gives
+    /// with each entry's name the inode number its status gives: (this device, the entry's inode)
+    /// is then the entry's identity without asking for its status. Nothing on file systems that
+    /// may give other numbers in a listing (network, union and user-space ones), and when the
+    /// folder cannot be examined.
+    std::optional<dev_t> deviceOfListedInodes() const;
 
     /// The status of the entry `name` itself, a symbolic link's own, without the Finder
     /// information; nothing when there is no such entry.

@@ -332,6 +332,31 @@ TEST(Cli, ExifDatesComeFromImagesWhateverTheirNames)
     EXPECT_EQ(fixture.names(u("p")), list({"notes.jpg", "photo.dat"}));
 }
 
+// Without the JSON report, which shows them, the files' dates and sizes are still read for the
+// rules that use them: a sort by size, a prefix of each file's own date.
+TEST(Cli, RulesThatUseDatesAndSizesGetThem)
+{
+    CliFixture fixture;
+    const struct {
+        const char* name;
+        const char* content;
+        time_t modified;
+    } files[] = {{"a.txt", "xxx", 981201600}, {"b.txt", "x", 1015243200}}; // 2001-02-03, 2002-03-04 at noon UTC
+    for (const auto& f : files) {
+        const QString path = u("p/") + u(f.name);
+        fixture.makeFile(path, f.content);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {f.modified, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, fixture.path(path).toUtf8().constData(), times, 0), 0);
+    }
+    const CliRun sorted = fixture.run(list({"--apply", "-q", "--prefix", "{#}_", "--sort", "size", "p"}));
+    EXPECT_EQ(sorted.exitCode, 0) << sorted.err.toStdString();
+    EXPECT_EQ(fixture.names(u("p")), list({"1_b.txt", "2_a.txt"}));
+    const CliRun dated =
+        fixture.run(list({"--apply", "-q", "--prefix", "{YYYY-MM-DD} ", "--prefix-date", "modified", "p"}));
+    EXPECT_EQ(dated.exitCode, 0) << dated.err.toStdString();
+    EXPECT_EQ(fixture.names(u("p")), list({"2001-02-03 2_a.txt", "2002-03-04 1_b.txt"}));
+}
+
 TEST(Cli, JsonRecordsCarryEveryKeyInItsForm)
 {
     CliFixture fixture;

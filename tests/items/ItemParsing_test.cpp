@@ -2,6 +2,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
 #include "platform/FinderInfo.h"
 #include "tests/QtPrinters.h"
 
@@ -9,6 +10,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <tuple>
 
 namespace {
 
@@ -133,6 +136,38 @@ TEST_F(Listing, FiltersAndFlags)
         l.folder_rows = c.flags & FolderRows;
         l.show_unmatched = c.flags & ShowUnmatched;
         EXPECT_EQ(rows(l), c.expected) << c.what;
+        l.file_status = false;
+        EXPECT_EQ(rows(l), c.expected) << c.what << ", without the files' status";
+    }
+}
+
+// Without the files' status a listing gives the same items, each with the identity its status
+// gives, only without dates and with size 0. An entry that is neither a plain file nor a link
+// (a pipe, a package, which is a folder) is asked for its status all the same.
+TEST_F(Listing, WithoutTheFilesStatusTheRowsAreTheSameItemsUndated)
+{
+    ASSERT_EQ(mkfifo(dir.at(u"pipe"_qs).toUtf8().constData(), 0600), 0);
+    const QStringList askedAllTheSame = {u"pipe"_qs, u"Viewer.app"_qs};
+    ItemList l = list({none()}, {none()});
+    l.descend_all = true;
+    const auto dated = app->parseItems(l);
+    l.file_status = false;
+    const auto undated = app->parseItems(l);
+    ASSERT_TRUE(dated && undated);
+    ASSERT_EQ(undated->size(), dated->size());
+    for (qsizetype i = 0; i < dated->size(); ++i) {
+        const ItemRecord& withStatus = (*dated)[i];
+        const ItemRecord& row = (*undated)[i];
+        const QString path = withStatus.location + withStatus.original;
+        EXPECT_EQ(std::tie(row.original, row.location, row.include),
+                  std::tie(withStatus.original, withStatus.location, withStatus.include));
+        EXPECT_EQ(row.listedIdentity, fileIdentity(path)) << path.toStdString();
+        if (askedAllTheSame.contains(row.original)) {
+            EXPECT_EQ(row, withStatus);
+            continue;
+        }
+        EXPECT_FALSE(row.creation || row.modification) << path.toStdString();
+        EXPECT_EQ(row.size, 0u) << path.toStdString();
     }
 }
 

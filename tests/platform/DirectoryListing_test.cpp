@@ -133,7 +133,7 @@ TEST(DirectoryEntries, TheListingTellsEachEntrysKind)
     for (const DirectoryEntry& entry : *entries)
         kinds.append({entry.name, entry.kind});
     EXPECT_EQ(kinds, (QList<std::pair<QString, EntryKind>>{
-                         {u"file"_qs, EntryKind::Other}, {u"folder"_qs, EntryKind::Folder},
+                         {u"file"_qs, EntryKind::File}, {u"folder"_qs, EntryKind::Folder},
                          {u"link"_qs, EntryKind::SymbolicLink}}));
 }
 

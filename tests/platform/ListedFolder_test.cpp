@@ -98,6 +98,32 @@ TEST_F(OpenedFolder, AnswersAsTheQuestionsByPathDo)
     EXPECT_FALSE(folder.finderInfo(u"dangling"_qs, true));
 }
 
+// Where a folder's file system gives its entries' own inode numbers (tmpfs of /dev/shm, and the
+// temporary folder's where it does), the folder's device and an entry's listed inode are the
+// identity its status gives, for every entry that is no folder.
+TEST_F(OpenedFolder, ListedInodesAreTheEntriesIdentities)
+{
+    QTemporaryDir shm(u"/dev/shm/nominex-listed-XXXXXX"_qs);
+    if (!shm.isValid())
+        GTEST_SKIP() << "no tmpfs at /dev/shm";
+    for (const QString& name : {u"file"_qs, u"other"_qs})
+        touch(shm.filePath(name));
+    QFile::link(shm.filePath(u"file"_qs), shm.filePath(u"link"_qs));
+    ASSERT_TRUE(ListedFolder(shm.path()).deviceOfListedInodes());
+    for (const QString& place : {dir.path(), shm.path()}) {
+        SCOPED_TRACE(place.toStdString());
+        const ListedFolder folder(place);
+        const auto device = folder.deviceOfListedInodes();
+        const auto entries = folder.entries();
+        ASSERT_TRUE(entries);
+        for (const DirectoryEntry& entry : *entries)
+            if (device && entry.kind != EntryKind::Folder)
+                EXPECT_EQ((FileIdentity{*device, ino_t(entry.inode)}), folder.status(entry.name)->identity)
+                    << entry.name.toStdString();
+    }
+    EXPECT_FALSE(ListedFolder(path(u"missing"_qs)).deviceOfListedInodes());
+}
+
 TEST_F(OpenedFolder, NothingToListWhereNoFolderOpens)
 {
     for (const QString& name : {u"missing"_qs, u"plain.jpg"_qs}) {
