@@ -457,9 +457,9 @@ def parse_arguments():
     parser.add_argument("--runs", default="5", type=lambda s: [int(n) for n in s.split(",")],
                         help="at most this many timed runs of each program, one number for every "
                              "size or one for each in turn (default: 5)")
-    parser.add_argument("--budget", default=180.0, type=float,
+    parser.add_argument("--budget", default=300.0, type=float,
                         help="seconds after which no further rounds start; every job and size gets "
-                             "its first round regardless (default: 180)")
+                             "its first round regardless (default: 300)")
     parser.add_argument("--long", default=10.0, type=float,
                         help="a program whose run took longer than this many seconds runs no more "
                              "at that size (default: 10)")
