@@ -109,7 +109,7 @@ NameSurvey surveyNames(qsizetype count, const std::function<QString(qsizetype)>&
             ++shared;
         survey.ascii = survey.ascii && isAscii(name);
     }
-    // A digit run the names share may go on differently in each, so the shared part ends
+    // A digit run the names share may go on differently in each, so the shared start ends
     // before it; what remains reads the same, and keys the same, in every name.
     while (shared > 0 && isAsciiDigit(first[shared - 1]))
         --shared;
@@ -119,7 +119,7 @@ NameSurvey surveyNames(qsizetype count, const std::function<QString(qsizetype)>&
 
 // The first units of a name's sort key as one number, the first unit in the highest bits and
 // zeros past the key's end (the zero, lowest of units, puts a key before the longer keys it
-// starts): heads in order are keys in order as far as they reach. The part every name shares
+// starts): heads in order are keys in order as far as they reach. The start every name shares
 // is left out, and where every name is ASCII a unit takes a byte, so a head reaches eight
 // units into what tells the names apart; a unit too large for its bits ends the head. A sort
 // compares the heads side by side and builds whole keys only for names whose heads tie, which

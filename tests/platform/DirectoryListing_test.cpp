@@ -72,7 +72,7 @@ TEST(NaturalNameOrder, KeyedSortMatchesTheComparison)
         u"00"_qs, u"a0"_qs, u"a00"_qs, u"a-1"_qs, u"a 1"_qs, u"ab"_qs, u"a/"_qs, u"a:"_qs,
         u"A01B"_qs, u"a1b2"_qs, u"a1b10"_qs, u"x9y"_qs, u"x10"_qs, u"É1"_qs, u"é01"_qs,
         u"99999999999999999999"_qs, u"100000000000000000000"_qs, u"1a"_qs, u"1 a"_qs,
-        // Alike for longer than the part of a key the sort compares first.
+        // Alike for longer than the head of a key the sort compares first.
         u"Holiday photo 10.jpg"_qs, u"holiday photo 9.jpg"_qs, u"Holiday photo 9.jpg"_qs,
         u"holiday photo 009.jpg"_qs, u"holiday photos"_qs, u"holiday photo"_qs};
     const QString nines = QString(300, u'9');
@@ -82,7 +82,7 @@ TEST(NaturalNameOrder, KeyedSortMatchesTheComparison)
         QStringList names;
     } cases[] = {
         {"mixed", mixed},
-        // A part every name shares, up to a digit run that goes on differently.
+        // A start every name shares, up to a digit run that goes on differently.
         {"shared start", withPrefix(u"IMG_"_qs, mixed)},
         {"shared digits", {u"IMG_2023_5"_qs, u"img_2023_10"_qs, u"IMG_20231"_qs, u"IMG_2023"_qs, u"IMG_2023 1"_qs}},
         {"not ASCII", withPrefix(u"Ωmega "_qs, mixed) + QStringList{u"ωmega 2"_qs, u"Ωmega"_qs, u"日本 3"_qs, u"日本 03"_qs}},
