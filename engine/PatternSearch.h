@@ -32,3 +32,23 @@ bool substituteAll(const ConfinedScript& runner, const PatternRule& rule, const 
                    qsizetype blockSize, const TakeSubstitutions& take, std::optional<QString>& batchFailure);
 /// Why the rule cannot run: its pattern or replacement does not compile, or its runner fails.
 std::optional<QString> checkPatternRule(const ConfinedScript& runner, const PatternRule& rule);
+
+// ---- Pattern tests: whether texts hold a match of a pattern, without replacing anything ----
+
+/// A pattern that texts are tested against, whether case counts, and how a message names it
+/// ("the include pattern \"x\"").
+struct PatternTest {
+    QString pattern;
+    bool consideringCase = false;
+    QString title;
+};
+/// Why `test` cannot run: its pattern does not compile, or its runner fails. Starts a batch.
+std::optional<QString> checkPatternTest(const ConfinedScript& runner, const PatternTest& test);
+/// Hands over whether each subject of a block holds a match: the index of the block's first
+/// subject, and one answer per subject of the block.
+using TakeMatches = std::function<void(qsizetype first, const QList<bool>& matches)>;
+/// Whether each of `subjects` holds a match of the pattern, asked a block of at most `blockSize`
+/// a call and handed to `take` block by block in their order; false, with `failure` saying why,
+/// when a call failed or the code died on a subject.
+bool matchAll(const ConfinedScript& runner, const PatternTest& test, const QStringList& subjects,
+              qsizetype blockSize, const TakeMatches& take, std::optional<QString>& failure);

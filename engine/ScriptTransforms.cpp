@@ -166,3 +166,60 @@ Value VOKApplication::stripDiacitics(const QString& text) const
 {
     return VOK_ScriptSubroutines::VOK_runScriptSubroutine(perlScript(), QStringLiteral("remove_diacrticals"), Value(text));
 }
+
+namespace {
+
+// The program of a pattern test, the same for every subject: prints 1 when the subject (its
+// first argument) holds a match of the pattern (its second), else 0.
+QString matchBody(bool consideringCase)
+{
+    return QStringLiteral("my $subject = shift; my $pattern = shift; print $subject =~ /$pattern/%1 ? 1 : 0;")
+        .arg(consideringCase ? QString() : QStringLiteral("i"));
+}
+
+} // namespace
+
+std::optional<QString> checkPatternTest(const ConfinedScript& runner, const PatternTest& test)
+{
+    runner.startBatch();
+    ScriptErrorInfo errorInfo;
+    const Value answer = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
+        runner, QStringLiteral("check_substitution"),
+        {Value(matchBody(test.consideringCase)), Value(patternOf(test.pattern)),
+         Value(test.consideringCase ? QString() : QStringLiteral("i"))},
+        &errorInfo);
+    if (errorInfo)
+        return batchFailureOf(errorInfo, test.title, runner.budget())
+            .value_or(QStringLiteral("%1 cannot be checked: %2")
+                          .arg(test.title, errorInfo->value(ScriptError::messageKey).toString()));
+    const ValueList problem = answer.array();
+    if (problem.size() != 2)
+        return std::nullopt;
+    return QStringLiteral("%1 does not compile: %2").arg(test.title, perlMessage(problem[1].toString()));
+}
+
+bool matchAll(const ConfinedScript& runner, const PatternTest& test, const QStringList& subjects,
+              qsizetype blockSize, const TakeMatches& take, std::optional<QString>& failure)
+{
+    ScriptErrorInfo errorInfo;
+    const bool answered = runner.callOverTexts(
+        QStringLiteral("substitute_all"), {matchBody(test.consideringCase), patternOf(test.pattern)}, subjects,
+        blockSize,
+        [&](qsizetype first, TextAnswers&& answers) {
+            QList<bool> matches;
+            matches.reserve(answers.size());
+            for (qsizetype i = 0; i < answers.size() && !failure; ++i) {
+                if (answers[i].failed)
+                    failure = QStringLiteral("%1 failed on \"%2\": %3")
+                                  .arg(test.title, subjects[first + i], perlMessage(answers[i].text));
+                matches.append(answers[i].text == u"1");
+            }
+            if (!failure)
+                take(first, matches);
+        },
+        errorInfo);
+    if (!answered)
+        failure = batchFailureOf(errorInfo, test.title, runner.budget())
+                      .value_or(QStringLiteral("%1 cannot be run").arg(test.title));
+    return answered && !failure;
+}

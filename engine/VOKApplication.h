@@ -445,8 +445,11 @@ private:
     // the sink asked to stop between calls of the script.
     bool takeExifDates(ItemRecords& rows, ProgressSink& sink) const;
     bool parseInto(const ItemList& list, const QStringList& paths, ItemRecords& rows, ProgressSink& sink) const;
-    bool parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows, ProgressSink& sink) const;
-    bool parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows, ProgressSink& sink) const;
+    // `depth`: how many folders down from a folder given `folder` lies (0: given itself).
+    bool parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows, ProgressSink& sink,
+                     int depth) const;
+    bool parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows, ProgressSink& sink,
+                      int depth) const;
     void parseFile(const ItemList& list, const QString& file, ItemRecords& rows) const;
     void appendFileRow(const ItemList& list, const ItemNameAndContainer& item, const FileInformation& info,
                        ItemRecords& rows, std::optional<FileIdentity> identity = std::nullopt) const;
@@ -454,7 +457,8 @@ private:
                               ItemRecords& rows) const;
     FileInformation fileInformation(const QString& path, const std::optional<FileStatus>& status) const;
     bool isFolderEntry(const DirectoryEntry& entry, const QString& path) const;
-    QList<ListedEntry> visibleEntries(const QString& folder, bool fileStatus) const;
+    // The visible entries of `folder`, or with `withHidden` all of them.
+    QList<ListedEntry> visibleEntries(const QString& folder, bool fileStatus, bool withHidden) const;
     // ---- End of items private helpers ----
 
     std::optional<NamingFailure> last_naming_failure;

@@ -62,14 +62,14 @@ std::optional<FileStatus> statusOf(const ListedFolder& folder, ListedEntry& list
     return status;
 }
 
-// What a listing reads of one entry: whether it is invisible (the answer) and, for an entry that
-// cannot be a folder, its status. The Finder information is read once and serves both. Every
-// question names the entry within its open folder.
-bool readEntry(const ListedFolder& folder, ListedEntry& listed, std::optional<dev_t> undatedDevice)
+// What a listing reads of one entry: whether it is invisible and left out (the answer) and, for
+// an entry that cannot be a folder, its status. The Finder information is read once and serves
+// both. Every question names the entry within its open folder.
+bool readEntry(const ListedFolder& folder, ListedEntry& listed, std::optional<dev_t> undatedDevice, bool withHidden)
 {
     const QString& name = listed.entry.name;
     const auto finder = folder.finderInfo(name, true);
-    if (hasInvisibleFlag(finder))
+    if (hasInvisibleFlag(finder) && !withHidden)
         return true;
     switch (listed.entry.kind) {
     case EntryKind::File:
@@ -118,15 +118,17 @@ std::optional<QStringList> VOKApplication::directoryContents(const QString& path
     return names;
 }
 
-QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder, bool fileStatus) const
+QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder, bool fileStatus, bool withHidden) const
 {
     const ListedFolder opened(folder);
     auto entries = opened.entries();
     if (!entries)
         return {};
     const std::optional<dev_t> undatedDevice = fileStatus ? std::nullopt : opened.deviceOfListedInodes();
-    const QSet<QString> hidden = hiddenNames(hidden_names_file);
-    entries->removeIf([&hidden](const DirectoryEntry& entry) { return hiddenByName(entry.name, hidden); });
+    if (!withHidden) {
+        const QSet<QString> hidden = hiddenNames(hidden_names_file);
+        entries->removeIf([&hidden](const DirectoryEntry& entry) { return hiddenByName(entry.name, hidden); });
+    }
     // The entries go into their natural order as they become listed entries: moved once.
     QList<ListedEntry> listed;
     listed.reserve(entries->size());
@@ -137,7 +139,7 @@ QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder, bool fi
     std::vector<char> invisible(listed.size());
     parallelFor(listed.size(), [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
-            invisible[i] = readEntry(opened, listed[i], undatedDevice);
+            invisible[i] = readEntry(opened, listed[i], undatedDevice, withHidden);
     });
     qsizetype i = 0;
     listed.removeIf([&invisible, &i](const ListedEntry&) { return invisible[i++]; });

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 /// What `parseItems` lists, in the list's order of positions.
 struct ItemList {
     QStringList items;           ///< 0: paths of files and folders to turn into rows
@@ -20,6 +22,13 @@ struct ItemList {
     /// No position: read each file's dates and size. Without, a file row of a folder's listing
     /// has no dates and size 0, and its identity from the listing where the file system gives it.
     bool file_status = true;
+    /// No position: extensions match whatever the case of their letters.
+    bool extensions_ignore_case = false;
+    /// No position: hidden entries (a leading dot, the invisible flag, a line of the hidden-names
+    /// file) are listed as any other.
+    bool with_hidden = false;
+    /// No position: how many levels of subfolders below a folder given are entered; nothing: all.
+    std::optional<int> max_depth;
 
     /// The nine entries with the list, boolean and text readings. Throws std::out_of_range for
     /// a shorter list and Exception (NSInvalidArgumentException) when one of the first three is

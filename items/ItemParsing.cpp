@@ -10,6 +10,7 @@
 #include "platform/ParallelFor.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -46,7 +47,9 @@ bool fileMatches(const ItemList& list, const QString& name, const FileInformatio
         return true;
     if (typeFilter && VOKApplication::fileTypeCode(quint32(info.type_code), list.typeCodes))
         return true;
-    return extensionFilter && list.extensions.contains(info.the_extension);
+    return extensionFilter
+        && list.extensions.contains(info.the_extension,
+                                    list.extensions_ignore_case ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
 // Whether a file row goes into the rows: a matching file does, and with the unmatched shown, any.
@@ -172,14 +175,14 @@ bool VOKApplication::parseInto(const ItemList& list, const QStringList& paths, I
             return false;
         if (!isFolder(path))
             parseFile(list, path, rows);
-        else if (!parseFolder(list, path, rows, sink))
+        else if (!parseFolder(list, path, rows, sink, 0))
             return false;
     }
     return true;
 }
 
 bool VOKApplication::parseFolder(const ItemList& list, const QString& folder, ItemRecords& rows,
-                                 ProgressSink& sink) const
+                                 ProgressSink& sink, int depth) const
 {
     const bool chosen = folder == list.chosen_folder;
     if (list.folder_rows && !chosen) {
@@ -187,18 +190,19 @@ bool VOKApplication::parseFolder(const ItemList& list, const QString& folder, It
         const auto [name, container] = containerAndItemName(folder);
         rows.append({name, container, QString(), info.creation, info.modification, std::nullopt, true});
     }
-    return !(list.descend_all || chosen) || parseEntries(list, folder, rows, sink);
+    const bool descends = list.descend_all && depth <= list.max_depth.value_or(std::numeric_limits<int>::max());
+    return !(descends || chosen) || parseEntries(list, folder, rows, sink, depth);
 }
 
 // The visible entries of a folder, as parseInto would take their paths, but with what the folder
 // and the listing already tell: the entry's kind and, for a file, its status.
 bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, ItemRecords& rows,
-                                  ProgressSink& sink) const
+                                  ProgressSink& sink, int depth) const
 {
     sink.progress({WorkStage::Listing, rows.size(), 0, folder});
     // One text serves as the location of every row of the folder.
     const QString location = folder.endsWith(u'/') ? folder : folder + u'/';
-    const QList<ListedEntry> entries = visibleEntries(folder, list.file_status);
+    const QList<ListedEntry> entries = visibleEntries(folder, list.file_status, list.with_hidden);
     makeRoom(rows, entries.size());
     for (const ListedEntry& listed : entries) {
         if (sink.shouldStop())
@@ -216,7 +220,7 @@ bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, I
         }
         const QString path = location + name;
         if (isFolderEntry(listed.entry, path)) {
-            if (!parseFolder(list, path, rows, sink))
+            if (!parseFolder(list, path, rows, sink, depth + 1))
                 return false;
             continue;
         }

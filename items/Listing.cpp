@@ -24,20 +24,51 @@ QStringList withoutLeadingDots(QStringList extensions)
     return extensions;
 }
 
+// Leaves out the rows whose names fail the name filters, or with the unmatched shown marks them
+// not included, as the listing does with the rows that fail its other filters. Why not, when
+// the filters cannot tell.
+std::optional<QString> filterByName(const VOKApplication& engine, const ListingOptions& options, ItemRecords& rows)
+{
+    if (options.names.keepAll())
+        return std::nullopt;
+    QStringList names;
+    names.reserve(rows.size());
+    for (const ItemRecord& row : rows)
+        names.append(row.original);
+    // The patterns' time budget is the listing's own, not what the last naming left of it.
+    engine.user_code->startBatch();
+    auto kept = namesKept(*engine.user_code, options.names, names);
+    if (const auto* failure = std::get_if<QString>(&kept))
+        return *failure;
+    const QList<bool>& verdicts = std::get<QList<bool>>(kept);
+    if (options.showUnmatched && !options.folderRows) {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (!verdicts[i])
+                rows[i].include = false;
+        return std::nullopt;
+    }
+    qsizetype i = 0;
+    rows.removeIf([&verdicts, &i](const ItemRecord&) { return !verdicts[i++]; });
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<ItemRecords> listRows(const VOKApplication& engine, const QStringList& paths, const ListingOptions& options,
-                                    ProgressSink& sink)
+ListedRows listRows(const VOKApplication& engine, const QStringList& paths, const ListingOptions& options,
+                    ProgressSink& sink)
 {
     ItemList list;
     list.typeCodes = filterOrNone(options.typeCodes);
     list.extensions = filterOrNone(withoutLeadingDots(options.extensions));
+    list.extensions_ignore_case = true;
     list.long_names_only = options.longNamesOnly;
-    list.descend_all = options.descendAll;
+    list.descend_all = options.descendAll || options.maxDepth.has_value();
     list.folder_rows = options.folderRows;
     list.show_unmatched = options.showUnmatched;
     list.honour_stop = true;
     list.file_status = options.fileStatus;
+    list.with_hidden = options.hidden;
+    list.max_depth = options.maxDepth;
 
     ItemRecords rows;
     for (const QString& path : paths) {
@@ -46,12 +77,14 @@ std::optional<ItemRecords> listRows(const VOKApplication& engine, const QStringL
         list.chosen_folder = engine.isFolder(path) ? path : QString();
         std::optional<ItemRecords> listed = engine.parseItems(list, sink, options.exifDates);
         if (!listed)
-            return std::nullopt;
+            return {};
         if (rows.isEmpty())
             rows = std::move(*listed);
         else
             rows += *listed;
     }
+    if (auto failure = filterByName(engine, options, rows))
+        return {std::nullopt, std::move(failure)};
     rows.squeeze();
-    return rows;
+    return {std::move(rows), std::nullopt};
 }

@@ -1,6 +1,7 @@
 // Listing: the rows of the paths a user gives, the one listing both front ends call.
 #pragma once
 
+#include "items/NameFilter.h"
 #include "platform/ItemRecord.h"
 #include "platform/ProgressSink.h"
 
@@ -23,11 +24,23 @@ struct ListingOptions {
     /// and size 0 (a row without a size is a folder's), and its identity from the listing where
     /// the file system gives it there: one question less for each file.
     bool fileStatus = true;
+
+    // Filters by name and what the listing enters.
+    NameFilters names;               ///< globs and patterns the rows' names must pass
+    bool hidden = false;             ///< hidden entries (a leading dot, the invisible flag) become rows too
+    std::optional<int> maxDepth;     ///< levels of subfolders entered below a folder given; implies descent
     friend bool operator==(const ListingOptions&, const ListingOptions&) = default;
 };
 
+/// What a listing gave.
+struct ListedRows {
+    std::optional<ItemRecords> rows; ///< nothing when the sink asked to stop or the listing failed
+    std::optional<QString> failure;  ///< why it failed: a name pattern that does not compile or ran past its budget
+};
+
 /// The rows of `paths` in their order: a folder given is entered (it is no row of its own), a
-/// file given is one row; each folder's entries in natural name order. Nothing when the sink
-/// asked to stop.
-std::optional<ItemRecords> listRows(const VOKApplication& engine, const QStringList& paths, const ListingOptions& options,
-                                    ProgressSink& sink);
+/// file given is one row; each folder's entries in natural name order. A row whose name fails
+/// the name filters is left out as one that fails the other filters is (shown, not included,
+/// with `showUnmatched`); the patterns run as user code, confined, in a batch of their own.
+ListedRows listRows(const VOKApplication& engine, const QStringList& paths, const ListingOptions& options,
+                    ProgressSink& sink);
