@@ -43,6 +43,12 @@ QStringList filterEntries(const QString& text)
     return text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
 }
 
+// A field holding one entry: none when it is empty.
+QStringList nonEmpty(const QString& text)
+{
+    return text.isEmpty() ? QStringList() : QStringList{text};
+}
+
 ListingOptions listingOptions(const Ui::MainWindow& ui)
 {
     ListingOptions options;
@@ -53,6 +59,13 @@ ListingOptions listingOptions(const Ui::MainWindow& ui)
     options.folderRows = ui.folder_rows->isChecked();
     options.showUnmatched = ui.show_unmatched->isChecked();
     options.exifDates = ui.use_exif_date->isChecked();
+    // Name filters and how deep the listing goes; a depth below 0 is the box's "any".
+    options.names = {filterEntries(ui.filter_include->text()), filterEntries(ui.filter_exclude->text()),
+                     nonEmpty(ui.filter_include_re->text()), nonEmpty(ui.filter_exclude_re->text()),
+                     ui.filter_match_case->isChecked()};
+    options.hidden = ui.list_hidden->isChecked();
+    if (ui.max_depth->value() >= 0)
+        options.maxDepth = ui.max_depth->value();
     return options;
 }
 
@@ -292,12 +305,16 @@ void WindowScriptLayer::startListing(const QStringList& paths, std::function<voi
         [&engine = engine_, paths, options = listingOptions(window_.ui())](ProgressSink& sink) {
             return listRows(engine, paths, options, sink);
         },
-        [this, take = std::move(take)](std::optional<ItemRecords> rows) {
-            if (!rows) {
+        [this, take = std::move(take)](ListedRows listed) {
+            if (listed.failure) {
+                showStatus(tr("Listing failed"), tr("%1; the table is as it was.").arg(*listed.failure));
+                return false;
+            }
+            if (!listed.rows) {
                 showStatus(tr("Listing stopped"), tr("The table is as it was."));
                 return false;
             }
-            take(std::move(*rows));
+            take(std::move(*listed.rows));
             return true;
         });
 }

@@ -210,6 +210,22 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--long-names")}, Arity::None, flag(&CliOptions::longNames)},
         {{QStringLiteral("--show-unmatched")}, Arity::None, flag(&CliOptions::showUnmatched)},
         {{QStringLiteral("--exif-date")}, Arity::None, flag(&CliOptions::exifDate)},
+        // Name filters and how deep the listing goes.
+        {{QStringLiteral("--include")}, Arity::Required, appendTo(&CliOptions::includeGlobs)},
+        {{QStringLiteral("--exclude")}, Arity::Required, appendTo(&CliOptions::excludeGlobs)},
+        {{QStringLiteral("--include-re")}, Arity::Required, appendTo(&CliOptions::includePatterns)},
+        {{QStringLiteral("--exclude-re")}, Arity::Required, appendTo(&CliOptions::excludePatterns)},
+        {{QStringLiteral("--hidden")}, Arity::None, flag(&CliOptions::hidden)},
+        {{QStringLiteral("--max-depth")}, Arity::Required,
+         [](CliOptions& o, const QString& v) -> std::optional<QString> {
+             if (!isWholeNumber(v.trimmed()))
+                 return QStringLiteral("--max-depth needs a whole number of levels, 0 or more, not \"%1\"").arg(v);
+             qint32 levels = 0;
+             if (auto error = readInteger(QStringLiteral("--max-depth"), v, &levels))
+                 return error;
+             o.maxDepth = levels;
+             return std::nullopt;
+         }},
         {{QStringLiteral("--code-time-limit")}, Arity::Required,
          [](CliOptions& o, const QString& v) {
              double seconds = 0;
@@ -345,7 +361,7 @@ Name rules (new name = prefix + old name + suffix + extension):
   --no-original            leave the old name out
   --find TEXT, --replace TEXT             search and replace in the old name (--replace needs --find)
   --regex                  TEXT is a Perl pattern ($1 in the replacement); case ignored unless
-  --match-case             ... this is given
+  --match-case             ... this is given (it makes the name filters below consider case too)
   --trim-start N, --trim-end N            cut N characters from the start or end of the old name
   --case upper|lower|title|sentence       change the case of the old name
   --strip-diacritics       take accents off letters (é -> e)
@@ -365,10 +381,23 @@ Listing:
   -r, --recursive          descend into every subfolder
   --folders                rows for folders, not files
   --type CODE              only files of this four-character type code (repeatable)
-  --only-ext EXT           only files with this extension, "jpg" or ".jpg" (repeatable)
+  --only-ext EXT           only files with this extension, "jpg" or ".jpg", of any case (.JPG)
+                           (repeatable)
   --long-names             only names of 32 characters or more (with --folders)
   --show-unmatched         list files that fail the filters, left out of renaming
   --exif-date              an image's capture date stands as its creation date
+  --include GLOB           only names that match GLOB, or another --include or --include-re
+                           (repeatable); a glob matches the whole name (not its folder) with
+                           * ? [a-z] [!...] [[:digit:]] as a shell does, a leading dot included;
+                           case ignored unless --match-case
+  --exclude GLOB           leave out names that match GLOB (repeatable); beats any include
+  --include-re PATTERN     only names holding a match of the Perl PATTERN (as --regex reads it;
+                           repeatable); a PATTERN that does not compile is a usage error
+  --exclude-re PATTERN     leave out names holding a match of PATTERN (repeatable)
+                           The name filters apply to every row, folders' too; rows that fail them
+                           are left out (shown with --show-unmatched) and their names stay taken.
+  --hidden                 list hidden entries too (names starting with ".", the invisible flag)
+  --max-depth N            descend N levels of subfolders at most (0: none); implies --recursive
   --sort name|created|modified|size   re-sort all rows (and so the counters) as the window's
                            column headers do: names in natural order (img9 before img10;
                            natural is the same key), rows without a date or size first, rows
@@ -376,8 +405,10 @@ Listing:
   --reverse                with --sort: that order descending (equal keys still keep theirs);
                            alone: the listing backwards
 
-Limits of --regex code (the settings CodeTimeLimitSeconds and CodeMemoryLimitMiB otherwise):
-  --code-time-limit=SECONDS   time the pattern search may take in one batch (10)
+Limits of --regex, --include-re and --exclude-re code (the settings CodeTimeLimitSeconds and
+CodeMemoryLimitMiB otherwise):
+  --code-time-limit=SECONDS   time the pattern search may take in one batch (10); the listing's
+                              name patterns are a batch of their own
   --code-memory-limit=MIB     memory it may take (512); past either, or when the pattern or
                               the replacement does not compile, nothing is renamed (exit status 2)
 

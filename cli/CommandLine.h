@@ -53,6 +53,14 @@ struct CliOptions {
     bool showUnmatched = false;
     bool exifDate = false;
 
+    // Name filters and how deep the listing goes.
+    QStringList includeGlobs;      ///< --include, repeatable
+    QStringList excludeGlobs;      ///< --exclude, repeatable
+    QStringList includePatterns;   ///< --include-re, repeatable
+    QStringList excludePatterns;   ///< --exclude-re, repeatable
+    bool hidden = false;
+    std::optional<qint32> maxDepth; ///< levels of subfolders; nothing: every level (with --recursive)
+
     std::optional<double> codeTimeLimit;   ///< seconds user code may run per batch; nothing: the setting
     std::optional<qint32> codeMemoryLimit; ///< MiB user code may take; nothing: the setting
 

@@ -68,5 +68,10 @@ ListingOptions listingOptionsOf(const CliOptions& options)
     listing.showUnmatched = options.showUnmatched;
     listing.exifDates = options.exifDate;
     listing.fileStatus = needsFileStatus(options);
+    // Name filters and how deep the listing goes.
+    listing.names = {options.includeGlobs, options.excludeGlobs, options.includePatterns, options.excludePatterns,
+                     options.matchCase};
+    listing.hidden = options.hidden;
+    listing.maxDepth = options.maxDepth;
     return listing;
 }

@@ -16,17 +16,20 @@ RenameJob::RenameJob(const VOKApplication& engine, TerminalProgress& progress, c
 {
 }
 
-ItemRecords RenameJob::listRows()
+ListedRows RenameJob::listRows()
 {
-    // A terminal's sink never stops, so the listing always gives rows.
-    ItemRecords rows = ::listRows(engine_, options_.paths, listingOptionsOf(options_), progress_).value_or(ItemRecords());
+    // A terminal's sink never stops, so the listing gives rows unless it failed.
+    ListedRows listed = ::listRows(engine_, options_.paths, listingOptionsOf(options_), progress_);
     progress_.finish();
+    if (!listed.rows)
+        return listed;
+    ItemRecords& rows = *listed.rows;
     if (options_.sort)
-        return sortedRows(std::move(rows), *options_.sort,
+        rows = sortedRows(std::move(rows), *options_.sort,
                           options_.reverse ? SortDirection::Descending : SortDirection::Ascending);
-    if (options_.reverse)
+    else if (options_.reverse)
         std::reverse(rows.begin(), rows.end());
-    return rows;
+    return listed;
 }
 
 NamedRows RenameJob::nameRows(ItemRecords rows) const

@@ -6,6 +6,7 @@
 #include "cli/Report.h"
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
+#include "items/Listing.h"
 #include "platform/ItemRecord.h"
 
 class TerminalProgress;
@@ -29,8 +30,9 @@ public:
     const RenameRules& rules() const { return rules_; }
 
     /// The rows of every PATH, in the order of the PATHs and of each listing, then in the window's
-    /// order of --sort (descending with --reverse), or the listing backwards for --reverse alone.
-    ItemRecords listRows();
+    /// order of --sort (descending with --reverse), or the listing backwards for --reverse alone;
+    /// or why the listing failed.
+    ListedRows listRows();
     /// The named rows of `rows` by the rules of the command line.
     NamedRows nameRows(ItemRecords rows) const;
     /// What renaming `named` would do, without changing anything.

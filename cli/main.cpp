@@ -104,7 +104,11 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     if (const auto broken = checkUserCode(engine, job.rules()))
         return usageError(*broken);
 
-    NamedRows named = job.nameRows(job.listRows());
+    // So is a name filter's pattern that does not compile, found before anything is named.
+    ListedRows listed = job.listRows();
+    if (listed.failure)
+        return usageError(QStringLiteral("%1; nothing was renamed").arg(*listed.failure));
+    NamedRows named = job.nameRows(std::move(listed.rows).value_or(ItemRecords()));
     if (named.userCodeFailure)
         return usageError(QStringLiteral("%1; nothing was renamed").arg(*named.userCodeFailure));
     for (const QString& warning : RenameJob::namingWarnings(named))

@@ -99,6 +99,14 @@ struct Listing {
     QByteArrayList alsoListed{}; ///< items listed once more after the folder
     std::optional<SortColumn> sortBy{};
     bool descending = false;
+    // Filters by name, hidden entries and depth.
+    QStringList include{};
+    QStringList exclude{};
+    QString includePattern{};
+    QString excludePattern{};
+    bool matchCase = false;
+    bool hidden = false;
+    std::optional<int> maxDepth{};
 };
 
 // The extension: kept, replaced by a text, or given a case.
@@ -165,6 +173,20 @@ QStringList commandLineOptions(const Listing& listing)
         options << u"--sort"_s << QString::fromUtf16(sortColumns[int(*listing.sortBy)].key);
     if (listing.descending)
         options << u"--reverse"_s;
+    for (const QString& glob : listing.include)
+        options << u"--include"_s << glob;
+    for (const QString& glob : listing.exclude)
+        options << u"--exclude"_s << glob;
+    if (!listing.includePattern.isEmpty())
+        options << u"--include-re"_s << listing.includePattern;
+    if (!listing.excludePattern.isEmpty())
+        options << u"--exclude-re"_s << listing.excludePattern;
+    if (listing.matchCase)
+        options << u"--match-case"_s;
+    if (listing.hidden)
+        options << u"--hidden"_s;
+    if (listing.maxDepth)
+        options << u"--max-depth"_s << QString::number(*listing.maxDepth);
     return options;
 }
 
@@ -214,6 +236,13 @@ void setListing(Ui::MainWindow& ui, const Listing& listing)
     ui.folder_rows->setChecked(listing.folderRows);
     ui.filter_extensions->setText(listing.onlyExtension);
     ui.show_unmatched->setChecked(listing.showUnmatched);
+    ui.filter_include->setText(listing.include.join(u' '));
+    ui.filter_exclude->setText(listing.exclude.join(u' '));
+    ui.filter_include_re->setText(listing.includePattern);
+    ui.filter_exclude_re->setText(listing.excludePattern);
+    ui.filter_match_case->setChecked(listing.matchCase);
+    ui.list_hidden->setChecked(listing.hidden);
+    ui.max_depth->setValue(listing.maxDepth.value_or(-1));
 }
 
 void setRules(Ui::MainWindow& ui, const Rules& rules)
@@ -553,6 +582,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A search.
         ParityCase{"a pattern search, case ignored", &sortable, {},
                    {.find = u"^FILE(\\d+)"_s, .replace = u"n$1"_s, .pattern = true}},
-        ParityCase{"a literal search, case kept", &sortable, {}, {.find = u"file"_s, .replace = u"doc"_s}, {}, true}));
+        ParityCase{"a literal search, case kept", &sortable, {}, {.find = u"file"_s, .replace = u"doc"_s}, {}, true},
+
+        // Filters by name, hidden entries and depth.
+        ParityCase{"name globs, case ignored", &extensions, {.include = {u"*.jpg"_s, u"*.md"_s}, .exclude = {u"x*"_s}},
+                   {.prefix = u"«#»_"_s}},
+        ParityCase{"a name glob, case considered, the rows left out shown", &extensions,
+                   {.showUnmatched = true, .include = {u"*.jpg"_s}, .matchCase = true}, {.prefix = u"«#»_"_s}, {},
+                   true},
+        ParityCase{"name patterns", &extensions, {.includePattern = u"^[a-p]"_s, .excludePattern = u"md$"_s},
+                   {.nameCase = LetterCase::Lower}},
+        ParityCase{"an extension of another case", &extensions, {.onlyExtension = u"JPG"_s}, {.prefix = u"p_"_s}},
+        ParityCase{"hidden items of every depth", &nested, {.descend = true, .hidden = true},
+                   {.nameCase = LetterCase::Upper}, {}, true},
+        ParityCase{"one level of subfolders", &nested, {.maxDepth = 1}, {.prefix = u"d_"_s}},
+        ParityCase{"folders of one level, filtered by name", &nested,
+                   {.folderRows = true, .include = {u"*er"_s}, .maxDepth = 1}, {.prefix = u"d_"_s}}));
 
 } // namespace

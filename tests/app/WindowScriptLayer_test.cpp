@@ -106,20 +106,44 @@ TEST_F(WindowScriptLayerTest, ChosenFolderFillsTheTableInNaturalOrder)
 
 TEST_F(WindowScriptLayerTest, ListingOptionsReachTheListing)
 {
-    makeFiles({u"a.jpg"_s, u"b.png"_s, u"c.JPG"_s});
+    makeFiles({u"a.jpg"_s, u"b.png"_s, u"c.JPG"_s, u"e.gif"_s});
     QDir(folder()).mkdir(u"sub"_s);
     makeFiles({u"sub/d.jpg"_s});
 
     ui().filter_extensions->setText(u".jpg, png"_s);
     ui().descend_all->setChecked(true);
     ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
-    EXPECT_EQ(originals(), (QStringList{u"a.jpg"_s, u"b.png"_s, u"d.jpg"_s}));
+    EXPECT_EQ(originals(), (QStringList{u"a.jpg"_s, u"b.png"_s, u"c.JPG"_s, u"d.jpg"_s}));
 
     ui().show_unmatched->setChecked(true);
     ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
-    EXPECT_EQ(originals(), (QStringList{u"a.jpg"_s, u"b.png"_s, u"c.JPG"_s,
+    EXPECT_EQ(originals(), (QStringList{u"a.jpg"_s, u"b.png"_s, u"c.JPG"_s, u"e.gif"_s,
                                         u"d.jpg"_s}));
-    EXPECT_FALSE(table().records().at(2).include);
+    EXPECT_FALSE(table().records().at(3).include);
+}
+
+// A window whose user code runs as the bundle's does, for the name filters' patterns.
+class WindowWithScripts : public WindowFixture {
+protected:
+    WindowWithScripts() : WindowFixture(TestBundle::standard()) {}
+};
+
+TEST_F(WindowWithScripts, NameFiltersReachTheListingAndABrokenPatternLeavesTheTableAsItWas)
+{
+    makeFiles({u"a.jpg"_s, u"draft.jpg"_s, u"Notes.txt"_s, u".hidden.jpg"_s});
+    ui().filter_include->setText(u"*.JPG, *.txt"_s);
+    ui().filter_exclude->setText(u"draft*"_s);
+    ui().filter_exclude_re->setText(u"^n"_s);
+    ui().list_hidden->setChecked(true);
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
+    EXPECT_EQ(originals(), (QStringList{u".hidden.jpg"_s, u"a.jpg"_s}));
+
+    ui().filter_include_re->setText(u"(x"_s);
+    EXPECT_FALSE(awaitJob(layer->chooseFolder(folder())));
+    EXPECT_EQ(originals(), (QStringList{u".hidden.jpg"_s, u"a.jpg"_s}));
+    EXPECT_EQ(ui().progress_label_super->text(), u"Listing failed"_s);
+    EXPECT_TRUE(ui().progress_label->text().startsWith(u"the include pattern \"(x\" does not compile"_s))
+        << ui().progress_label->text().toStdString();
 }
 
 TEST_F(WindowScriptLayerTest, UpdateFillsNewAndMarksWhatTheBatchWouldRefuse)

@@ -41,3 +41,18 @@ TEST(ListingOptionsOf, FileStatusIsReadWhenTheJobUsesIt)
     for (const auto& c : cases)
         EXPECT_EQ(listingOptionsOf(optionsOf(c.arguments + QStringList{u"p"_s})).fileStatus, c.fileStatus) << c.what;
 }
+
+TEST(ListingOptionsOf, NameFiltersHiddenEntriesAndDepth)
+{
+    const ListingOptions listing = listingOptionsOf(optionsOf(
+        {u"--include"_s, u"*.jpg"_s, u"--include=*.png"_s, u"--exclude"_s, u"draft*"_s, u"--include-re"_s, u"^IMG"_s,
+         u"--exclude-re"_s, u"~$"_s, u"--match-case"_s, u"--hidden"_s, u"--max-depth"_s, u"2"_s, u"p"_s}));
+    EXPECT_EQ(listing.names, (NameFilters{.includeGlobs = {u"*.jpg"_s, u"*.png"_s},
+                                          .excludeGlobs = {u"draft*"_s},
+                                          .includePatterns = {u"^IMG"_s},
+                                          .excludePatterns = {u"~$"_s},
+                                          .considerCase = true}));
+    EXPECT_TRUE(listing.hidden);
+    EXPECT_EQ(listing.maxDepth, 2);
+    EXPECT_EQ(listingOptionsOf(optionsOf({u"p"_s})), ListingOptions{.fileStatus = false});
+}

@@ -248,6 +248,35 @@ TEST(Cli, DescendsAndListsFolderRowsOnRequest)
     EXPECT_EQ(newNames(fixture.run(list({"--json", "--prefix", "x_", "--folders", "top"}))), list({"x_sub"}));
 }
 
+TEST(Cli, FiltersByNameHiddenEntriesAndDepth)
+{
+    CliFixture fixture;
+    for (const char* name : {"top/a.jpg", "top/B.JPG", "top/draft.jpg", "top/notes.txt", "top/.hidden.jpg",
+                             "top/sub/c.jpg", "top/sub/deeper/d.jpg"})
+        fixture.makeFile(u(name));
+    const struct {
+        const char* what;
+        QStringList options;
+        QStringList newNames;
+    } cases[] = {
+        {"globs, case ignored", list({"--include", "*.jpg", "--exclude", "DRAFT*"}), list({"x_a.jpg", "x_B.JPG"})},
+        {"globs, case considered", list({"--include", "*.jpg", "--exclude", "DRAFT*", "--match-case"}),
+         list({"x_a.jpg", "x_draft.jpg"})},
+        {"patterns", list({"--include-re", "^[ab]\\.", "--include-re", "^n"}), list({"x_a.jpg", "x_B.JPG", "x_notes.txt"})},
+        {"an extension of any case", list({"--only-ext", "jpg"}), list({"x_a.jpg", "x_B.JPG", "x_draft.jpg"})},
+        {"hidden entries", list({"--hidden", "--include", ".*"}), list({"x_.hidden.jpg"})},
+        {"a depth implies descent", list({"--max-depth", "1", "--include", "?.jpg"}),
+         list({"x_a.jpg", "x_B.JPG", "x_c.jpg"})},
+        {"with descent, every depth", list({"-r", "--include", "?.jpg"}),
+         list({"x_a.jpg", "x_B.JPG", "x_c.jpg", "x_d.jpg"})},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = fixture.run(c.options + list({"--json", "--prefix", "x_", "top"}));
+        EXPECT_EQ(run.exitCode, 0) << c.what << run.err.toStdString();
+        EXPECT_EQ(newNames(run), c.newNames) << c.what;
+    }
+}
+
 TEST(Cli, SortsBySizeAndTakesModificationDates)
 {
     CliFixture fixture;
@@ -610,7 +639,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"current folder deeper than the longest path", list({"--prefix", "X_", "."}), "File name too long",
                     CurrentFolder::TooDeep},
         RefusalCase{"item of a current folder deeper than the longest path", list({"--prefix", "X_", "a.jpg"}),
-                    "File name too long", CurrentFolder::TooDeep}));
+                    "File name too long", CurrentFolder::TooDeep},
+        RefusalCase{"an include pattern that does not compile", list({"--include-re", "(x", "--prefix", "x", "--apply", "p"}),
+                    "the include pattern \"(x\" does not compile"},
+        RefusalCase{"an exclude pattern that does not compile", list({"--exclude-re", "*x", "--prefix", "x", "p"}),
+                    "the exclude pattern \"*x\" does not compile"},
+        RefusalCase{"a negative depth", list({"--max-depth", "-1", "--prefix", "x", "p"}), "--max-depth needs a whole number"},
+        RefusalCase{"a depth in words", list({"--max-depth=two", "--prefix", "x", "p"}), "--max-depth needs a whole number"}));
 
 // A folder `real` with a file and a folder `target`, and beside it `links` holding L, a link
 // to real/target: the kernel's `L/..` is `real`, not `links`.
