@@ -136,6 +136,18 @@ TEST_F(NamesKept, PatternsAreConfined)
     EXPECT_TRUE(std::get<QString>(refused).contains(u"does not compile"_qs)) << std::get<QString>(refused).toStdString();
 }
 
+TEST_F(NamesKept, APatternPastItsBudgetFailsTheFilter)
+{
+    const CodeBudget before = engine->user_code->budget();
+    engine->user_code->setBudget({0.3, before.mebibytes});
+    // Backtracking that grows with every letter, which a back reference keeps Perl from cutting short.
+    const auto stopped = namesKept(*engine->user_code, {.includePatterns = {u"^((a+)+\\2)+$"_qs}},
+                                   {QString(40, u'a') + u'!'});
+    engine->user_code->setBudget(before);
+    ASSERT_TRUE(std::holds_alternative<QString>(stopped));
+    EXPECT_EQ(std::get<QString>(stopped), u"the include pattern \"^((a+)+\\2)+$\" ran past its time budget of 0.3 s"_qs);
+}
+
 namespace {
 
 // A chosen folder with hidden entries, cases of an extension and two levels of subfolders,
