@@ -53,6 +53,12 @@ sub compartment {
     # compiles.
     my $safe = Safe->new;
     $safe->permit(qw(print sort));
+    # Safe's default set still holds operations a program has no use for and that reach past
+    # its own values: ties (untying the output capture, tying what it is handed), choosing
+    # another output handle, waiting on descriptors, making pipes and sockets, opening DBM
+    # files, and asking about or changing the process and its group. (`tied` is not in it.)
+    $safe->deny(qw(tie untie dbmopen dbmclose select sselect pipe_op sockpair
+                   getppid getpgrp setpgrp getpriority setpriority));
     ${ $safe->varglob('"') } = ' ';
     $evaluator = $make_evaluator->($safe->root) or die $@;
     tie *{ $safe->varglob('STDOUT') }, 'Nominex::Capture', \$output;
