@@ -172,10 +172,11 @@ sub substitute_all {
         my @results;
         while (@results < @$subjects) {
             my $done = eval {
+                # The loop's own work is kept to the call: no sub of ours around each row.
                 for my $row (scalar(@results) .. $#$subjects) {
                     $output = '';
                     $code->($subjects->[$row], $pattern);
-                    push @results, printed();
+                    push @results, $output;
                 }
                 1;
             };
