@@ -60,6 +60,10 @@ DescriptorRef readDescriptor(QDataStream& in, int depth)
 // The first byte of every request and reply says which it is.
 enum class Kind : quint8 { Failure, Result, Call, CallOverTexts, TextAnswers, None = 0xFF };
 
+// A call over texts has a byte after its kind, so that every text after them starts at an even
+// offset: the runner reads its subjects where they lie.
+constexpr qsizetype textsStart = 2;
+
 // Texts travel as a count of UTF-16 code units in native order, then the units.
 void appendNumber(QByteArray& bytes, quint32 number)
 {
@@ -203,10 +207,6 @@ std::optional<QByteArray> encodeRequest(const Request& request)
         return std::nullopt;
     return bytes;
 }
-
-// A call over texts has a byte after its kind, so that every text after them starts at an even
-// offset: the runner reads its subjects where they lie.
-constexpr qsizetype textsStart = 2;
 
 QByteArray encodeRequest(const TextsRequest& request)
 {
