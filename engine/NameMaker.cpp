@@ -2,6 +2,7 @@
 
 #include "engine/PatternSearch.h"
 #include "engine/VOKApplication.h"
+#include "platform/CompiledScript.h"
 #include "platform/PathNames.h"
 #include "support/VOK_NSStringAdditions.h"
 
@@ -72,22 +73,23 @@ QString NameMaker::scriptStep(const QString& before, const Value& result)
     return before;
 }
 
-QString NameMaker::nameWithoutExtension(const QString& oldName)
-{
-    return withoutExtension(oldName).toString();
-}
-
-QString NameMaker::searched(const QString& base)
+QString NameMaker::searched(QStringView base)
 {
     const OldNameRule& rule = rules_.oldName;
     if (rule.search.isEmpty())
-        return base;
+        return base.toString();
     if (rule.searchKind == SearchKind::Literal)
-        return replaceAll(base, rule.search, rule.replace);
-    const auto known = substitutions_.constFind(base);
-    if (known != substitutions_.cend())
-        return scriptStep(base, *known);
-    return scriptStep(base, substitute(*engine_.user_code, patternRuleOf(rule), base, userCodeFailure_));
+        return replaceAll(base.toString(), rule.search, rule.replace);
+    if (nextAnswer_ < answers_.size()) {
+        TextAnswer& answer = answers_[nextAnswer_++];
+        if (!answer.failed)
+            return std::move(answer.text);
+        // A row whose code died keeps its text, and Perl's message says why.
+        lastFailure_ = NamingFailure{ScriptError::runtimeError, answer.text.trimmed()};
+        return base.toString();
+    }
+    const QString subject = base.toString();
+    return scriptStep(subject, substitute(*engine_.user_code, patternRuleOf(rule), subject, userCodeFailure_));
 }
 
 QStringView NameMaker::baseOfOldName(const QString& oldName, QString& holder)
@@ -96,7 +98,7 @@ QStringView NameMaker::baseOfOldName(const QString& oldName, QString& holder)
     // A view of the old name for as long as no step needs a text of its own.
     QStringView base = withoutExtension(oldName);
     if (!rule.search.isEmpty()) {
-        holder = searched(base.toString());
+        holder = searched(base);
         base = holder;
     }
     // Counts past the base's length leave it empty; a negative start counts as 0.
@@ -186,21 +188,23 @@ bool NameMaker::searchesByPattern() const
     return rule.include && rule.searchKind == SearchKind::Pattern && !rule.search.isEmpty();
 }
 
-bool NameMaker::prepareSubstitutions(const QStringList& subjects)
+bool NameMaker::prepareSubstitutions(const ItemRecords& rows)
 {
     if (!searchesByPattern())
         return true;
+    // The old names go as they lie in the rows: no name is copied on its way to the runner.
+    QList<QStringView> subjects;
+    subjects.reserve(rows.size());
+    for (const ItemRecord& row : rows)
+        if (row.include)
+            subjects.append(withoutExtension(row.original));
     // A call per row would cost a round trip to the runner per row; a block of rows costs one,
     // and the runner works on one block while the answers to the one before are stored here.
     constexpr qsizetype blockSize = 1000;
-    substitutions_.reserve(subjects.size());
+    answers_.reserve(subjects.size());
     const bool answered = substituteAll(
         *engine_.user_code, patternRuleOf(rules_.oldName), subjects, blockSize,
-        [&](qsizetype first, const ValueList& answers) {
-            for (qsizetype i = 0; i < answers.size(); ++i)
-                substitutions_.insert(subjects[first + i], answers[i]);
-        },
-        userCodeFailure_);
+        [&](qsizetype, TextAnswers&& answers) { answers_.append(std::move(answers)); }, userCodeFailure_);
     // Without answers the rows left are named one by one, and fail there as they would have.
     return answered || !userCodeFailure_;
 }

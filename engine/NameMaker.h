@@ -6,9 +6,8 @@
 #include "engine/DuplicateCheckList.h"
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
+#include "platform/ScriptRunner.h"
 #include "platform/Value.h"
-
-#include <QHash>
 
 #include <utility>
 #include <vector>
@@ -35,12 +34,12 @@ public:
     QString uniqueName(const QString& location, const QString& name, const QString& oldName);
     /// Advances both counters by their steps, as a named row does.
     void advanceCounters();
-    /// Whether the old names go through a pattern search, whose answers prepareSubstitutions
-    /// asks for.
-    bool searchesByPattern() const;
-    /// Asks for the pattern search of every subject at once, in blocks; the names made after
-    /// take their answers from here. False when user code failed (see userCodeFailure()).
-    bool prepareSubstitutions(const QStringList& subjects);
+    /// Asks for the pattern search of the old names of all included rows of `rows` at once, in
+    /// blocks, when the rules search by pattern. The names made after take the answers by row,
+    /// in order: the first name made takes the first included row's answer, and so on; names
+    /// past the answers are searched one by one. False when user code failed (see
+    /// userCodeFailure()).
+    bool prepareSubstitutions(const ItemRecords& rows);
 
     const CounterValues& counters() const { return counters_; }
     /// Why the last composeNewName kept a text unchanged at a script-backed step.
@@ -48,12 +47,11 @@ public:
     /// User code ran past its budget or could not run: the names are not to be used.
     const std::optional<QString>& userCodeFailure() const { return userCodeFailure_; }
 
-    /// The old name without its extension (the text after the last dot).
-    static QString nameWithoutExtension(const QString& oldName);
-
 private:
+    /// Whether the old names go through a pattern search.
+    bool searchesByPattern() const;
     QStringView baseOfOldName(const QString& oldName, QString& holder);
-    QString searched(const QString& base);
+    QString searched(QStringView base);
     QStringView newExtension(const QString& oldName);
     QStringView folderNameOf(const QString& location);
     QString scriptStep(const QString& before, const Value& result);
@@ -71,7 +69,8 @@ private:
     std::optional<QString> fixedExtension_;
     /// Old extensions with the case the rules give them: a batch holds only a few.
     std::vector<std::pair<QString, QString>> casedExtensions_;
-    QHash<QString, Value> substitutions_; ///< the pattern search's answer by subject
+    TextAnswers answers_;      ///< the pattern search's answers, one per included row ...
+    qsizetype nextAnswer_ = 0; ///< ... and the one the next name takes
     std::optional<NamingFailure> lastFailure_;
     std::optional<QString> userCodeFailure_;
 };

@@ -10,16 +10,6 @@
 
 namespace {
 
-// The subjects of the pattern search: the old names, without extension, of the included rows.
-QStringList searchSubjects(const ItemRecords& rows)
-{
-    QStringList subjects;
-    for (const ItemRecord& row : rows)
-        if (row.include)
-            subjects.append(NameMaker::nameWithoutExtension(row.original));
-    return subjects;
-}
-
 // A row whose rules leave its name as it was keeps it, whatever its place: its item holds the
 // name already, and numbering it would hand that name to another row's item.
 void numberRepeatsApart(ItemRecords& rows, NameMaker& maker, DuplicateCheckList& handedOut)
@@ -74,7 +64,7 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
         named.stopped = stopped;
         return std::move(named);
     };
-    if (maker.searchesByPattern() && !maker.prepareSubstitutions(searchSubjects(rows)))
+    if (!maker.prepareSubstitutions(rows))
         return stopWith(maker.userCodeFailure(), false);
 
     // Counters get as many leading digits as the number of all rows has.

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 /// A pattern, its replacement text and whether case counts.
@@ -22,14 +21,13 @@ struct PatternRule {
 /// could not run, which stops a whole batch.
 Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QString& subject,
                  std::optional<QString>& batchFailure);
-/// Hands over the substitutions of a block of subjects: the index of its first subject, and
-/// one answer per subject of the block, as `substitute` gives it.
-using TakeSubstitutions = std::function<void(qsizetype first, const ValueList& answers)>;
-/// The same for many subjects, a block of at most `blockSize` a call, handed to `take` block by
-/// block in their order; false when a call failed (`batchFailure` then says why, when the
-/// failure stops a batch), and the subjects not handed over are left to `substitute`.
-bool substituteAll(const ConfinedScript& runner, const PatternRule& rule, const QStringList& subjects,
-                   qsizetype blockSize, const TakeSubstitutions& take, std::optional<QString>& batchFailure);
+/// The same for many subjects, a block of at most `blockSize` a call, whose answers are handed
+/// to `take` block by block in their order: with the index of the block's first subject, one
+/// answer per subject, its new text or, where its code died, Perl's message. False when a call
+/// failed (`batchFailure` then says why, when the failure stops a batch); the subjects not
+/// handed over are left to `substitute`.
+bool substituteAll(const ConfinedScript& runner, const PatternRule& rule, const QList<QStringView>& subjects,
+                   qsizetype blockSize, const ConfinedScript::TakeAnswers& take, std::optional<QString>& batchFailure);
 /// Why the rule cannot run: its pattern or replacement does not compile, or its runner fails.
 std::optional<QString> checkPatternRule(const ConfinedScript& runner, const PatternRule& rule);
 

@@ -94,25 +94,14 @@ Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QS
     return result;
 }
 
-bool substituteAll(const ConfinedScript& runner, const PatternRule& rule, const QStringList& subjects,
-                   qsizetype blockSize, const TakeSubstitutions& take, std::optional<QString>& batchFailure)
+bool substituteAll(const ConfinedScript& runner, const PatternRule& rule, const QList<QStringView>& subjects,
+                   qsizetype blockSize, const ConfinedScript::TakeAnswers& take, std::optional<QString>& batchFailure)
 {
     ScriptErrorInfo errorInfo;
     const bool answered = runner.callOverTexts(
         QStringLiteral("substitute_all"),
         {substitutionBody(rule.replaceWith, rule.consideringCase), patternOf(rule.searchFor)}, subjects, blockSize,
-        [&](qsizetype first, TextAnswers&& answers) {
-            ValueList results;
-            results.reserve(answers.size());
-            for (TextAnswer& answer : answers) {
-                // A row whose code died answers with Perl's message; it becomes the row's error pair.
-                results.append(answer.failed
-                                   ? Value(ValueList{Number::fromInt(ScriptError::runtimeError), answer.text.trimmed()})
-                                   : Value(std::move(answer.text)));
-            }
-            take(first, results);
-        },
-        errorInfo);
+        take, errorInfo);
     if (!answered)
         batchFailure = batchFailureOf(errorInfo, ruleText(rule.searchFor, rule.replaceWith), runner.budget());
     return answered;

@@ -500,7 +500,7 @@ struct CompiledScript::Interpreter {
     /// Calls handler `name` with the texts `arguments` and then a reference to the list of
     /// `subjects`, and reads its result as one answer per subject.
     std::optional<TextAnswers> callOverTexts(const QString& name, const QStringList& arguments,
-                                             const QStringList& subjects, ScriptErrorInfo& errorInfo)
+                                             const QList<QStringView>& subjects, ScriptErrorInfo& errorInfo)
     {
         return invoke(
             name,
@@ -510,7 +510,7 @@ struct CompiledScript::Interpreter {
                     values.append(sv_2mortal(newTextSV(aTHX_ argument)));
                 AV* list = newAV();
                 av_extend(list, SSize_t(subjects.size()));
-                for (const QString& subject : subjects)
+                for (const QStringView subject : subjects)
                     av_push(list, newTextSV(aTHX_ subject));
                 values.append(sv_2mortal(newRV_noinc(reinterpret_cast<SV*>(list))));
                 return values;
@@ -639,7 +639,7 @@ DescriptorRef CompiledScript::executeAppleEvent(const Descriptor& event, ScriptE
 }
 
 std::optional<TextAnswers> CompiledScript::callOverTexts(const QString& handler, const QStringList& arguments,
-                                                         const QStringList& subjects, ScriptErrorInfo& errorInfo) const
+                                                         const QList<QStringView>& subjects, ScriptErrorInfo& errorInfo) const
 {
     const std::lock_guard lock(calls_);
     Interpreter* interpreter = compiled(errorInfo);

@@ -57,7 +57,7 @@ public:
     /// text or a list whose first item is the text of that subject's failure. On failure, or
     /// any other answer, returns nothing and fills `errorInfo`.
     std::optional<TextAnswers> callOverTexts(const QString& handler, const QStringList& arguments,
-                                             const QStringList& subjects, ScriptErrorInfo& errorInfo) const;
+                                             const QList<QStringView>& subjects, ScriptErrorInfo& errorInfo) const;
     /// Runs the whole script: compiles it if need be and calls its "run" handler. Returns the
     /// handler's result; null without a "run" handler; null and `errorInfo` filled on failure.
     DescriptorRef executeAndReturnError(ScriptErrorInfo& errorInfo) const;

@@ -60,22 +60,27 @@ DescriptorRef readDescriptor(QDataStream& in, int depth)
 // The first byte of every request and reply says which it is.
 enum class Kind : quint8 { Failure, Result, Call, CallOverTexts, TextAnswers, None = 0xFF };
 
+// A call over texts has a byte after its kind, so that every text after them starts at an even
+// offset: the runner reads its subjects where they lie.
+constexpr qsizetype textsStart = 2;
+
 // Texts travel as a count of UTF-16 code units in native order, then the units.
 void appendNumber(QByteArray& bytes, quint32 number)
 {
     bytes.append(reinterpret_cast<const char*>(&number), sizeof number);
 }
 
-void appendText(QByteArray& bytes, const QString& text)
+void appendText(QByteArray& bytes, QStringView text)
 {
     appendNumber(bytes, quint32(text.size()));
     bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
 }
 
-void appendTexts(QByteArray& bytes, const QStringList& texts)
+template <typename Texts>
+void appendTexts(QByteArray& bytes, const Texts& texts)
 {
     appendNumber(bytes, quint32(texts.size()));
-    for (const QString& text : texts)
+    for (const QStringView text : texts)
         appendText(bytes, text);
 }
 
@@ -107,23 +112,38 @@ public:
         return text;
     }
 
-    QStringList texts()
+    /// A text where it lies in the bytes; the code units of a call's texts lie at even offsets.
+    QStringView view()
     {
-        QStringList texts;
+        const quint32 units = number();
+        const std::size_t length = std::size_t(units) * sizeof(char16_t);
+        ok_ = ok_ && reinterpret_cast<quintptr>(next_) % alignof(char16_t) == 0;
+        if (!take(length))
+            return {};
+        return QStringView(reinterpret_cast<const char16_t*>(next_ - length), qsizetype(units));
+    }
+
+    QStringList texts() { return list<QStringList>(&TextReader::text); }
+    QList<QStringView> views() { return list<QList<QStringView>>(&TextReader::view); }
+
+    quint8 byte() { return take(1) ? quint8(next_[-1]) : 0; }
+
+private:
+    template <typename List, typename Item>
+    List list(Item (TextReader::*item)())
+    {
+        List items;
         const quint32 count = number();
         // Every text takes at least its length: a count beyond that is a broken frame.
         if (std::size_t(count) > std::size_t(end_ - next_) / sizeof(quint32))
             ok_ = false;
         else
-            texts.reserve(count);
+            items.reserve(count);
         for (quint32 i = 0; ok_ && i < count; ++i)
-            texts.append(text());
-        return texts;
+            items.append((this->*item)());
+        return items;
     }
 
-    quint8 byte() { return take(1) ? quint8(next_[-1]) : 0; }
-
-private:
     bool take(std::size_t length)
     {
         ok_ = ok_ && std::size_t(end_ - next_) >= length;
@@ -191,6 +211,7 @@ std::optional<QByteArray> encodeRequest(const Request& request)
 QByteArray encodeRequest(const TextsRequest& request)
 {
     QByteArray bytes = kindByte(Kind::CallOverTexts);
+    bytes.append('\0');
     appendText(bytes, request.handler);
     appendTexts(bytes, request.arguments);
     appendTexts(bytes, request.subjects);
@@ -200,11 +221,11 @@ QByteArray encodeRequest(const TextsRequest& request)
 std::optional<std::variant<Request, TextsRequest>> decodeRequest(const QByteArray& bytes)
 {
     if (kindOf(bytes) == Kind::CallOverTexts) {
-        TextReader in(bytes, 1);
+        TextReader in(bytes, std::min(textsStart, bytes.size()));
         TextsRequest request;
         request.handler = in.text();
         request.arguments = in.texts();
-        request.subjects = in.texts();
+        request.subjects = in.views();
         return in.atEnd() ? std::optional(request) : std::nullopt;
     }
     if (kindOf(bytes) != Kind::Call)

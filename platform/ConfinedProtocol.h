@@ -34,11 +34,13 @@ struct Reply {
     ScriptErrorInfo errorInfo;
 };
 
-/// A handler call over many texts: its own text arguments, then the list of subjects.
+/// A handler call over many texts: its own text arguments, then the list of subjects. The
+/// subjects are views: of the caller's texts when it is sent, of the request's bytes when it is
+/// read, so that no subject is copied on its way.
 struct TextsRequest {
     QString handler;
     QStringList arguments;
-    QStringList subjects;
+    QList<QStringView> subjects;
 };
 
 /// A runner's answer to a call over texts: one answer per subject, or error information.
@@ -51,7 +53,8 @@ struct TextsReply {
 std::optional<QByteArray> encodeRequest(const Request& request);
 /// The bytes of a call over texts.
 QByteArray encodeRequest(const TextsRequest& request);
-/// The request of either kind in `bytes`; nothing when they do not read as one.
+/// The request of either kind in `bytes`; nothing when they do not read as one. The subjects of
+/// a call over texts are views of `bytes`, which must outlive them.
 std::optional<std::variant<Request, TextsRequest>> decodeRequest(const QByteArray& bytes);
 /// The bytes of a reply; a result that cannot travel becomes error information.
 QByteArray encodeReply(const Reply& reply);

@@ -282,7 +282,7 @@ DescriptorRef ConfinedScript::executeAppleEvent(const Descriptor& event, ScriptE
     return result;
 }
 
-bool ConfinedScript::callOverTexts(const QString& handler, const QStringList& arguments, const QStringList& subjects,
+bool ConfinedScript::callOverTexts(const QString& handler, const QStringList& arguments, const QList<QStringView>& subjects,
                                    qsizetype blockSize, const TakeAnswers& take, ScriptErrorInfo& errorInfo) const
 {
     if (subjects.isEmpty())

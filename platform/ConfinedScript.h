@@ -42,7 +42,7 @@ public:
     /// way while the runner answers the one before. Hands each block's answers to `take`, in
     /// order (it runs while this script is busy, so it must not call it); stops at the first
     /// call that fails, and then gives false and fills `errorInfo`.
-    bool callOverTexts(const QString& handler, const QStringList& arguments, const QStringList& subjects,
+    bool callOverTexts(const QString& handler, const QStringList& arguments, const QList<QStringView>& subjects,
                        qsizetype blockSize, const TakeAnswers& take, ScriptErrorInfo& errorInfo) const;
 
     /// The budget from now on; a new memory budget takes effect with a new runner.

@@ -53,6 +53,12 @@ sub compartment {
     # compiles.
     my $safe = Safe->new;
     $safe->permit(qw(print sort));
+    # Safe's default set still holds operations a program has no use for and that reach past
+    # its own values: ties (untying the output capture, tying what it is handed), choosing
+    # another output handle, waiting on descriptors, making pipes and sockets, opening DBM
+    # files, and asking about or changing the process and its group. (`tied` is not in it.)
+    $safe->deny(qw(tie untie dbmopen dbmclose select sselect pipe_op sockpair
+                   getppid getpgrp setpgrp getpriority setpriority));
     ${ $safe->varglob('"') } = ' ';
     $evaluator = $make_evaluator->($safe->root) or die $@;
     tie *{ $safe->varglob('STDOUT') }, 'Nominex::Capture', \$output;
@@ -166,10 +172,11 @@ sub substitute_all {
         my @results;
         while (@results < @$subjects) {
             my $done = eval {
+                # The loop's own work is kept to the call: no sub of ours around each row.
                 for my $row (scalar(@results) .. $#$subjects) {
                     $output = '';
                     $code->($subjects->[$row], $pattern);
-                    push @results, printed();
+                    push @results, $output;
                 }
                 1;
             };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 QStringList list(std::initializer_list<const char*> items)
@@ -18,7 +20,7 @@ QStringList list(std::initializer_list<const char*> items)
 struct StoppedCase {
     const char* what;
     QStringList options;
-    const char* message;
+    std::string message;
 };
 
 void PrintTo(const StoppedCase& c, std::ostream* os)
@@ -39,7 +41,7 @@ TEST_P(StoppedPatternSearch, RenamesNothingAndSaysWhyOnce)
     const CliRun run = fixture.run(list({"--regex", "--prefix", "P-", "--apply"}) + c.options + list({"p"}));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.message))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QString::fromStdString(c.message))) << run.err.toStdString();
     EXPECT_EQ(run.out, QString());
     EXPECT_EQ(fixture.names(QStringLiteral("p")), (QStringList{longName, QStringLiteral("b.txt")}));
 }
@@ -69,6 +71,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "nominex-cli: --code-time-limit needs a positive number, not \"soon\""},
         StoppedCase{"a budget of nothing", list({"--find", "a", "--code-memory-limit=0"}),
                     "nominex-cli: --code-memory-limit needs a whole number of MiB from 1 to 1048576, not \"0\""}));
+
+// A replacement that uses an operation the compartment refuses, and the operation Perl names.
+StoppedCase refused(const char* what, const char* code, const char* operation)
+{
+    const QString replacement = QStringLiteral("@{[ %1 ]}").arg(QString::fromUtf8(code));
+    const QString message = QStringLiteral("nominex-cli: the replacement \"%1\" does not compile: '%2' trapped by operation mask")
+                                .arg(replacement, QString::fromUtf8(operation));
+    return {what, {QStringLiteral("--find"), QStringLiteral("b"), QStringLiteral("--replace"), replacement},
+            message.toStdString()};
+}
+
+// Operations that reach past a program's own values: the output capture, other handles, the process.
+INSTANTIATE_TEST_SUITE_P(
+    RefusedOperations, StoppedPatternSearch,
+    testing::Values(refused("tying what the code is handed", "tie my $t, q{X}", "tie"),
+                    refused("tying through CORE", "&CORE::tie(\\my $t, q{X})", "tie"),
+                    refused("untying the output capture", "untie *STDOUT", "untie"),
+                    refused("reaching the output capture's object", "tied(*STDOUT)->{buffer}", "tied"),
+                    refused("choosing another output handle", "select STDERR", "select"),
+                    refused("choosing it through CORE", "&CORE::select(*STDERR)", "select"),
+                    refused("waiting on descriptors", "select undef, undef, undef, 1", "select"),
+                    refused("making a pipe", "pipe my $r, my $w", "pipe"),
+                    refused("making a socket pair", "socketpair my $r, my $w, 1, 1, 0", "socketpair"),
+                    refused("opening a DBM file", "dbmopen my %h, q{pwn}, 0644", "dbmopen"),
+                    refused("closing a DBM file", "dbmclose my %h", "dbmclose"),
+                    refused("asking for the parent process", "getppid", "getppid"),
+                    refused("asking for the process group", "getpgrp", "getpgrp"),
+                    refused("changing the process group", "setpgrp", "setpgrp"),
+                    refused("asking for the priority", "getpriority 0, 0", "getpriority"),
+                    refused("changing the priority", "setpriority 0, 0, 19", "setpriority")));
 
 TEST(UserCodeBudget, AGenerousBudgetNamesAsUsual)
 {

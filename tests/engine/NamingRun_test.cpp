@@ -1,4 +1,5 @@
 #include "engine/NamingRun.h"
+#include "platform/CompiledScript.h"
 #include "tests/QtPrinters.h"
 #include "tests/engine/EngineWindow.h"
 
@@ -124,6 +125,27 @@ TEST_F(NamingRunTest, EachRowOfARunIsNamedAsItWouldBeAlone)
             EXPECT_EQ(named.rows[i].newName, alone) << prefix.toStdString() << " " << i;
         }
     }
+}
+
+TEST_F(NamingRunTest, PatternAnswersGoToTheirOwnRowsPastRowsLeftOutAndRepeats)
+{
+    RenameRules rules;
+    rules.oldName.searchKind = SearchKind::Pattern;
+    rules.oldName.search = u"(\\d)"_s;
+    rules.oldName.replace = u"@{[ $1 == 4 ? die qq{four\\n} : $1 * 10 ]}"_s;
+    ItemRecords rows = rowsNamed({u"a1.txt"_s, u"b2.txt"_s, u"a1.txt"_s, u"c3.txt"_s, u"d4.txt"_s, u"e5.txt"_s});
+    rows[1].include = false;
+    rows[3].include = false;
+    rows[2].location = u"/q/"_s; // the same old name, another folder: no number between them
+
+    const NamedRows named = nameRows(app, rules, rows, Date{0}, ProgressSink::none());
+
+    QStringList names;
+    for (const ItemRecord& row : named.rows)
+        names.append(row.newName);
+    EXPECT_EQ(names, (QStringList{u"a10.txt"_s, u"b2.txt"_s, u"a10.txt"_s, u"c3.txt"_s, u"d4.txt"_s, u"e50.txt"_s}));
+    EXPECT_EQ(named.failures, (QMap<qsizetype, NamingFailure>{{4, {ScriptError::runtimeError, u"four"_s}}}));
+    EXPECT_FALSE(named.userCodeFailure);
 }
 
 } // namespace

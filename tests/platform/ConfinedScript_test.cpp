@@ -87,7 +87,8 @@ TEST_F(ConfinedScriptTest, CallsOverTextsAnswerEachSubjectWithItsTextOrItsFailur
 {
     const ConfinedScript script = confined();
     // Blocks of two: the last is short, and the answers come back in order whatever the block.
-    const QStringList subjects{u"plain"_s, QString(u"lone \xDC80 surrogate"_s), u"die here"_s, QString(), u"😀"_s};
+    const QStringList texts{u"plain"_s, QString(u"lone \xDC80 surrogate"_s), u"die here"_s, QString(), u"😀"_s};
+    const QList<QStringView> subjects(texts.cbegin(), texts.cend());
     TextAnswers answers;
     QList<qsizetype> firsts;
     const auto take = [&](qsizetype first, TextAnswers&& block) {
@@ -191,7 +192,8 @@ TEST(ConfinedProtocol, RequestsAndRepliesReadBackAsWritten)
 
 TEST(ConfinedProtocol, CallsOverTextsReadBackAsWrittenAndBrokenOnesDoNot)
 {
-    const QStringList subjects{u"plain"_s, QString(), QString(u"lone \xDC80"_s), u"Ünïcødé 😀"_s};
+    const QStringList names{u"plain"_s, QString(), QString(u"lone \xDC80"_s), u"Ünïcødé 😀"_s};
+    const QList<QStringView> subjects(names.cbegin(), names.cend());
     const QByteArray request = ConfinedProtocol::encodeRequest(
         ConfinedProtocol::TextsRequest{u"substitute_all"_s, {u"body"_s, u"(\\d+)"_s}, subjects});
     const auto decoded = ConfinedProtocol::decodeRequest(request);
