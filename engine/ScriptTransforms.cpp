@@ -191,8 +191,9 @@ bool matchAll(const ConfinedScript& runner, const PatternTest& test, const QStri
               qsizetype blockSize, const TakeMatches& take, std::optional<QString>& failure)
 {
     ScriptErrorInfo errorInfo;
+    const QList<QStringView> views(subjects.cbegin(), subjects.cend());
     const bool answered = runner.callOverTexts(
-        QStringLiteral("substitute_all"), {matchBody(test.consideringCase), patternOf(test.pattern)}, subjects,
+        QStringLiteral("substitute_all"), {matchBody(test.consideringCase), patternOf(test.pattern)}, views,
         blockSize,
         [&](qsizetype first, TextAnswers&& answers) {
             QList<bool> matches;
