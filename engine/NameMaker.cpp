@@ -5,6 +5,8 @@
 #include "platform/PathNames.h"
 #include "support/VOK_NSStringAdditions.h"
 
+#include <algorithm>
+
 namespace {
 
 QString replaceAll(const QString& text, const QString& search, const QString& replacement)
@@ -90,6 +92,30 @@ QString NameMaker::searched(const QString& base)
     return scriptStep(base, substitute(*engine_.user_code, patternRuleOf(rule), base, userCodeFailure_));
 }
 
+// Keeps what the chain failed by; true when it gave names.
+bool NameMaker::takeChain(const ChainedNames& chained)
+{
+    if (chained.error)
+        stepError_ = chained.error;
+    if (chained.batchFailure)
+        userCodeFailure_ = chained.batchFailure;
+    return !chained.error && !chained.batchFailure;
+}
+
+QString NameMaker::stepped(const QString& searchedBase)
+{
+    auto known = chained_.constFind(searchedBase);
+    if (known == chained_.cend()) {
+        const ChainedNames chained = applySteps(*engine_.user_code, rules_.oldName.steps, {searchedBase});
+        if (!takeChain(chained))
+            return searchedBase;
+        known = chained_.insert(searchedBase, chained.names.front());
+    }
+    if (known->failure && !lastFailure_)
+        lastFailure_ = known->failure;
+    return known->text;
+}
+
 QStringView NameMaker::baseOfOldName(const QString& oldName, QString& holder)
 {
     const OldNameRule& rule = rules_.oldName;
@@ -97,6 +123,10 @@ QStringView NameMaker::baseOfOldName(const QString& oldName, QString& holder)
     QStringView base = withoutExtension(oldName);
     if (!rule.search.isEmpty()) {
         holder = searched(base.toString());
+        base = holder;
+    }
+    if (!rule.steps.empty()) {
+        holder = stepped(base.toString());
         base = holder;
     }
     // Counts past the base's length leave it empty; a negative start counts as 0.
@@ -203,4 +233,32 @@ bool NameMaker::prepareSubstitutions(const QStringList& subjects)
         userCodeFailure_);
     // Without answers the rows left are named one by one, and fail there as they would have.
     return answered || !userCodeFailure_;
+}
+
+bool NameMaker::stepsByPattern() const
+{
+    const NameSteps& steps = rules_.oldName.steps;
+    return rules_.oldName.include && std::any_of(steps.cbegin(), steps.cend(), [](const NameStep& step) {
+        const auto* find = std::get_if<FindStep>(&step);
+        return find && find->pattern;
+    });
+}
+
+bool NameMaker::prepareSteps(const QStringList& subjects)
+{
+    if (!stepsByPattern())
+        return true;
+    const NameSteps& steps = rules_.oldName.steps;
+    QStringList searchedBases;
+    searchedBases.reserve(subjects.size());
+    for (const QString& subject : subjects)
+        searchedBases.append(searched(subject));
+    lastFailure_.reset(); // the search's failures are the rows' own, reported as each is named
+    const ChainedNames chained = applySteps(*engine_.user_code, steps, searchedBases);
+    if (!takeChain(chained))
+        return false;
+    chained_.reserve(searchedBases.size());
+    for (qsizetype i = 0; i < searchedBases.size(); ++i)
+        chained_.insert(searchedBases[i], chained.names[i]);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/DuplicateCheckList.h"
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
+#include "engine/StepChain.h"
 #include "platform/Value.h"
 
 #include <QHash>
@@ -41,12 +42,20 @@ public:
     /// Asks for the pattern search of every subject at once, in blocks; the names made after
     /// take their answers from here. False when user code failed (see userCodeFailure()).
     bool prepareSubstitutions(const QStringList& subjects);
+    /// Whether a step of the old name's chain is a pattern search, which prepareSteps asks for.
+    bool stepsByPattern() const;
+    /// When a step of the chain is a pattern, applies the chain to every subject at once, after
+    /// the search (prepared before), in blocks; the names made after take their answers from
+    /// here. False when a step cannot apply (see stepError()) or user code failed.
+    bool prepareSteps(const QStringList& subjects);
 
     const CounterValues& counters() const { return counters_; }
     /// Why the last composeNewName kept a text unchanged at a script-backed step.
     const std::optional<NamingFailure>& lastFailure() const { return lastFailure_; }
     /// User code ran past its budget or could not run: the names are not to be used.
     const std::optional<QString>& userCodeFailure() const { return userCodeFailure_; }
+    /// A step of the chain could not apply to a name: the names are not to be used.
+    const std::optional<StepError>& stepError() const { return stepError_; }
 
     /// The old name without its extension (the text after the last dot).
     static QString nameWithoutExtension(const QString& oldName);
@@ -54,6 +63,8 @@ public:
 private:
     QStringView baseOfOldName(const QString& oldName, QString& holder);
     QString searched(const QString& base);
+    QString stepped(const QString& searchedBase);
+    bool takeChain(const ChainedNames& chained);
     QStringView newExtension(const QString& oldName);
     QStringView folderNameOf(const QString& location);
     QString scriptStep(const QString& before, const Value& result);
@@ -74,4 +85,6 @@ private:
     QHash<QString, Value> substitutions_; ///< the pattern search's answer by subject
     std::optional<NamingFailure> lastFailure_;
     std::optional<QString> userCodeFailure_;
+    QHash<QString, ChainedName> chained_; ///< the chain's outcome by searched base
+    std::optional<StepError> stepError_;
 };
