@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -40,11 +41,6 @@ const char* const columnTitles[] = {
 qint32 numberIn(const QLineEdit* field)
 {
     return field->text().toInt();
-}
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("StepListEditor", text);
 }
 
 template <typename Widget>

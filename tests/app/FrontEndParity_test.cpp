@@ -583,7 +583,7 @@ INSTANTIATE_TEST_SUITE_P(
                               OverwriteStep{1, u"_"_s}, FindStep{u"_"_s, u"-"_s}}},
                    {}, true},
         ParityCase{"pattern steps after the pattern search", &sortable, {},
-                   {.find = u"(\d+)"_s, .replace = u"<$1>"_s, .pattern = true,
+                   {.find = u"(\\d+)"_s, .replace = u"<$1>"_s, .pattern = true,
                     .steps = {FindStep{u"[AEIOU]"_s, u"*"_s, true, false}, InsertStep{-1, u"~"_s}}}},
         ParityCase{"literal finds ignoring case, positions from the end", &lettered, {},
                    {.steps = {FindStep{u"E"_s, u"#"_s, false, false}, RemoveStep{-1, 1}, InsertStep{-2, u"+"_s}}},
