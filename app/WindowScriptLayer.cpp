@@ -195,10 +195,22 @@ void WindowScriptLayer::connectRuleRefreshes()
 
 namespace {
 
+// The sample as the rules' own search leaves it, where the steps start: a pattern confined, as
+// the engine runs it; a failing pattern leaves the sample as it was, as in a batch.
+QString searchedSample(const VOKApplication& engine, const OldNameRule& rule, const QString& sample)
+{
+    if (rule.search.isEmpty())
+        return sample;
+    if (rule.searchKind == SearchKind::Literal)
+        return QString(sample).replace(rule.search, rule.replace);
+    return engine.snrGrep(sample, rule.search, rule.replace, rule.considerCase).text().value_or(sample);
+}
+
 // What the steps make of a sample name, run as a batch's steps are: patterns confined.
 QString stepsPreview(const VOKApplication& engine, const NameSteps& steps, const QString& sample)
 {
-    const ChainedNames chained = applySteps(*engine.user_code, steps, {sample});
+    const QString searched = searchedSample(engine, engine.rulesFromControls().oldName, sample);
+    const ChainedNames chained = applySteps(*engine.user_code, steps, {searched});
     if (chained.error)
         return stepErrorText(*chained.error, steps);
     if (chained.batchFailure)

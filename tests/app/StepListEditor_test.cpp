@@ -69,6 +69,12 @@ TEST_F(StepListEditorTest, StepsEditedInPlaceShowWhatEachDoesAndNameTheRows)
 
     ASSERT_TRUE(awaitJob(layer->updateNames()));
     EXPECT_EQ(newNames(), QStringList{u"holis.jpg"_s});
+
+    // The steps start from the name as the rules' own search leaves it.
+    QTest::keyClicks(ui().search_1, u"ho"_s);
+    QTest::keyClicks(ui().replace_1, u"Ha"_s);
+    EXPECT_EQ(previews(), QStringList{u"Halis"_s});
+    EXPECT_EQ(ui().preview_name->text(), u"Halis.jpg"_s);
 }
 
 TEST_F(StepListEditorTest, APatternStepAndAStepThatCannotApplyShowInTheirPreviews)
