@@ -60,6 +60,8 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
     NamedRows named = nameRows(engine, rules, std::move(rows), givenDate, sink);
     table.stopped = named.stopped;
     table.userCodeFailure = std::move(named.userCodeFailure);
+    if (named.stepError)
+        table.userCodeFailure = stepErrorText(*named.stepError, rules.oldName.steps);
     if (table.stopped || table.userCodeFailure)
         return table;
     const BatchPlan plan = planBatch(batchRowsOf(named.rows));

@@ -4,9 +4,12 @@
 #include "app/ItemTableModel.h"
 #include "app/MainWindow.h"
 #include "app/PlaceholderMenu.h"
+#include "app/StepListEditor.h"
 #include "app/WindowOutlets.h"
 #include "app/WindowPreferences.h"
 #include "app/WindowWorker.h"
+#include "engine/NameMaker.h"
+#include "engine/StepChain.h"
 #include "engine/VOKApplication.h"
 #include "items/DraggableDataSource.h"
 #include "items/Listing.h"
@@ -109,6 +112,7 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     setUpTable();
     connectWindow();
     connectRuleRefreshes();
+    setUpStepList();
     prefixMenu_ = placeholderMenu(ui.prefix_insert, engine, outlets_->prefix);
     suffixMenu_ = placeholderMenu(ui.suffix_insert, engine, outlets_->suffix);
     ui.update->setEnabled(false);
@@ -165,7 +169,10 @@ void WindowScriptLayer::connectWindow()
     connect(ui.action_quit, &QAction::triggered, &window_, &QWidget::close);
     connect(&window_, &MainWindow::stopRequested, this, &WindowScriptLayer::stop);
     connect(&worker_->progress(), &WorkerProgress::reported, this, &WindowScriptLayer::showProgress);
-    connect(&window_, &MainWindow::closing, this, [this] { WindowPreferences::save(window_); });
+    connect(&window_, &MainWindow::closing, this, [this] {
+        StepListEditor::saveSteps(stepList_->steps());
+        WindowPreferences::save(window_);
+    });
     connect(ui.use_exif_date, &QCheckBox::toggled, this, [this](bool on) { engine_.setUseEXIFDate(on); });
     connect(ui.display_realtime_preview, &QCheckBox::toggled, this, [this](bool on) {
         engine_.setDisplayRealtimePreview(on);
@@ -197,6 +204,50 @@ void WindowScriptLayer::connectRuleRefreshes()
     }
 }
 
+// ---- The steps on the old name ----
+
+namespace {
+
+// The sample as the rules' own search leaves it, where the steps start: a pattern confined, as
+// the engine runs it; a failing pattern leaves the sample as it was, as in a batch.
+QString searchedSample(const VOKApplication& engine, const OldNameRule& rule, const QString& sample)
+{
+    if (rule.search.isEmpty())
+        return sample;
+    if (rule.searchKind == SearchKind::Literal)
+        return QString(sample).replace(rule.search, rule.replace);
+    return engine.snrGrep(sample, rule.search, rule.replace, rule.considerCase).text().value_or(sample);
+}
+
+// What the steps make of a sample name, run as a batch's steps are: patterns confined.
+QString stepsPreview(const VOKApplication& engine, const NameSteps& steps, const QString& sample)
+{
+    const QString searched = searchedSample(engine, engine.rulesFromControls().oldName, sample);
+    const ChainedNames chained = applySteps(*engine.user_code, steps, {searched});
+    if (chained.error)
+        return stepErrorText(*chained.error, steps);
+    if (chained.batchFailure)
+        return *chained.batchFailure;
+    const ChainedName& name = chained.names.front();
+    return name.failure ? name.failure->message : name.text;
+}
+
+} // namespace
+
+void WindowScriptLayer::setUpStepList()
+{
+    stepList_ = new StepListEditor(window_.ui().name_steps_box);
+    window_.ui().name_steps_column->addWidget(stepList_);
+    // The list goes into the rules the engine gives, so the preview and Update name by it.
+    connect(stepList_, &StepListEditor::stepsChanged, this, [this] {
+        engine_.name_steps = stepList_->steps();
+        refreshPreview();
+    });
+    stepList_->setSteps(StepListEditor::savedSteps());
+}
+
+// ----
+
 void WindowScriptLayer::refreshPreview()
 {
     NotificationCenter::defaultCenter().postNotification({controlTextDidChangeNotification, &outlets_->prefix});
@@ -205,6 +256,9 @@ void WindowScriptLayer::refreshPreview()
 void WindowScriptLayer::showSample()
 {
     const QString sample = engine_.sample_name;
+    stepList_->setSample(NameMaker::nameWithoutExtension(sample), [&engine = engine_](const NameSteps& steps, const QString& base) {
+        return stepsPreview(engine, steps, base);
+    });
     window_.ui().sample_label->setText(sample.isEmpty() ? QString() : tr("from “%1”").arg(sample));
 }
 

@@ -16,6 +16,7 @@ class BusyScope;
 class ItemTableModel;
 class MainWindow;
 class QMenu;
+class StepListEditor;
 class VOKApplication;
 class WindowWorker;
 struct WindowOutlets;
@@ -61,6 +62,8 @@ public:
     void stop();
     /// Recomputes the preview from the current rules, as an edit of the prefix does.
     void refreshPreview();
+    /// The list of steps on the old name under the rules.
+    StepListEditor& stepList() { return *stepList_; }
 
 Q_SIGNALS:
     /// The job a call started has ended and its outcome is shown. `done` is false when it was
@@ -71,6 +74,7 @@ Q_SIGNALS:
 private:
     void connectWindow();
     void connectRuleRefreshes();
+    void setUpStepList();
     void setUpTable();
     void chooseFolderWithDialog();
     void addFilesWithDialog();
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<QMenu> suffixMenu_;
     std::unique_ptr<WindowWorker> worker_;
     std::unique_ptr<BusyScope> busy_;
+    StepListEditor* stepList_ = nullptr; ///< owned by its box in the window
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -111,14 +111,6 @@ Apply flag(bool CliOptions::*member, bool value = true)
     };
 }
 
-Apply text(QString CliOptions::*member)
-{
-    return [member](CliOptions& o, const QString& v) {
-        o.*member = v;
-        return std::optional<QString>();
-    };
-}
-
 Apply integer(const char* option, qint32 CliOptions::*member)
 {
     return [option, member](CliOptions& o, const QString& v) { return readInteger(QString::fromLatin1(option), v, &(o.*member)); };
@@ -175,6 +167,60 @@ Apply appendTo(QStringList CliOptions::*member)
     };
 }
 
+// ---- The steps on the old name ----
+
+// "POS:REST": a whole number, negative from the end, a colon and the rest (which may hold colons).
+std::optional<QString> readPosition(const QString& option, const QString& value, const char* form,
+                                    qint32& position, QString& rest)
+{
+    const qsizetype colon = value.indexOf(u':');
+    bool ok = false;
+    if (colon > 0)
+        position = value.left(colon).toInt(&ok);
+    if (!ok)
+        return QStringLiteral("%1 needs %2 (POS a whole number, negative from the end), not \"%3\"")
+            .arg(option, QLatin1StringView(form), value);
+    rest = value.mid(colon + 1);
+    return std::nullopt;
+}
+
+Apply positionedText(const char* option, std::variant<InsertStep, OverwriteStep> kind)
+{
+    return [option, kind](CliOptions& o, const QString& v) -> std::optional<QString> {
+        qint32 position = 0;
+        QString text;
+        if (auto error = readPosition(QString::fromLatin1(option), v, "POS:TEXT", position, text))
+            return error;
+        o.steps.append(std::visit([&](auto step) -> StepOption { return decltype(step){position, text}; }, kind));
+        return std::nullopt;
+    };
+}
+
+std::optional<QString> readRemove(CliOptions& o, const QString& v)
+{
+    qint32 position = 0;
+    QString countText;
+    if (auto error = readPosition(QStringLiteral("--remove"), v, "POS:COUNT", position, countText))
+        return error;
+    bool ok = false;
+    const qint32 count = countText.toInt(&ok);
+    if (!ok || count < 0)
+        return QStringLiteral("--remove needs POS:COUNT with a COUNT of 0 or more, not \"%1\"").arg(v);
+    o.steps.append(RemoveStep{position, count});
+    return std::nullopt;
+}
+
+std::optional<QString> readReplace(CliOptions& o, const QString& v)
+{
+    auto* find = o.steps.isEmpty() ? nullptr : std::get_if<FindOption>(&o.steps.last());
+    if (!find || find->replace)
+        return QStringLiteral("--replace needs --find right before it (one --replace to each --find)");
+    find->replace = v;
+    return std::nullopt;
+}
+
+// ----
+
 const QList<OptionRow>& optionTable()
 {
     static const QList<OptionRow> table = {
@@ -190,8 +236,14 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--suffix-date")}, Arity::Required, dateChoice("--suffix-date", &CliOptions::suffix)},
         {{QStringLiteral("--date")}, Arity::Required, [](CliOptions& o, const QString& v) { return readDate(v, &o.date); }},
         {{QStringLiteral("--no-original")}, Arity::None, flag(&CliOptions::includeOriginal, false)},
-        {{QStringLiteral("--find")}, Arity::Required, text(&CliOptions::find)},
-        {{QStringLiteral("--replace")}, Arity::Required, text(&CliOptions::replace)},
+        // ---- The steps on the old name ----
+        {{QStringLiteral("--find")}, Arity::Required, [](CliOptions& o, const QString& v) { o.steps.append(FindOption{v, std::nullopt}); return std::optional<QString>(); }},
+        {{QStringLiteral("--replace")}, Arity::Required, readReplace},
+        {{QStringLiteral("--ignore-case")}, Arity::None, flag(&CliOptions::ignoreCase)},
+        {{QStringLiteral("--insert")}, Arity::Required, positionedText("--insert", InsertStep{})},
+        {{QStringLiteral("--remove")}, Arity::Required, readRemove},
+        {{QStringLiteral("--overwrite")}, Arity::Required, positionedText("--overwrite", OverwriteStep{})},
+        // ----
         {{QStringLiteral("--regex")}, Arity::None, flag(&CliOptions::regex)},
         {{QStringLiteral("--match-case")}, Arity::None, flag(&CliOptions::matchCase)},
         {{QStringLiteral("--trim-start")}, Arity::Required, integer("--trim-start", &CliOptions::trimStart)},
@@ -275,6 +327,8 @@ struct OptionPairing {
 
 constexpr OptionPairing optionPairings[] = {
     {u"--replace", Relation::Needs, u"--find"},
+    {u"--ignore-case", Relation::Needs, u"--find"},
+    {u"--ignore-case", Relation::Excludes, u"--regex"},
     {u"--apply", Relation::Excludes, u"--undo"},
 };
 
@@ -359,9 +413,20 @@ Name rules (new name = prefix + old name + suffix + extension):
   --date 'YYYY-MM-DD HH:MM:SS +HHMM'      the given date (now); a day alone, 'YYYY-MM-DD', is its
                            first moment (midnight) in the local time zone
   --no-original            leave the old name out
-  --find TEXT, --replace TEXT             search and replace in the old name (--replace needs --find)
-  --regex                  TEXT is a Perl pattern ($1 in the replacement); case ignored unless
-  --match-case             ... this is given (it makes the name filters below consider case too)
+  --find TEXT --replace TEXT              search and replace in the old name; pairs may repeat
+                           (--replace goes right after its --find; without it: replaced by nothing)
+  --regex                  every --find is a Perl pattern ($1 in the replacement); case ignored
+  --match-case             ... unless this is given (it makes the name filters below consider case
+                           too)
+  --ignore-case            a literal --find ignores case (not with --regex)
+  --insert POS:TEXT        put TEXT before character POS of the old name (0 the first; a negative
+                           POS counts from the end, -1 the last; the name's length: at its end)
+  --remove POS:COUNT       take COUNT characters out from POS on (up to the end)
+  --overwrite POS:TEXT     write TEXT over the characters from POS on (lengthening past the end)
+                           --find pairs, --insert, --remove and --overwrite apply in the order
+                           given, before trimming, case and accents. A character is a UTF-16 unit,
+                           as --trim-start counts them. A POS past a name stops the batch before
+                           anything is renamed (exit status 2).
   --trim-start N, --trim-end N            cut N characters from the start or end of the old name
   --case upper|lower|title|sentence       change the case of the old name
   --strip-diacritics       take accents off letters (é -> e)

@@ -1,6 +1,7 @@
 // CommandLine: the options of nominex-cli, read from the program's arguments.
 #pragma once
 
+#include "engine/NameSteps.h"
 #include "items/RowOrder.h"
 #include "platform/Date.h"
 
@@ -23,6 +24,16 @@ struct NamePart {
     DateChoice date = DateChoice::Given;
 };
 
+/// A --find and the --replace that follows it (none: replaced by nothing). Whether it is a
+/// pattern and whether case counts, --regex, --match-case and --ignore-case say for every find.
+struct FindOption {
+    QString find;
+    std::optional<QString> replace;
+};
+
+/// A step on the old name as the command line gives it.
+using StepOption = std::variant<FindOption, InsertStep, RemoveStep, OverwriteStep>;
+
 /// Everything the command line asked for.
 struct CliOptions {
     QStringList paths;
@@ -31,8 +42,10 @@ struct CliOptions {
     NamePart suffix;
     std::optional<Date> date; ///< the given date; nothing: now
     bool includeOriginal = true;
-    QString find;
-    QString replace;
+    // ---- The steps on the old name ----
+    QList<StepOption> steps; ///< every --find, --insert, --remove and --overwrite, in the order given
+    bool ignoreCase = false; ///< a literal find ignores case
+    // ----
     bool regex = false;
     bool matchCase = false;
     qint32 trimStart = 0;

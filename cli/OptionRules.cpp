@@ -3,6 +3,8 @@
 #include "cli/AsciiPlaceholders.h"
 #include "engine/VOKApplication.h"
 
+#include <type_traits>
+
 namespace {
 
 AffixRule affixOf(const NamePart& part, const VOKApplication& engine)
@@ -35,6 +37,45 @@ bool needsFileStatus(const CliOptions& options)
         || options.exifDate || options.json;
 }
 
+// ---- The steps on the old name ----
+
+FindStep findStepOf(const FindOption& find, const CliOptions& options)
+{
+    return {find.find, find.replace.value_or(QString()), options.regex,
+            options.regex ? options.matchCase : !options.ignoreCase};
+}
+
+// Whether the rules' own search can do a find: a pattern, or a literal that considers case.
+bool fitsTheRulesSearch(const FindStep& find)
+{
+    return find.pattern || find.considerCase;
+}
+
+// The steps in the order given. The first goes to the rules' own search when it is a find that
+// search can do, so that one --find --replace alone is the rules' own search and replace; the
+// others make the chain, which runs right after that search.
+void putSteps(const CliOptions& options, OldNameRule& old)
+{
+    for (const StepOption& option : options.steps) {
+        const bool first = &option == &options.steps.front();
+        NameStep step = std::visit([&](const auto& s) -> NameStep {
+            if constexpr (std::is_same_v<std::decay_t<decltype(s)>, FindOption>)
+                return findStepOf(s, options);
+            else
+                return s;
+        }, option);
+        const auto* find = std::get_if<FindStep>(&step);
+        if (find && first && fitsTheRulesSearch(*find)) {
+            old.search = find->find;
+            old.replace = find->replace;
+            continue;
+        }
+        old.steps.push_back(std::move(step));
+    }
+}
+
+// ----
+
 } // namespace
 
 RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engine)
@@ -44,8 +85,7 @@ RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engin
     rules.suffix = affixOf(options.suffix, engine);
     OldNameRule& old = rules.oldName;
     old.include = options.includeOriginal;
-    old.search = options.find;
-    old.replace = options.replace;
+    putSteps(options, old);
     old.searchKind = options.regex ? SearchKind::Pattern : SearchKind::Literal;
     old.considerCase = options.matchCase;
     old.trimStart = options.trimStart;

@@ -111,6 +111,9 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     NamedRows named = job.nameRows(std::move(listed.rows).value_or(ItemRecords()));
     if (named.userCodeFailure)
         return usageError(QStringLiteral("%1; nothing was renamed").arg(*named.userCodeFailure));
+    if (named.stepError)
+        return usageError(QStringLiteral("%1; nothing was renamed")
+                              .arg(stepErrorText(*named.stepError, job.rules().oldName.steps)));
     for (const QString& warning : RenameJob::namingWarnings(named))
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(warning));
 

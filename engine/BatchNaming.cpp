@@ -51,5 +51,8 @@ ItemRecords VOKApplication::makeReplacementNames(const ReplacementNamesArgs& arg
     _suffix_start_num = named.nextCounters.suffix;
     naming_failures = std::move(named.failures);
     user_code_failure = std::move(named.userCodeFailure);
+    // A step of the chain that cannot apply stops the batch as failed user code does.
+    if (named.stepError)
+        user_code_failure = stepErrorText(*named.stepError, rules.oldName.steps);
     return std::move(named.rows);
 }

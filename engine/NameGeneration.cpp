@@ -13,5 +13,8 @@ QString VOKApplication::generateNewName(const NewNameArgs& args)
     last_naming_failure = maker.lastFailure();
     if (maker.userCodeFailure())
         user_code_failure = maker.userCodeFailure();
+    // The preview shows why a step of the chain makes no name, as it shows failed user code.
+    if (maker.stepError())
+        user_code_failure = stepErrorText(*maker.stepError(), rules.oldName.steps);
     return args.uniquenessCheck ? maker.uniqueName(args.location, name, args.oldName) : name;
 }

@@ -6,6 +6,8 @@
 #include "platform/PathNames.h"
 #include "support/VOK_NSStringAdditions.h"
 
+#include <algorithm>
+
 namespace {
 
 QString replaceAll(const QString& text, const QString& search, const QString& replacement)
@@ -73,6 +75,11 @@ QString NameMaker::scriptStep(const QString& before, const Value& result)
     return before;
 }
 
+QString NameMaker::nameWithoutExtension(const QString& oldName)
+{
+    return withoutExtension(oldName).toString();
+}
+
 QString NameMaker::searched(QStringView base)
 {
     const OldNameRule& rule = rules_.oldName;
@@ -92,14 +99,47 @@ QString NameMaker::searched(QStringView base)
     return scriptStep(subject, substitute(*engine_.user_code, patternRuleOf(rule), subject, userCodeFailure_));
 }
 
+// Keeps what the chain failed by; true when it gave names.
+bool NameMaker::takeChain(const ChainedNames& chained)
+{
+    if (chained.error)
+        stepError_ = chained.error;
+    if (chained.batchFailure)
+        userCodeFailure_ = chained.batchFailure;
+    return !chained.error && !chained.batchFailure;
+}
+
+QString NameMaker::stepped(QStringView searchedBase)
+{
+    const ChainedNames chained = applySteps(*engine_.user_code, rules_.oldName.steps, {searchedBase.toString()});
+    if (!takeChain(chained))
+        return searchedBase.toString();
+    const ChainedName& name = chained.names.front();
+    if (name.failure && !lastFailure_)
+        lastFailure_ = name.failure;
+    return name.text;
+}
+
 QStringView NameMaker::baseOfOldName(const QString& oldName, QString& holder)
 {
     const OldNameRule& rule = rules_.oldName;
     // A view of the old name for as long as no step needs a text of its own.
     QStringView base = withoutExtension(oldName);
-    if (!rule.search.isEmpty()) {
-        holder = searched(base);
+    if (nextChained_ < chainedRows_.size()) {
+        // The search and the chain were made for every row before: this row takes its outcome.
+        ChainedName& chained = chainedRows_[nextChained_++];
+        lastFailure_ = chained.failure;
+        holder = std::move(chained.text);
         base = holder;
+    } else {
+        if (!rule.search.isEmpty()) {
+            holder = searched(base);
+            base = holder;
+        }
+        if (!rule.steps.empty()) {
+            holder = stepped(base);
+            base = holder;
+        }
     }
     // Counts past the base's length leave it empty; a negative start counts as 0.
     if (rule.trimStart > 0)
@@ -207,4 +247,39 @@ bool NameMaker::prepareSubstitutions(const ItemRecords& rows)
         [&](qsizetype, TextAnswers&& answers) { answers_.append(std::move(answers)); }, userCodeFailure_);
     // Without answers the rows left are named one by one, and fail there as they would have.
     return answered || !userCodeFailure_;
+}
+
+bool NameMaker::stepsByPattern() const
+{
+    const NameSteps& steps = rules_.oldName.steps;
+    return rules_.oldName.include && std::any_of(steps.cbegin(), steps.cend(), [](const NameStep& step) {
+        const auto* find = std::get_if<FindStep>(&step);
+        return find && find->pattern;
+    });
+}
+
+bool NameMaker::prepareSteps(const ItemRecords& rows)
+{
+    if (!stepsByPattern())
+        return true;
+    // Each row's search comes first, taking the answers prepared for it; a failure of the search
+    // stays the row's own, ahead of any the chain adds.
+    QStringList searchedBases;
+    std::vector<std::optional<NamingFailure>> searchFailures;
+    for (const ItemRecord& row : rows) {
+        if (!row.include)
+            continue;
+        lastFailure_.reset();
+        searchedBases.append(searched(withoutExtension(row.original)));
+        searchFailures.push_back(lastFailure_);
+    }
+    lastFailure_.reset();
+    ChainedNames chained = applySteps(*engine_.user_code, rules_.oldName.steps, searchedBases);
+    if (!takeChain(chained))
+        return false;
+    chainedRows_ = std::move(chained.names);
+    for (qsizetype i = 0; i < chainedRows_.size(); ++i)
+        if (searchFailures[size_t(i)])
+            chainedRows_[i].failure = searchFailures[size_t(i)];
+    return true;
 }

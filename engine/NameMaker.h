@@ -6,6 +6,7 @@
 #include "engine/DuplicateCheckList.h"
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
+#include "engine/StepChain.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Value.h"
 
@@ -40,18 +41,32 @@ public:
     /// past the answers are searched one by one. False when user code failed (see
     /// userCodeFailure()).
     bool prepareSubstitutions(const ItemRecords& rows);
+    /// Whether a step of the old name's chain is a pattern search, which prepareSteps asks for.
+    bool stepsByPattern() const;
+    /// When a step of the chain is a pattern, applies the chain to the old names of all included
+    /// rows of `rows` at once, after the search (prepared before), in blocks; the names made after
+    /// take the outcomes by row, in order, as they take the search's answers. False when a step
+    /// cannot apply (see stepError()) or user code failed.
+    bool prepareSteps(const ItemRecords& rows);
+
+    /// The old name without its extension (the text after the last dot).
+    static QString nameWithoutExtension(const QString& oldName);
 
     const CounterValues& counters() const { return counters_; }
     /// Why the last composeNewName kept a text unchanged at a script-backed step.
     const std::optional<NamingFailure>& lastFailure() const { return lastFailure_; }
     /// User code ran past its budget or could not run: the names are not to be used.
     const std::optional<QString>& userCodeFailure() const { return userCodeFailure_; }
+    /// A step of the chain could not apply to a name: the names are not to be used.
+    const std::optional<StepError>& stepError() const { return stepError_; }
 
 private:
     /// Whether the old names go through a pattern search.
     bool searchesByPattern() const;
     QStringView baseOfOldName(const QString& oldName, QString& holder);
     QString searched(QStringView base);
+    QString stepped(QStringView searchedBase);
+    bool takeChain(const ChainedNames& chained);
     QStringView newExtension(const QString& oldName);
     QStringView folderNameOf(const QString& location);
     QString scriptStep(const QString& before, const Value& result);
@@ -73,4 +88,7 @@ private:
     qsizetype nextAnswer_ = 0; ///< ... and the one the next name takes
     std::optional<NamingFailure> lastFailure_;
     std::optional<QString> userCodeFailure_;
+    QList<ChainedName> chainedRows_; ///< the search and the chain's outcome, one per included row ...
+    qsizetype nextChained_ = 0;      ///< ... and the one the next name takes
+    std::optional<StepError> stepError_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/NameMaker.h"
 #include "engine/PatternSearch.h"
+#include "engine/StepChain.h"
 #include "engine/VOKApplication.h"
 
 #include <algorithm>
@@ -57,22 +58,23 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
     handedOut.clear();
     NameMaker maker(engine, rules, counters, handedOut);
     NamedRows named;
-    const auto stopWith = [&](std::optional<QString> failure, bool stopped) {
+    const auto stopWith = [&](bool stopped) {
         named.rows.clear();
         named.nextCounters = maker.counters();
-        named.userCodeFailure = std::move(failure);
+        named.userCodeFailure = maker.userCodeFailure();
+        named.stepError = maker.stepError();
         named.stopped = stopped;
         return std::move(named);
     };
-    if (!maker.prepareSubstitutions(rows))
-        return stopWith(maker.userCodeFailure(), false);
+    if (!maker.prepareSubstitutions(rows) || !maker.prepareSteps(rows))
+        return stopWith(false);
 
     // Counters get as many leading digits as the number of all rows has.
     const auto rowCount = qint32(std::min<qsizetype>(rows.size(), std::numeric_limits<qint32>::max()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         sink.progress({WorkStage::Naming, i + 1, rows.size(), {}});
         if (sink.shouldStop())
-            return stopWith(std::nullopt, true);
+            return stopWith(true);
         ItemRecord& row = rows[i];
         if (!row.include) {
             if (rules.skippedRowsAdvanceCounters)
@@ -86,9 +88,10 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
                                            dateOf(rules.suffix.date, givenDate, row));
         if (maker.lastFailure())
             named.failures.insert(i, *maker.lastFailure());
-        // User code past its budget stops the whole batch: its names are not to be used.
-        if (maker.userCodeFailure())
-            return stopWith(maker.userCodeFailure(), false);
+        // User code past its budget, or a step that cannot apply, stops the whole batch: its
+        // names are not to be used.
+        if (maker.userCodeFailure() || maker.stepError())
+            return stopWith(false);
     }
     numberRepeatsApart(rows, maker, handedOut);
     named.rows = std::move(rows);
@@ -99,7 +102,10 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
 std::optional<QString> checkUserCode(const VOKApplication& engine, const RenameRules& rules)
 {
     const OldNameRule& rule = rules.oldName;
-    if (rule.searchKind != SearchKind::Pattern || rule.search.isEmpty())
-        return std::nullopt;
-    return checkPatternRule(*engine.user_code, {rule.search, rule.replace, rule.considerCase});
+    if (rule.searchKind == SearchKind::Pattern && !rule.search.isEmpty())
+        if (auto broken = checkPatternRule(*engine.user_code, {rule.search, rule.replace, rule.considerCase}))
+            return broken;
+    if (const auto error = checkSteps(*engine.user_code, rule.steps))
+        return stepErrorText(*error, rule.steps);
+    return std::nullopt;
 }

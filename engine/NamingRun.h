@@ -36,6 +36,8 @@ struct NamedRows {
     QMap<qsizetype, NamingFailure> failures; ///< rows whose script step failed; its text was kept
     /// User code ran past its budget or could not run: the batch is not to be applied.
     std::optional<QString> userCodeFailure;
+    /// A step of the old name's chain could not apply to a row: the batch is not to be applied.
+    std::optional<StepError> stepError;
     bool stopped = false;       ///< the sink asked to stop before every row was named
     CounterValues nextCounters; ///< the counters as the run left them
 };
@@ -60,5 +62,6 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
 std::optional<Date> dateOf(DateSource source, std::optional<Date> given, const ItemRecord& row);
 
 /// Why the pattern search of `rules` cannot run: its pattern or replacement does not compile,
-/// or its runner fails; nothing when it compiles or there is none.
+/// or its runner fails, or a step of the chain can apply to no name (a negative count, a
+/// pattern that does not compile); nothing when all may run.
 std::optional<QString> checkUserCode(const VOKApplication& engine, const RenameRules& rules);

@@ -2,9 +2,11 @@
 
 #include "platform/Exception.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -168,6 +170,79 @@ private:
     }
 };
 
+// ---- The chain of name steps in the JSON form ----
+
+// The kinds of step, by the word a rule file gives each.
+const std::array<std::pair<const char16_t*, NameStep>, 4> stepKinds = {{
+    {u"find", FindStep{}},
+    {u"insert", InsertStep{}},
+    {u"remove", RemoveStep{}},
+    {u"overwrite", OverwriteStep{}},
+}};
+
+QJsonObject stepJson(const NameStep& step)
+{
+    QJsonObject object{{u"kind"_s, QString::fromUtf16(stepKinds[step.index()].first)}};
+    if (const auto* find = std::get_if<FindStep>(&step)) {
+        object.insert(u"find"_s, find->find);
+        object.insert(u"replace"_s, find->replace);
+        object.insert(u"pattern"_s, find->pattern);
+        object.insert(u"consider_case"_s, find->considerCase);
+    }
+    std::visit([&](const auto& s) {
+        if constexpr (requires { s.position; })
+            object.insert(u"position"_s, s.position);
+        if constexpr (requires { s.text; })
+            object.insert(u"text"_s, s.text);
+        if constexpr (requires { s.count; })
+            object.insert(u"count"_s, s.count);
+    }, step);
+    return object;
+}
+
+QJsonArray stepsJson(const NameSteps& steps)
+{
+    QJsonArray array;
+    for (const NameStep& step : steps)
+        array.append(stepJson(step));
+    return array;
+}
+
+// The steps of a rule file: a list of objects, each with its kind and that kind's values.
+std::optional<QString> readSteps(const QJsonObject& parent, NameSteps& steps, JsonReader& reader)
+{
+    const QJsonValue value = parent.value(QLatin1StringView("steps"));
+    if (value.isUndefined())
+        return std::nullopt;
+    if (!value.isArray())
+        return QStringLiteral("\"steps\" must be a list of steps");
+    for (const QJsonValue& item : value.toArray()) {
+        const QJsonObject object = item.toObject();
+        const QString kind = object.value(QLatin1StringView("kind")).toString();
+        const auto found = std::find_if(stepKinds.cbegin(), stepKinds.cend(),
+                                        [&](const auto& entry) { return kind == QStringView(entry.first); });
+        if (!item.isObject() || found == stepKinds.cend())
+            return QStringLiteral("each of \"steps\" must be an object whose \"kind\" is find, insert, remove or overwrite");
+        NameStep step = found->second;
+        if (auto* find = std::get_if<FindStep>(&step)) {
+            reader.read(object, "find", find->find);
+            reader.read(object, "replace", find->replace);
+            reader.read(object, "pattern", find->pattern);
+            reader.read(object, "consider_case", find->considerCase);
+        }
+        std::visit([&](auto& s) {
+            if constexpr (requires { s.position; })
+                reader.read(object, "position", s.position);
+            if constexpr (requires { s.text; })
+                reader.read(object, "text", s.text);
+            if constexpr (requires { s.count; })
+                reader.read(object, "count", s.count);
+        }, step);
+        steps.push_back(std::move(step));
+    }
+    return std::nullopt;
+}
+
 qsizetype lineOfOffset(const QByteArray& text, qsizetype offset)
 {
     return text.left(offset).count('\n') + 1;
@@ -242,7 +317,8 @@ QByteArray RenameRules::toJson() const
                           {u"trim_start"_s, oldName.trimStart},
                           {u"trim_end"_s, oldName.trimEnd},
                           {u"case"_s, caseJson(oldName.caseChange)},
-                          {u"strip_diacriticals"_s, oldName.stripDiacriticals}};
+                          {u"strip_diacriticals"_s, oldName.stripDiacriticals},
+                          {u"steps"_s, stepsJson(oldName.steps)}};
     const QJsonObject ext{{u"replacement"_s, extension.replacement ? QJsonValue(*extension.replacement) : QJsonValue()},
                           {u"case"_s, caseJson(extension.caseChange)}};
     const QJsonObject rules{{u"prefix"_s, affixJson(prefix)},
@@ -278,6 +354,8 @@ std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
     reader.read(old, "trim_end", rules.oldName.trimEnd);
     reader.readCase(old, "case", rules.oldName.caseChange);
     reader.read(old, "strip_diacriticals", rules.oldName.stripDiacriticals);
+    if (auto problem = readSteps(old, rules.oldName.steps, reader))
+        return *problem;
     const QJsonObject ext = reader.object(root, "extension");
     if (const QJsonValue replacement = ext.value(QLatin1StringView("replacement")); replacement.isString())
         rules.extension.replacement = replacement.toString();

@@ -1,6 +1,7 @@
 // RenameRules: everything a batch's new names depend on, as one typed value.
 #pragma once
 
+#include "engine/NameSteps.h"
 #include "platform/Value.h"
 
 #include <QString>
@@ -44,6 +45,7 @@ struct OldNameRule {
     qint32 trimEnd = 0;          ///< cut from the end; negative: keep that many at the end
     std::optional<CaseChange> caseChange;
     bool stripDiacriticals = false;
+    NameSteps steps;             ///< applied in order right after the search, before the trimming
     friend bool operator==(const OldNameRule&, const OldNameRule&) = default;
 };
 

@@ -384,6 +384,9 @@ public:
     std::optional<QString> _ext_case_transformation;
     qint32 _prefix_date_to_use = 0;
     qint32 _suffix_date_to_use = 0;
+    /// The chain of steps on the old name: no control of the settings list holds it, so the
+    /// window's step list sets it here, and the rules the engine gives carry it.
+    NameSteps name_steps;
 
     // ---- Scripts and reference values, prepared at creation ----
     // The two bundle scripts may be loaded on first use by a const call (ScriptLoading).

@@ -38,6 +38,12 @@ void nameSampleRows(const CliOptions& options)
     RenameJob job(fuzzEngine(), progress, options);
     const ItemRecords rows = sampleRows();
     const NamedRows named = job.nameRows(rows);
+    // A step on the old name that cannot apply to one of the rows (a position past its name)
+    // names none of them, and says which step.
+    if (named.stepError) {
+        fuzzCheck(named.rows.isEmpty(), "a step that cannot apply names no row");
+        return;
+    }
     fuzzCheck(named.rows.size() == rows.size(), "every row is named");
     RenameJob::namingWarnings(named);
 }

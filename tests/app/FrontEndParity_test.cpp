@@ -1,5 +1,6 @@
 // The window and nominex-cli on the same folders with the same rules: the same rows in the same
 // order, the same new names, the same refusals, and after a rename the same files on disk.
+#include "app/StepListEditor.h"
 #include "platform/FileNames.h"
 #include "tests/QtPrinters.h"
 #include "tests/app/FixtureFolder.h"
@@ -129,6 +130,7 @@ struct Rules {
     QString suffix{};
     ExtensionRule extension{};
     bool countSkipped = false;
+    NameSteps steps{}; ///< the chain on the old name; a row's finds share their kind and case
 };
 
 // A row the plan refuses, and why.
@@ -226,6 +228,24 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--ext-case"_s << word(*cased);
     if (rules.countSkipped)
         options << u"--count-skipped"_s;
+    // The steps, in order; --regex and --ignore-case say what every find of the command line is.
+    for (const NameStep& step : rules.steps) {
+        if (const auto* find = std::get_if<FindStep>(&step)) {
+            options << u"--find"_s << find->find << u"--replace"_s << find->replace;
+            if (find->pattern && !options.contains(u"--regex"_s))
+                options << u"--regex"_s;
+            if (find->pattern && find->considerCase && !options.contains(u"--match-case"_s))
+                options << u"--match-case"_s;
+            if (!find->pattern && !find->considerCase && !options.contains(u"--ignore-case"_s))
+                options << u"--ignore-case"_s;
+        }
+        if (const auto* insert = std::get_if<InsertStep>(&step))
+            options << u"--insert"_s << u"%1:%2"_s.arg(insert->position).arg(insert->text);
+        if (const auto* remove = std::get_if<RemoveStep>(&step))
+            options << u"--remove"_s << u"%1:%2"_s.arg(remove->position).arg(remove->count);
+        if (const auto* overwrite = std::get_if<OverwriteStep>(&step))
+            options << u"--overwrite"_s << u"%1:%2"_s.arg(overwrite->position).arg(overwrite->text);
+    }
     return options;
 }
 
@@ -413,6 +433,7 @@ protected:
                 Q_EMIT header->sectionClicked(sortColumns[int(*c.listing.sortBy)].column);
         }
         setRules(ui(), c.rules);
+        layer->stepList().setSteps(c.rules.steps);
         ASSERT_TRUE(windowRuns([&] { return layer->updateNames(); }));
     }
 
@@ -597,6 +618,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {.nameCase = LetterCase::Upper}, {}, true},
         ParityCase{"one level of subfolders", &nested, {.maxDepth = 1}, {.prefix = u"d_"_s}},
         ParityCase{"folders of one level, filtered by name", &nested,
-                   {.folderRows = true, .include = {u"*er"_s}, .maxDepth = 1}, {.prefix = u"d_"_s}}));
+                   {.folderRows = true, .include = {u"*er"_s}, .maxDepth = 1}, {.prefix = u"d_"_s}},
+
+        // A chain of steps on the old name.
+        ParityCase{"finds, an insert, a removal and an overwrite, before the case", &lettered, {},
+                   {.nameCase = LetterCase::Upper,
+                    .steps = {FindStep{u"e"_s, u"3"_s}, InsertStep{0, u"["_s}, RemoveStep{-2, 1},
+                              OverwriteStep{1, u"_"_s}, FindStep{u"_"_s, u"-"_s}}},
+                   {}, true},
+        ParityCase{"pattern steps after the pattern search", &sortable, {},
+                   {.find = u"(\\d+)"_s, .replace = u"<$1>"_s, .pattern = true,
+                    .steps = {FindStep{u"[AEIOU]"_s, u"*"_s, true, false}, InsertStep{-1, u"~"_s}}}},
+        ParityCase{"literal finds ignoring case, positions from the end", &lettered, {},
+                   {.steps = {FindStep{u"E"_s, u"#"_s, false, false}, RemoveStep{-1, 1}, InsertStep{-2, u"+"_s}}},
+                   {}, true}));
 
 } // namespace

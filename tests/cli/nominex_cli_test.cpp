@@ -806,3 +806,51 @@ TEST(Cli, RenamesAndUndoesOnAFileSystemWithoutNoReplace)
 }
 
 } // namespace
+
+// ---- The steps on the old name ----
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Naming,
+    testing::Values(
+        NamingCase{"find pairs in the order given", list({"abc.txt"}),
+                   list({"--find", "b", "--replace", "c", "--find", "c", "--replace", "d"}), list({"add.txt"})},
+        NamingCase{"a find without a replacement removes", list({"a-b-c.txt"}), list({"--find", "-", "--find", "c"}),
+                   list({"ab.txt"})},
+        NamingCase{"a literal find considers case", list({"aAa.txt"}), list({"--find", "a", "--replace", "o"}),
+                   list({"oAo.txt"})},
+        NamingCase{"a literal find ignoring case", list({"aAa.txt"}),
+                   list({"--find", "a", "--replace", "o", "--ignore-case"}), list({"ooo.txt"})},
+        NamingCase{"patterns in the order given", list({"img12.jpg"}),
+                   list({"--regex", "--find", "(\\d+)", "--replace", "<$1>", "--find", "IMG", "--replace", "pic"}),
+                   list({"pic<12>.jpg"})},
+        NamingCase{"insert, remove, overwrite", list({"holiday.jpg"}),
+                   list({"--insert", "0:2024 ", "--remove", "-3:3", "--overwrite", "0:1999"}), list({"1999 holi.jpg"})},
+        NamingCase{"an insert text with colons", list({"a.txt"}), list({"--insert=1:x:y"}), list({"ax:y.txt"})},
+        NamingCase{"steps mixed with finds keep their order", list({"abc.txt"}),
+                   list({"--insert", "0:b", "--find", "b", "--replace", "x", "--remove", "-1:1"}), list({"xax.txt"})},
+        NamingCase{"the steps come before trimming and case", list({"abc.txt"}),
+                   list({"--insert", "0:__", "--trim-start", "2", "--case", "upper", "--find", "c", "--replace", "z"}),
+                   list({"ABZ.txt"})},
+        NamingCase{"a position counted from the end on each name", list({"ab.txt", "abcd.txt"}),
+                   list({"--insert", "-1:-"}), list({"a-b.txt", "abc-d.txt"})}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Refusals,
+    testing::Values(
+        RefusalCase{"insert without a position", list({"--insert", "x", "--apply", "p"}), "--insert needs POS:TEXT"},
+        RefusalCase{"remove without a count", list({"--remove", "3", "--apply", "p"}), "--remove needs POS:COUNT"},
+        RefusalCase{"remove a negative count", list({"--remove", "0:-1", "--apply", "p"}), "a COUNT of 0 or more"},
+        RefusalCase{"overwrite at no number", list({"--overwrite", "x:y", "--apply", "p"}), "--overwrite needs POS:TEXT"},
+        RefusalCase{"a position past a name", list({"--insert", "0:xy", "--insert", "9:x", "--apply", "p"}),
+                    "the step --insert '9:x' cannot apply: its position lies past the name 'xya' (length 3); nothing was renamed"},
+        RefusalCase{"a pattern step that does not compile", list({"--regex", "--find", "a", "--find", "b(", "--apply", "p"}),
+                    "the step --find 'b(' --replace '': the search pattern \"b(\" does not compile"},
+        RefusalCase{"a second replacement", list({"--find", "a", "--replace", "b", "--replace", "c", "p"}),
+                    "--replace needs --find right before it"},
+        RefusalCase{"ignore case without a find", list({"--ignore-case", "--prefix", "x", "p"}), "--ignore-case needs --find"},
+        RefusalCase{"ignore case on a pattern", list({"--ignore-case", "--regex", "--find", "a", "p"}),
+                    "--ignore-case and --regex do not go together"}));
+
+} // namespace
