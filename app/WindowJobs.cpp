@@ -26,27 +26,35 @@ RowMark::Kind markKind(RowState state)
 }
 
 // The batch's report of a row as the table marks it; a row left out is not marked at all.
-RowMark markOf(const ItemRecord& record, const RowVerdict& verdict)
+RowMark markOf(const ItemRecord& record, const RowVerdicts& verdicts, qsizetype row)
 {
+    const RowVerdict& verdict = verdicts.rows[row];
     if (verdict.state == RowState::Unchanged && !record.include)
         return {RowMark::None, {}};
-    return {markKind(verdict.state), verdict.reason, verdict.reasonId};
+    return {markKind(verdict.state), verdicts.reason(row), verdict.reasonId};
 }
 
 QList<RowMark> planMarks(const ItemRecords& rows, const BatchPlan& plan,
                          const QMap<qsizetype, NamingFailure>& failures)
 {
-    const QList<RowVerdict> verdicts = previewVerdicts(plan);
+    const RowVerdicts verdicts = previewVerdicts(plan);
     QList<RowMark> marks;
     marks.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        marks.append(markOf(rows[i], verdicts[i]));
+        marks.append(markOf(rows[i], verdicts, i));
     for (auto failure = failures.cbegin(); failure != failures.cend(); ++failure)
         if (failure.key() < marks.size())
             marks[failure.key()].reason =
                 QCoreApplication::translate("WindowScriptLayer", "a script step failed (%1); its text was kept")
                     .arg(failure.value().message);
     return marks;
+}
+
+// The plan of the table's rows, read where they are: a window's rows may have waited, so each
+// item is looked up again.
+BatchPlan planOf(const ItemRecords& rows)
+{
+    return planBatch(rows.size(), [&rows](qsizetype row) { return batchRowOf(rows[row], ListedIdentities::Reread); });
 }
 
 } // namespace
@@ -64,7 +72,7 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
         table.userCodeFailure = stepErrorText(*named.stepError, rules.oldName.steps);
     if (table.stopped || table.userCodeFailure)
         return table;
-    const BatchPlan plan = planBatch(batchRowsOf(named.rows));
+    const BatchPlan plan = planOf(named.rows);
     table.marks = planMarks(named.rows, plan, named.failures);
     table.planned = plan.count(RowStatus::Planned);
     table.refused = plan.count(RowStatus::Refused);
@@ -74,14 +82,14 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
 
 RenamedTable renameRows(ItemRecords rows, const JournalStore& journals, ProgressSink& sink)
 {
-    const BatchPlan plan = planBatch(batchRowsOf(rows));
+    const BatchPlan plan = planOf(rows);
     RenamedTable table;
     table.batch = applyBatch(plan, moveWithinFolder, journals, sink);
-    const QList<RowVerdict> verdicts = appliedVerdicts(plan, table.batch);
+    const RowVerdicts verdicts = appliedVerdicts(plan, table.batch);
     table.marks.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const RowState state = verdicts[i].state;
-        table.marks.append(markOf(rows[i], verdicts[i]));
+        const RowState state = verdicts.rows[i].state;
+        table.marks.append(markOf(rows[i], verdicts, i));
         table.failed += state == RowState::Refused || state == RowState::Failed;
         if (state == RowState::Renamed) {
             // The item now has its new name: the row follows it.

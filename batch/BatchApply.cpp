@@ -13,26 +13,36 @@
 
 namespace {
 
+// Why a row failed: its reason and the reason's sentence.
+struct Failure {
+    ReasonId id = ReasonId::None;
+    QString sentence;
+};
+
 template <typename... Details>
-RowOutcome failure(ReasonId id, const Details&... details)
+Failure failure(ReasonId id, const Details&... details)
 {
-    return {Outcome::Failed, id, reasonText(id, details...)};
+    return {id, reasonText(id, details...)};
 }
 
-QList<RowOutcome> outcomesBeforeMoving(const BatchPlan& plan)
+void fail(BatchResult& result, qsizetype row, const Failure& why)
 {
-    QList<RowOutcome> outcomes;
-    outcomes.reserve(plan.rows.size());
-    for (const PlannedRow& row : plan.rows) {
-        outcomes.append(row.status == RowStatus::Refused ? RowOutcome{Outcome::Failed, row.reasonId, row.reason}
-                                                         : RowOutcome{});
-    }
-    return outcomes;
+    result.rows[row] = {Outcome::Failed, why.id};
+    result.reasons.insert(row, why.sentence);
+}
+
+// Refused rows fail with their refusal; the others have not been tried yet.
+void setOutcomesBeforeMoving(BatchResult& result, const BatchPlan& plan)
+{
+    result.rows.reserve(plan.rows.size());
+    for (const PlannedRow& row : plan.rows)
+        result.rows.append(row.status == RowStatus::Refused ? RowOutcome{Outcome::Failed, row.reasonId} : RowOutcome{});
+    result.reasons = plan.reasons;
 }
 
 // Why the item at a row's original path may not be moved: it is gone, or it is another item
 // than the one planned, which the journal could not tell apart at undo.
-std::optional<RowOutcome> changedSincePlanning(const OpenFolder& folder, const PlannedRow& row)
+std::optional<Failure> changedSincePlanning(const OpenFolder& folder, const PlannedRow& row)
 {
     const auto found = fileIdentity(folder, row.original);
     if (!found)
@@ -44,8 +54,8 @@ std::optional<RowOutcome> changedSincePlanning(const OpenFolder& folder, const P
 
 class Applier {
 public:
-    Applier(const BatchPlan& plan, const MoveOperation& move, JournalWriter& journal, QList<RowOutcome>& outcomes)
-        : m_plan(plan), m_move(move), m_journal(journal), m_outcomes(outcomes), m_made(plan.steps.size(), false)
+    Applier(const BatchPlan& plan, const MoveOperation& move, JournalWriter& journal, BatchResult& result)
+        : m_plan(plan), m_move(move), m_journal(journal), m_result(result), m_made(plan.steps.size(), false)
     {
     }
 
@@ -55,7 +65,7 @@ public:
     void makeStep(qsizetype number)
     {
         const BatchStep& step = m_plan.steps[number];
-        RowOutcome& outcome = m_outcomes[step.row];
+        RowOutcome& outcome = m_result.rows[step.row];
         if (outcome.outcome == Outcome::Failed) {
             m_journal.recordNotMade(number);
             return;
@@ -68,7 +78,7 @@ public:
         if (step.kind != StepKind::FromTemporary) {
             if (const auto changed = changedSincePlanning(folder, m_plan.rows[step.row])) {
                 m_journal.recordNotMade(number);
-                outcome = *changed;
+                fail(m_result, step.row, *changed);
                 return;
             }
         }
@@ -82,7 +92,7 @@ public:
         const MoveResult moved = m_move(folder, m_plan.fromName(step), m_plan.toName(step));
         if (!moved.moved) {
             m_journal.recordOutcome(StepRecord::Failed, number);
-            outcome = failure(ReasonId::IoError, systemErrorText(moved.error));
+            fail(m_result, step.row, failure(ReasonId::IoError, systemErrorText(moved.error)));
             if (step.kind == StepKind::FromTemporary)
                 moveBackFromTemporary(step.row, number);
             return;
@@ -103,7 +113,7 @@ private:
 
     void stop(const BatchStep& step, qsizetype number)
     {
-        m_outcomes[step.row] = m_stoppedOutcome;
+        fail(m_result, step.row, m_stoppedFailure);
         if (step.kind == StepKind::FromTemporary)
             moveBackFromTemporary(step.row, number);
     }
@@ -116,10 +126,10 @@ private:
         const qsizetype opened = m_openedAt.value(row);
         for (qsizetype number = failed - 1; number > opened; --number) {
             if (takeBack(number))
-                m_outcomes[m_plan.steps[number].row] = failure(ReasonId::CycleTakenBack, m_plan.rows[row].original);
+                fail(m_result, m_plan.steps[number].row, failure(ReasonId::CycleTakenBack, m_plan.rows[row].original));
         }
         if (!takeBack(opened))
-            m_outcomes[row] = failure(ReasonId::LeftAtTemporaryName, m_plan.rows[row].temporary, m_outcomes[row].reason);
+            fail(m_result, row, failure(ReasonId::LeftAtTemporaryName, m_plan.temporary(row), m_result.reason(row)));
     }
 
     bool takeBack(qsizetype number)
@@ -136,12 +146,12 @@ private:
     const MoveOperation& m_move;
     OpenFolders m_folders;
     JournalWriter& m_journal;
-    QList<RowOutcome>& m_outcomes;
+    BatchResult& m_result;
     std::vector<bool> m_made; // made and not taken back
     QHash<qsizetype, qsizetype> m_openedAt;
     bool m_stopped = false;
     // Made once: every row the stop leaves behind shares its text.
-    const RowOutcome m_stoppedOutcome = failure(ReasonId::BatchStopped);
+    const Failure m_stoppedFailure = failure(ReasonId::BatchStopped);
     qsizetype m_checkedMoves = 0;
 };
 
@@ -150,20 +160,20 @@ private:
 BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store, ProgressSink& sink)
 {
     BatchResult result;
-    result.rows = outcomesBeforeMoving(plan);
+    setOutcomesBeforeMoving(result, plan);
     if (plan.steps.isEmpty())
         return result;
     JournalWriter journal;
     if (!journal.create(store, plan)) {
         result.error = journal.error();
-        const RowOutcome notWritten = failure(ReasonId::JournalNotWritten);
+        const Failure notWritten = failure(ReasonId::JournalNotWritten);
         for (qsizetype row = 0; row < plan.rows.size(); ++row) {
             if (plan.rows[row].status == RowStatus::Planned)
-                result.rows[row] = notWritten;
+                fail(result, row, notWritten);
         }
         return result;
     }
-    Applier applier(plan, move, journal, result.rows);
+    Applier applier(plan, move, journal, result);
     for (qsizetype step = 0; step < plan.steps.size(); ++step) {
         sink.progress({WorkStage::Renaming, step + 1, plan.steps.size(), {}});
         applier.makeStep(step);
@@ -178,4 +188,9 @@ BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const J
     journal.finish();
     result.journal = journal.path();
     return result;
+}
+
+const QString& BatchResult::reason(qsizetype row) const
+{
+    return rowText(reasons, row);
 }

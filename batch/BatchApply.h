@@ -19,7 +19,6 @@ enum class Outcome {
 struct RowOutcome {
     Outcome outcome = Outcome::Unchanged;
     ReasonId reasonId = ReasonId::None; ///< why a row failed: its refusal, or what stopped its move
-    QString reason;                     ///< the same, as a sentence with its details
 };
 
 /// The outcome of applying a plan.
@@ -27,8 +26,14 @@ struct BatchResult {
     QString journal;            ///< the journal's path; "" when no item was left moved
     QString error;              ///< why nothing at all was moved, or why the batch stopped; or ""
     QList<RowOutcome> rows;     ///< one for each row of the plan
+    /// The sentence, with its details, of each failed row's reason, by row: only the few rows
+    /// that failed have one, so it is kept beside the rows rather than in each.
+    RowTexts reasons;
     qsizetype checkedMoves = 0; ///< moves made by a plain rename after finding the new name free,
                                 ///< on a file system that cannot refuse to replace (MoveGuard::Checked)
+
+    /// The sentence of `row`'s reason, or "" when it did not fail.
+    const QString& reason(qsizetype row) const;
 };
 
 /// Applies `plan` with `move`. The plan goes to a new journal in `store`, flushed to disk,

@@ -25,16 +25,14 @@ QString newBatchId()
 }
 
 template <typename... Details>
-void refuse(PlannedRow& row, ReasonId id, const Details&... details)
+void refuse(BatchPlan& plan, qsizetype row, ReasonId id, const Details&... details)
 {
-    row.status = RowStatus::Refused;
-    row.reasonId = id;
-    row.reason = reasonText(id, details...);
+    plan.refuse(row, id, reasonText(id, details...));
 }
 
-void refuseAsTaken(PlannedRow& row)
+void refuseAsTaken(BatchPlan& plan, qsizetype row)
 {
-    refuse(row, ReasonId::NameTaken, row.newName);
+    refuse(plan, row, ReasonId::NameTaken, plan.rows[row].newName);
 }
 
 // The folders a batch must leave where they are, by identity: the folder of the journals undo
@@ -100,25 +98,26 @@ private:
 
 // The checks of one row that need no other row: its new name and its item. The row's texts
 // are moved in, not copied.
-void checkRow(PlannedRow& row, BatchRow&& given, const QString& folder, JournalFolders& journalFolders)
+void checkRow(BatchPlan& plan, qsizetype index, BatchRow&& given, const QString& folder, JournalFolders& journalFolders)
 {
+    PlannedRow& row = plan.rows[index];
     row.folder = folder;
     row.original = std::move(given.original);
     row.newName = std::move(given.newName);
     if (!given.include || row.newName == row.original)
         return;
     if (const auto fault = faultOfNewName(row.original, row.newName)) {
-        refuse(row, *fault);
+        refuse(plan, index, *fault);
         return;
     }
     const auto identity =
         given.identity ? given.identity : fileIdentity(journalFolders.openFolders().open(row.folder), row.original);
     if (!identity) {
-        refuse(row, ReasonId::Vanished, systemErrorText(errno));
+        refuse(plan, index, ReasonId::Vanished, systemErrorText(errno));
         return;
     }
     if (const auto refusal = journalFolders.refusal(*identity, row.folder)) {
-        refuse(row, *refusal, journalFolders.folder());
+        refuse(plan, index, *refusal, journalFolders.folder());
         return;
     }
     row.status = RowStatus::Planned;
@@ -127,17 +126,17 @@ void checkRow(PlannedRow& row, BatchRow&& given, const QString& folder, JournalF
 
 // Only the first row may rename an item, and only the first may claim a path. Gives how the
 // rows that keep their claims wait for one another.
-RowLinks refuseSecondClaims(QList<PlannedRow>& rows, const RowFolders& folders)
+RowLinks refuseSecondClaims(BatchPlan& plan, const RowFolders& folders)
 {
-    PathIndex paths(rows, folders);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        PlannedRow& row = rows[i];
+    PathIndex paths(plan.rows, folders);
+    for (qsizetype i = 0; i < plan.rows.size(); ++i) {
+        const PlannedRow& row = plan.rows[i];
         if (row.status != RowStatus::Planned)
             continue;
         switch (paths.claim(i)) {
         case Claim::Made: break;
-        case Claim::ItemClaimed: refuse(row, ReasonId::DuplicateItem); break;
-        case Claim::PathClaimed: refuse(row, ReasonId::DuplicateTarget, row.newName); break;
+        case Claim::ItemClaimed: refuse(plan, i, ReasonId::DuplicateItem); break;
+        case Claim::PathClaimed: refuse(plan, i, ReasonId::DuplicateTarget, row.newName); break;
         }
     }
     return paths.links();
@@ -163,23 +162,23 @@ std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& 
 // when nothing is there, or when the item found is the row's own (a file system that ignores
 // case finds "photo.JPG" under "photo.jpg"). Refusing a row keeps its item in place, so the
 // row that counted on that place becomes refused in turn, and so on along the chain.
-void refuseTakenTargets(QList<PlannedRow>& rows, const RowLinks& links)
+void refuseTakenTargets(BatchPlan& plan, const RowLinks& links)
 {
-    const auto found = itemsInTheWay(std::as_const(rows), links);
+    const auto found = itemsInTheWay(std::as_const(plan.rows), links);
     std::vector<qsizetype> staying;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        PlannedRow& row = rows[i];
+    for (qsizetype i = 0; i < plan.rows.size(); ++i) {
+        const PlannedRow& row = plan.rows[i];
         const auto& item = found[size_t(i)];
         if (!item || (*item == row.identity && row.changesCaseOnly()))
             continue;
-        refuseAsTaken(row);
+        refuseAsTaken(plan, i);
         staying.push_back(i);
     }
     while (!staying.empty()) {
         const qsizetype waiting = links.following(staying.back());
         staying.pop_back();
-        if (waiting >= 0 && rows[waiting].status == RowStatus::Planned) {
-            refuseAsTaken(rows[waiting]);
+        if (waiting >= 0 && plan.rows[waiting].status == RowStatus::Planned) {
+            refuseAsTaken(plan, waiting);
             staying.push_back(waiting);
         }
     }
@@ -203,10 +202,11 @@ BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt)
     for (qsizetype row = 0; row < rowCount; ++row) {
         BatchRow given = rowAt(row);
         const QString& folder = folders.add(given.location);
-        checkRow(plan.rows.emplaceBack(), std::move(given), folder, journalFolders);
+        plan.rows.emplaceBack();
+        checkRow(plan, row, std::move(given), folder, journalFolders);
     }
-    const RowLinks links = refuseSecondClaims(plan.rows, folders);
-    refuseTakenTargets(plan.rows, links);
+    const RowLinks links = refuseSecondClaims(plan, folders);
+    refuseTakenTargets(plan, links);
     orderSteps(plan, folders, links);
     return plan;
 }

@@ -45,18 +45,29 @@ RowState appliedState(Outcome outcome)
     return RowState::Unchanged;
 }
 
-RowVerdict previewOf(const PlannedRow& row)
+// Adds the verdict of a row with `reason`, its reason's sentence.
+void append(RowVerdicts& verdicts, RowVerdict verdict, const QString& reason)
 {
-    return {previewState(row.status), row.reasonId, row.reason};
+    if (!reason.isEmpty())
+        verdicts.reasons.insert(verdicts.rows.size(), reason);
+    verdicts.rows.append(verdict);
+}
+
+void appendPreviewOf(RowVerdicts& verdicts, const BatchPlan& plan, qsizetype row)
+{
+    append(verdicts, {previewState(plan.rows[row].status), plan.rows[row].reasonId}, plan.reason(row));
 }
 
 // A refused row's outcome is Failed with its refusal; the report keeps it refused, as a
 // preview would have shown it.
-RowVerdict outcomeOf(const PlannedRow& row, const RowOutcome& outcome)
+void appendOutcomeOf(RowVerdicts& verdicts, const BatchPlan& plan, qsizetype row, const BatchResult& result)
 {
-    if (row.status == RowStatus::Refused)
-        return previewOf(row);
-    return {appliedState(outcome.outcome), outcome.reasonId, outcome.reason};
+    if (plan.rows[row].status == RowStatus::Refused) {
+        appendPreviewOf(verdicts, plan, row);
+        return;
+    }
+    const RowOutcome outcome = result.rows.value(row);
+    append(verdicts, {appliedState(outcome.outcome), outcome.reasonId}, result.reason(row));
 }
 
 } // namespace
@@ -66,20 +77,25 @@ QLatin1StringView rowStateKey(RowState state)
     return QLatin1StringView(stateKeys[size_t(state)].key);
 }
 
-QList<RowVerdict> previewVerdicts(const BatchPlan& plan)
+const QString& RowVerdicts::reason(qsizetype row) const
 {
-    QList<RowVerdict> verdicts;
-    verdicts.reserve(plan.rows.size());
-    for (const PlannedRow& row : plan.rows)
-        verdicts.append(previewOf(row));
+    return rowText(reasons, row);
+}
+
+RowVerdicts previewVerdicts(const BatchPlan& plan)
+{
+    RowVerdicts verdicts;
+    verdicts.rows.reserve(plan.rows.size());
+    for (qsizetype i = 0; i < plan.rows.size(); ++i)
+        appendPreviewOf(verdicts, plan, i);
     return verdicts;
 }
 
-QList<RowVerdict> appliedVerdicts(const BatchPlan& plan, const BatchResult& result)
+RowVerdicts appliedVerdicts(const BatchPlan& plan, const BatchResult& result)
 {
-    QList<RowVerdict> verdicts;
-    verdicts.reserve(plan.rows.size());
+    RowVerdicts verdicts;
+    verdicts.rows.reserve(plan.rows.size());
     for (qsizetype i = 0; i < plan.rows.size(); ++i)
-        verdicts.append(outcomeOf(plan.rows[i], result.rows.value(i)));
+        appendOutcomeOf(verdicts, plan, i, result);
     return verdicts;
 }

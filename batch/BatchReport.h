@@ -17,11 +17,20 @@ enum class RowState {
     Failed,    ///< the batch could not rename it; the reason says why
 };
 
-/// The report of one row: its state and, when refused or failed, why.
+/// The report of one row: its state and, when refused or failed, the id of why.
 struct RowVerdict {
     RowState state = RowState::Unchanged;
     ReasonId reasonId = ReasonId::None;
-    QString reason; ///< reasonId's sentence with its details; "" without a reason
+};
+
+/// The reports of a batch's rows, in their order. The sentences of why, which only the few
+/// refused or failed rows have, are kept beside the rows rather than in each.
+struct RowVerdicts {
+    QList<RowVerdict> rows;
+    RowTexts reasons; ///< each reason's sentence with its details, by row
+
+    /// The sentence of `row`'s reason; "" without a reason.
+    const QString& reason(qsizetype row) const;
 };
 
 /// The word scripts read for `state`: "unchanged", "ready", "refused", "renamed" or "failed".
@@ -29,8 +38,8 @@ QLatin1StringView rowStateKey(RowState state);
 
 /// What each row of `plan` comes to before anything is done: Unchanged, Ready, or Refused with
 /// its refusal.
-QList<RowVerdict> previewVerdicts(const BatchPlan& plan);
+RowVerdicts previewVerdicts(const BatchPlan& plan);
 
 /// What each row of `plan` came to once applied with the outcome `result`: Refused with its
 /// refusal as in the preview, Renamed, Failed with its reason, or Unchanged.
-QList<RowVerdict> appliedVerdicts(const BatchPlan& plan, const BatchResult& result);
+RowVerdicts appliedVerdicts(const BatchPlan& plan, const BatchResult& result);

@@ -23,6 +23,3 @@ enum class ListedIdentities { Reread, Taken };
 
 /// The batch row of one result record of a naming.
 BatchRow batchRowOf(const ItemRecord& record, ListedIdentities identities);
-
-/// The batch rows of the result records of a naming, in their order, identities to be read again.
-QList<BatchRow> batchRowsOf(const ItemRecords& records);

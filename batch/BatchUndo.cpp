@@ -17,20 +17,24 @@ bool holds(OpenFolders& folders, const PlannedRow& row, const QString& name, con
     return fileIdentity(folders.open(row.folder), name) == identity;
 }
 
-// Where a row's item is, among the paths the batch gave it; "" when at none of them.
-QString whereIs(OpenFolders& folders, const PlannedRow& row)
+// Where the item of the plan's `number`th row is, among the paths the batch gave it; "" when
+// at none of them.
+QString whereIs(OpenFolders& folders, const BatchPlan& plan, qsizetype number)
 {
+    const PlannedRow& row = plan.rows[number];
     if (holds(folders, row, row.newName, row.identity))
         return row.newPath();
-    if (!row.temporary.isEmpty() && holds(folders, row, row.temporary, row.identity))
-        return row.temporaryPath();
+    const QString& temporary = plan.temporary(number);
+    if (!temporary.isEmpty() && holds(folders, row, temporary, row.identity))
+        return plan.temporaryPath(number);
     return QString();
 }
 
 // `failure` is the system's text when moving the item back failed, else "".
-UndoProblem problemOf(OpenFolders& folders, const PlannedRow& row, const QString& failure)
+UndoProblem problemOf(OpenFolders& folders, const BatchPlan& plan, qsizetype number, const QString& failure)
 {
-    const QString current = whereIs(folders, row);
+    const PlannedRow& row = plan.rows[number];
+    const QString current = whereIs(folders, plan, number);
     if (!failure.isEmpty())
         return {row.originalPath(), current, ReasonId::IoError, reasonText(ReasonId::IoError, failure)};
     const ReasonId id = current.isEmpty() ? ReasonId::NotAtBatchNames : ReasonId::MoveNotRecorded;
@@ -96,7 +100,7 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSin
     for (qsizetype row = 0; row < plan.rows.size(); ++row) {
         const PlannedRow& planned = plan.rows[row];
         if (!holds(folders, planned, planned.original, planned.identity))
-            result.problems.append(problemOf(folders, planned, failures.value(row)));
+            result.problems.append(problemOf(folders, plan, row, failures.value(row)));
         else if (movedBack.contains(row))
             ++result.restored;
     }

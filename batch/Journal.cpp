@@ -117,7 +117,7 @@ public:
             append("row " + QByteArray::number(folderNumbers.value(row.folder)) + ' '
                    + QByteArray::number(quint64(row.identity.device)) + ' '
                    + QByteArray::number(quint64(row.identity.inode)) + ' ' + encoded(row.original) + ' '
-                   + encoded(row.newName) + ' ' + encodedTemporary(row.temporary) + '\n');
+                   + encoded(row.newName) + ' ' + encodedTemporary(plan.temporary(i)) + '\n');
         }
         for (const BatchStep& step : plan.steps)
             append("step " + QByteArray::number(rowNumbers[step.row]) + ' ' + kindLetters[int(step.kind)] + '\n');
@@ -350,7 +350,8 @@ private:
         row.folder = m_folders[folder];
         row.original = decoded(words[4]);
         row.newName = decoded(words[5]);
-        row.temporary = words[6] == "-" ? QString() : decoded(words[6]);
+        if (words[6] != "-")
+            m_plan.temporaries.insert(m_plan.rows.size(), decoded(words[6]));
         m_plan.rows.append(row);
         return true;
     }

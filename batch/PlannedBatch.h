@@ -4,8 +4,16 @@
 #include "batch/Reason.h"
 #include "platform/FileSystem.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+/// Texts that only a few rows of a batch have (the sentence of a reason, a temporary name),
+/// kept by row beside the rows rather than in each of them.
+using RowTexts = QHash<qsizetype, QString>;
+
+/// The text of `row` in `texts`, or "" when it has none.
+const QString& rowText(const RowTexts& texts, qsizetype row);
 
 /// What the plan does with one row.
 enum class RowStatus {
@@ -14,20 +22,18 @@ enum class RowStatus {
     Refused,   ///< not renamed; the row's reason says why
 };
 
-/// One row as the plan sees it. Its paths are its folder followed by one of its names.
+/// One row as the plan sees it. Its paths are its folder followed by one of its names. What few
+/// rows have (the sentence of a refusal, a temporary name) the plan keeps beside its rows.
 struct PlannedRow {
     RowStatus status = RowStatus::Unchanged;
-    ReasonId reasonId = ReasonId::None; ///< why a refused row is refused
-    QString reason;        ///< the same, as a sentence with its details
+    ReasonId reasonId = ReasonId::None; ///< why a refused row is refused; the plan's reason() says it
     QString folder;        ///< the row's location, ending with "/"
     QString original;      ///< the name the item has now
     QString newName;       ///< the name it gets
-    QString temporary;     ///< the name it passes through on the way, or "" when it goes directly
     FileIdentity identity; ///< the item found at the original path when planning
 
     QString originalPath() const { return folder + original; }
     QString newPath() const { return folder + newName; }
-    QString temporaryPath() const { return folder + temporary; }
     /// Whether the new name differs from the original in case alone ("photo.JPG" -> "photo.jpg").
     bool changesCaseOnly() const;
 };
@@ -50,6 +56,20 @@ struct BatchPlan {
     QString id;             ///< a random text naming the batch; its temporary names carry it
     QList<PlannedRow> rows; ///< one for each row given, in the order given
     QList<BatchStep> steps; ///< the moves, in the order they are to be made
+    /// The sentence, with its details, of each refused row's reason, by row.
+    RowTexts reasons;
+    /// The name each row that passes through one takes on the way, by row; the other rows go
+    /// directly.
+    RowTexts temporaries;
+
+    /// Refuses `row` for `id`, told as `sentence`.
+    void refuse(qsizetype row, ReasonId id, const QString& sentence);
+    /// The sentence of `row`'s refusal, or "" when it was not refused.
+    const QString& reason(qsizetype row) const;
+    /// The name `row` passes through on the way, or "" when it goes directly.
+    const QString& temporary(qsizetype row) const;
+    /// The path of `row`'s temporary name.
+    QString temporaryPath(qsizetype row) const { return rows[row].folder + temporary(row); }
 
     /// The path `step` moves its item from.
     QString from(const BatchStep& step) const;

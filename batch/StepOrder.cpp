@@ -47,7 +47,7 @@ private:
 
     void giveTemporaryName(qsizetype row)
     {
-        m_plan.rows[row].temporary = QStringLiteral(".nominex-%1-%2").arg(m_plan.id).arg(row);
+        m_plan.temporaries.insert(row, QStringLiteral(".nominex-%1-%2").arg(m_plan.id).arg(row));
     }
 
     void appendMove(qsizetype row)

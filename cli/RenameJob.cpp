@@ -57,13 +57,13 @@ BatchPlan RenameJob::plan(const ItemRecords& named) const
 ReportRows RenameJob::preview(ItemRecords named) const
 {
     // As in apply, the plan goes before the report comes.
-    QList<RowVerdict> verdicts = previewVerdicts(plan(named));
+    RowVerdicts verdicts = previewVerdicts(plan(named));
     return {std::move(named), std::move(verdicts)};
 }
 
 ReportRows RenameJob::apply(ItemRecords named, AppliedBatch* applied) const
 {
-    QList<RowVerdict> verdicts;
+    RowVerdicts verdicts;
     {
         // The plan is let go before the report is made: a large batch needs room for one of them only.
         const BatchPlan planned = plan(named);

@@ -28,7 +28,7 @@ bool isTrouble(const RowVerdict& verdict)
 
 bool isShown(const ReportRows& report, qsizetype row, bool all)
 {
-    return all || isChange(report.records[row]) || isTrouble(report.verdicts[row]);
+    return all || isChange(report.records[row]) || isTrouble(report.verdicts.rows[row]);
 }
 
 bool needsPrintableEscape(QChar c)
@@ -119,7 +119,7 @@ void appendJsonDate(QByteArray& out, const std::optional<Date>& date)
         out += "null";
 }
 
-void appendJsonVerdict(QByteArray& out, const RowVerdict& verdict)
+void appendJsonVerdict(QByteArray& out, const RowVerdict& verdict, const QString& reason)
 {
     out += ", \"status\": \"";
     out += rowStateKey(verdict.state);
@@ -131,7 +131,7 @@ void appendJsonVerdict(QByteArray& out, const RowVerdict& verdict)
     out += ", \"reason_id\": \"";
     out += reasonKey(verdict.reasonId);
     out += "\", \"reason\": ";
-    appendJsonString(out, verdict.reason);
+    appendJsonString(out, reason);
 }
 
 } // namespace
@@ -141,7 +141,7 @@ ReportSummary summarize(const ReportRows& report)
     ReportSummary s;
     s.rows = report.records.size();
     for (qsizetype i = 0; i < report.records.size(); ++i) {
-        const RowState state = report.verdicts[i].state;
+        const RowState state = report.verdicts.rows[i].state;
         s.changes += isChange(report.records[i]) && state != RowState::Refused ? 1 : 0;
         s.refused += state == RowState::Refused ? 1 : 0;
         s.failed += state == RowState::Failed ? 1 : 0;
@@ -162,14 +162,14 @@ void writeTable(const ReportRows& report, bool all, bool colour, bool applied, c
         if (!isShown(report, i, all))
             continue;
         const ItemRecord& record = report.records[i];
-        const RowVerdict& verdict = report.verdicts[i];
+        const RowVerdict& verdict = report.verdicts.rows[i];
         const bool trouble = isTrouble(verdict);
         const QString mark = trouble ? QStringLiteral("! ") : isChange(record) ? QStringLiteral("  ") : QStringLiteral("= ");
         line = painted(mark + printable(record.original).leftJustified(width), dimColour, colour);
         line += QStringLiteral(" -> ");
         line += painted(printable(record.newName), trouble ? refusedColour : newColour, colour);
         if (trouble)
-            line += painted(QStringLiteral("  (%1: %2)").arg(rowStateKey(verdict.state), verdict.reason),
+            line += painted(QStringLiteral("  (%1: %2)").arg(rowStateKey(verdict.state), report.verdicts.reason(i)),
                             refusedColour, colour);
         line += u'\n';
         writeLine(line);
@@ -197,7 +197,7 @@ void writeJson(const ReportRows& report, const ByteWriter& write)
         appendJsonDate(out, r.modification);
         out += ", \"size\": ";
         out += r.size ? QByteArray::number(*r.size) : QByteArray("\"-\"");
-        appendJsonVerdict(out, report.verdicts[i]);
+        appendJsonVerdict(out, report.verdicts.rows[i], report.verdicts.reason(i));
         out += '}';
         if (out.size() >= jsonPieceSize) {
             write(out);

@@ -9,11 +9,11 @@
 
 #include <functional>
 
-/// The named rows of a batch beside what the batch says of each: verdicts[i] is of records[i],
-/// one for every row.
+/// The named rows of a batch beside what the batch says of each: verdicts.rows[i] is of
+/// records[i], one for every row.
 struct ReportRows {
     ItemRecords records;
-    QList<RowVerdict> verdicts;
+    RowVerdicts verdicts;
 };
 
 /// The counts of the summary line.

@@ -1,6 +1,7 @@
 // ItemRecord: one row of the file table, typed, with its dictionary form for the script layer.
 #pragma once
 
+#include "platform/CompactOptional.h"
 #include "platform/Date.h"
 #include "platform/FileSystem.h"
 #include "platform/Value.h"
@@ -8,23 +9,49 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <tuple>
 
+/// No date is kept as a date that is not a number, which no clock and no file system gives.
+struct NoDate {
+    static constexpr Date value() { return {std::numeric_limits<double>::quiet_NaN()}; }
+    static bool holds(const Date& date) { return std::isnan(date.seconds); }
+};
+using OptionalDate = CompactOptional<Date, NoDate>;
+
+/// No size is kept as the largest count of bytes, beyond what a file can hold (a file's size
+/// is a signed 64-bit offset).
+struct NoSize {
+    static constexpr quint64 value() { return std::numeric_limits<quint64>::max(); }
+    static constexpr bool holds(quint64 size) { return size == value(); }
+};
+using OptionalSize = CompactOptional<quint64, NoSize>;
+
+/// No identity is kept as inode 0, which file systems do not give an item (a listing's entry
+/// with inode 0 is a deleted one).
+struct NoIdentity {
+    static constexpr FileIdentity value() { return {}; }
+    static constexpr bool holds(const FileIdentity& identity) { return identity.inode == 0; }
+};
+using OptionalIdentity = CompactOptional<FileIdentity, NoIdentity>;
+
 /// One file or folder of the table. The texts are implicitly shared, so rows of one folder
-/// hold a single copy of its "location"; a million rows stay small.
+/// hold a single copy of its "location"; the optional fields keep "nothing" as a value they
+/// never take, without a flag and its padding each. A million rows stay small.
 struct ItemRecord {
     QString original;                  ///< "original": the item's current name
     QString location;                  ///< "location": its folder's path, ending with "/"
     QString newName;                   ///< "new": the new name, "" until a batch names it
-    std::optional<Date> creation;      ///< "creation"
-    std::optional<Date> modification;  ///< "modification"
-    std::optional<quint64> size;       ///< "size": bytes of a file; nothing for a folder ("-")
+    OptionalDate creation;             ///< "creation"
+    OptionalDate modification;         ///< "modification"
+    OptionalSize size;                 ///< "size": bytes of a file; nothing for a folder ("-")
     bool include = false;              ///< "include": the row takes part in renaming
     /// The item the listing found under the name, where it read one; no part of the dictionary
     /// form nor of a record's equality. A batch made at once from fresh rows takes it instead
     /// of reading it again.
-    std::optional<FileIdentity> listedIdentity;
+    OptionalIdentity listedIdentity;
 
     /// The keys of the dictionary form, which are also the table's column identifiers.
     static const QStringList& keys();

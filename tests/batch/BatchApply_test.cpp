@@ -82,10 +82,10 @@ QList<Outcome> outcomesOf(const BatchResult& result)
     return outcomes;
 }
 
-QList<RowState> statesOf(const QList<RowVerdict>& verdicts)
+QList<RowState> statesOf(const RowVerdicts& verdicts)
 {
     QList<RowState> states;
-    for (const RowVerdict& verdict : verdicts)
+    for (const RowVerdict& verdict : verdicts.rows)
         states.append(verdict.state);
     return states;
 }
@@ -127,17 +127,17 @@ TEST(BatchApply, RefusedRowsFailWithTheirReasonAndTheOthersGoOn)
 
     EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Failed, Outcome::Renamed, Outcome::Unchanged}));
     EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>({ReasonId::NameTaken, ReasonId::None, ReasonId::None}));
-    EXPECT_EQ(result.rows[0].reason, plan.rows[0].reason);
+    EXPECT_EQ(result.reason(0), plan.reason(0));
     EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"free=b"_s, u"taken=taken"_s}));
 
     // The report keeps the refused row refused, before and after, with its reason.
-    const QList<RowVerdict> before = previewVerdicts(plan);
-    const QList<RowVerdict> after = appliedVerdicts(plan, result);
+    const RowVerdicts before = previewVerdicts(plan);
+    const RowVerdicts after = appliedVerdicts(plan, result);
     EXPECT_EQ(statesOf(before), QList<RowState>({RowState::Refused, RowState::Ready, RowState::Unchanged}));
     EXPECT_EQ(statesOf(after), QList<RowState>({RowState::Refused, RowState::Renamed, RowState::Unchanged}));
-    EXPECT_EQ(after[0].reasonId, ReasonId::NameTaken);
-    EXPECT_EQ(after[0].reason, plan.rows[0].reason);
-    EXPECT_EQ(after[1].reasonId, ReasonId::None);
+    EXPECT_EQ(after.rows[0].reasonId, ReasonId::NameTaken);
+    EXPECT_EQ(after.reason(0), plan.reason(0));
+    EXPECT_EQ(after.rows[1].reasonId, ReasonId::None);
 }
 
 TEST(BatchApply, ChangesAfterPlanningFailTheirRowAndReplaceNothing)
@@ -161,10 +161,10 @@ TEST(BatchApply, ChangesAfterPlanningFailTheirRowAndReplaceNothing)
     EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Failed, Outcome::Failed, Outcome::Failed, Outcome::Renamed}));
     EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>({ReasonId::Vanished, ReasonId::ReplacedSincePlan,
                                                     ReasonId::IoError, ReasonId::None}));
-    EXPECT_EQ(result.rows[0].reason, u"The item is not there: No such file or directory."_s);
-    EXPECT_EQ(result.rows[1].reason, u"The item was replaced by another one after the plan was made."_s);
-    EXPECT_EQ(result.rows[2].reason, u"The system could not move the item: File exists."_s);
-    EXPECT_TRUE(result.rows[3].reason.isEmpty());
+    EXPECT_EQ(result.reason(0), u"The item is not there: No such file or directory."_s);
+    EXPECT_EQ(result.reason(1), u"The item was replaced by another one after the plan was made."_s);
+    EXPECT_EQ(result.reason(2), u"The system could not move the item: File exists."_s);
+    EXPECT_TRUE(result.reason(3).isEmpty());
     EXPECT_EQ(namesWithContents(folder),
               QStringList({u"done=fine"_s, u"swapped=swapped"_s, u"taken=taken"_s, u"to-taken=to-taken"_s}));
 }
@@ -176,7 +176,7 @@ TEST(BatchApply, AnIdentityTakenFromTheListingIsTheOneChecked)
     ItemRecord record{u"listed"_s, folder.path(), u"renamed"_s};
     record.include = true;
     record.listedIdentity = fileIdentity(folder.path() + u"listed"_s);
-    EXPECT_FALSE(batchRowsOf({record}).front().identity);
+    EXPECT_FALSE(batchRowOf(record, ListedIdentities::Reread).identity);
     EXPECT_EQ(batchRowOf(record, ListedIdentities::Taken).identity, record.listedIdentity);
 
     // The item is replaced after the listing: a plan that takes the listed identity does not
@@ -213,7 +213,7 @@ TEST(BatchApply, AMoveRefusedInsideACycleLeavesTheWholeCycleAsItWas)
     // had moved on to a, is taken back for a to come home.
     EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>({ReasonId::IoError, ReasonId::IoError, ReasonId::IoError,
                                                     ReasonId::CycleTakenBack, ReasonId::None}));
-    EXPECT_EQ(result.rows[2].reason, u"The system could not move the item: Operation not permitted."_s);
+    EXPECT_EQ(result.reason(2), u"The system could not move the item: Operation not permitted."_s);
     EXPECT_EQ(result.rows[4].outcome, Outcome::Renamed);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s, u"c=c"_s, u"d=d"_s, u"freed=free"_s}));
 }
@@ -318,7 +318,7 @@ TEST(BatchApply, AnItemThatCannotLeaveItsTemporaryNameGoesBack)
 
     EXPECT_EQ(result.rows[0].outcome, Outcome::Failed);
     EXPECT_EQ(result.rows[0].reasonId, ReasonId::IoError);
-    EXPECT_EQ(result.rows[0].reason, u"The system could not move the item: File exists."_s);
+    EXPECT_EQ(result.reason(0), u"The system could not move the item: File exists."_s);
     EXPECT_EQ(folder.names(), QStringList({u"photo.JPG"_s, u"photo.jpg"_s}));
     EXPECT_TRUE(result.journal.isEmpty()) << "nothing is left to undo";
     EXPECT_TRUE(QDir(folder.store().folder()).isEmpty());
@@ -331,7 +331,7 @@ TEST(BatchApply, AnItemThatCanNeitherGoOnNorBackSaysWhereItIs)
     folder.addFile(u"photo.JPG"_s);
     const BatchPlan plan = planBatch(folder.rows({{u"photo.JPG"_s, u"photo.jpg"_s}}));
     ASSERT_EQ(plan.steps.size(), 2);
-    const QString temporary = plan.rows[0].temporaryPath();
+    const QString temporary = plan.temporaryPath(0);
     const MoveOperation move = [&](const OpenFolder& in, const QString& from, const QString& to) {
         if (in.path + from == temporary)
             return MoveResult{false, EACCES};
@@ -340,9 +340,9 @@ TEST(BatchApply, AnItemThatCanNeitherGoOnNorBackSaysWhereItIs)
     const BatchResult result = applyBatch(plan, move, folder.store());
 
     EXPECT_EQ(result.rows[0].reasonId, ReasonId::LeftAtTemporaryName);
-    EXPECT_EQ(result.rows[0].reason, u"The item is left at its temporary name \"%1\": The system could not move "
-                                     u"the item: Permission denied."_s.arg(plan.rows[0].temporary));
-    EXPECT_EQ(folder.names(), QStringList({plan.rows[0].temporary}));
+    EXPECT_EQ(result.reason(0), u"The item is left at its temporary name \"%1\": The system could not move "
+                                     u"the item: Permission denied."_s.arg(plan.temporary(0)));
+    EXPECT_EQ(folder.names(), QStringList({plan.temporary(0)}));
     EXPECT_FALSE(result.journal.isEmpty());
 }
 
@@ -359,7 +359,7 @@ TEST(BatchApply, AJournalThatCannotBeWrittenMovesNothingAndSaysWhyOnce)
     }
     EXPECT_EQ(result.error, u"The journal could not be written, so nothing was renamed: File too large"_s);
     EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>(2, ReasonId::JournalNotWritten));
-    EXPECT_EQ(result.rows[0].reason, u"Not renamed: the journal could not be written."_s);
+    EXPECT_EQ(result.reason(0), u"Not renamed: the journal could not be written."_s);
     EXPECT_TRUE(result.journal.isEmpty());
     EXPECT_TRUE(QDir(folder.store().folder()).isEmpty()) << "no .part is left";
     EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s}));
@@ -384,7 +384,7 @@ TEST(BatchApply, ABatchWhoseJournalStopsGrowingStopsAndIsUndone)
     EXPECT_EQ(result.error, u"The journal could not record the next move, so the batch stopped: File too large"_s);
     EXPECT_EQ(outcomesOf(result), QList<Outcome>({Outcome::Renamed, Outcome::Failed, Outcome::Failed}));
     EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>({ReasonId::None, ReasonId::BatchStopped, ReasonId::BatchStopped}));
-    EXPECT_EQ(result.rows[1].reason, u"Not renamed: the batch stopped, as its journal could not record the move."_s);
+    EXPECT_EQ(result.reason(1), u"Not renamed: the batch stopped, as its journal could not record the move."_s);
     EXPECT_EQ(namesWithContents(folder), QStringList({u"b=b"_s, u"c=c"_s, u"x=a"_s}));
     ASSERT_FALSE(result.journal.isEmpty());
     EXPECT_EQ(undoBatch(result.journal, directMove()).restored, 1);

@@ -150,7 +150,7 @@ TEST(BatchPlan, OrdersAndRefusesWhateverTheTableOrder)
                     continue;
                 refused.append(table[place]);
                 EXPECT_EQ(plan.rows[place].reasonId, c.why);
-                EXPECT_FALSE(plan.rows[place].reason.isEmpty());
+                EXPECT_FALSE(plan.reason(place).isEmpty());
             }
             std::sort(refused.begin(), refused.end());
             EXPECT_EQ(refused, c.refused);
@@ -177,9 +177,9 @@ TEST(BatchPlan, ReasonsNameTheBlockingItem)
     folder.addFiles({u"a"_s, u"b"_s, u"c"_s});
     const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"c"_s}, {u"b"_s, u"c"_s}}));
     EXPECT_EQ(plan.rows[0].reasonId, ReasonId::NameTaken);
-    EXPECT_EQ(plan.rows[0].reason, u"An item named \"c\" is already there and is not renamed away."_s);
+    EXPECT_EQ(plan.reason(0), u"An item named \"c\" is already there and is not renamed away."_s);
     EXPECT_EQ(plan.rows[1].reasonId, ReasonId::DuplicateTarget);
-    EXPECT_EQ(plan.rows[1].reason, u"Another row already gives an item the name \"c\"."_s);
+    EXPECT_EQ(plan.reason(1), u"Another row already gives an item the name \"c\"."_s);
 }
 
 TEST(BatchPlan, TemporaryNamesStayInTheFolderAndClashWithNothing)
@@ -188,12 +188,13 @@ TEST(BatchPlan, TemporaryNamesStayInTheFolderAndClashWithNothing)
     folder.addFiles({u"a"_s, u"b"_s, u"Photo"_s});
     const BatchPlan plan = planBatch(folder.rows({{u"a"_s, u"b"_s}, {u"b"_s, u"a"_s}, {u"Photo"_s, u"photo"_s}}));
     QSet<QString> temporaries;
-    for (const PlannedRow& row : plan.rows) {
-        if (row.temporary.isEmpty())
+    for (qsizetype row = 0; row < plan.rows.size(); ++row) {
+        const QString& temporary = plan.temporary(row);
+        if (temporary.isEmpty())
             continue;
-        EXPECT_TRUE(row.temporary.contains(plan.id));
-        EXPECT_FALSE(row.temporary.contains(u'/'));
-        temporaries.insert(row.temporary);
+        EXPECT_TRUE(temporary.contains(plan.id));
+        EXPECT_FALSE(temporary.contains(u'/'));
+        temporaries.insert(temporary);
     }
     EXPECT_EQ(temporaries.size(), 2); // one opens the swap, one carries the change of case
     EXPECT_EQ(plan.steps.size(), 5);
@@ -301,7 +302,7 @@ TEST(BatchPlan, TheFolderOfTheJournalsAndEveryFolderAboveItStay)
     for (int row = 0; row < 4; ++row) {
         EXPECT_EQ(plan.rows[row].status, RowStatus::Refused) << row;
         EXPECT_EQ(plan.rows[row].reasonId, reasons[row]) << row;
-        EXPECT_TRUE(plan.rows[row].reason.contains(u"journals undo needs"_s)) << qPrintable(plan.rows[row].reason);
+        EXPECT_TRUE(plan.reason(row).contains(u"journals undo needs"_s)) << qPrintable(plan.reason(row));
     }
     EXPECT_EQ(plan.rows[4].status, RowStatus::Planned);
 }

@@ -154,7 +154,7 @@ TEST(BatchUndo, TakesBackOnlyTheMovesTheJournalRecordsAsMade)
                    textToFileName(folder.path() + u"A"_s).constData()), 0);
     const BatchResult applied = applyBatch(planBatch(folder.rows({{u"a"_s, u"A"_s}, {u"b"_s, u"c"_s}})), directMove(),
                                            folder.store());
-    ASSERT_EQ(applied.rows[0].reason, u"The system could not move the item: File exists."_s);
+    ASSERT_EQ(applied.reason(0), u"The system could not move the item: File exists."_s);
     ASSERT_EQ(applied.rows[1].outcome, Outcome::Renamed);
 
     const UndoResult undone = undoLastBatch(folder.store(), directMove());

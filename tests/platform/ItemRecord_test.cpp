@@ -47,6 +47,39 @@ TEST(ItemRecordTest, MissingOrOddValuesReadAsAbsent)
     EXPECT_EQ(r.value(u"colour"_s), Value());
 }
 
+// The optional fields keep "nothing" as a value they never take: the values next to it, and the
+// zeros an empty file or the reference date have, are still values.
+TEST(ItemRecordTest, OptionalFieldsTellNothingFromEveryValueNearIt)
+{
+    ItemRecord r;
+    EXPECT_FALSE(r.creation || r.modification || r.size || r.listedIdentity);
+    struct Case {
+        const char* name;
+        OptionalDate date;
+        OptionalSize size;
+        OptionalIdentity identity;
+    };
+    const Case values[] = {
+        {"zeros", Date{0}, 0ull, FileIdentity{0, 1}},
+        {"largest", Date{std::numeric_limits<double>::max()}, std::numeric_limits<quint64>::max() - 1,
+         FileIdentity{~dev_t(0), ~ino_t(0)}},
+        {"negative and infinite dates", Date{-std::numeric_limits<double>::infinity()}, 1ull, FileIdentity{1, 1}},
+    };
+    for (const Case& c : values) {
+        r.creation = c.date;
+        r.size = c.size;
+        r.listedIdentity = c.identity;
+        EXPECT_TRUE(r.creation && r.size && r.listedIdentity) << c.name;
+        EXPECT_EQ(std::optional<Date>(r.creation), std::optional<Date>(c.date)) << c.name;
+        EXPECT_EQ(ItemRecord::fromDictionary(r.toDictionary()).size, c.size) << c.name;
+    }
+    r.creation = std::nullopt;
+    r.size.reset();
+    EXPECT_FALSE(r.creation || r.size);
+    EXPECT_EQ(r.value(u"creation"_s), Value());
+    EXPECT_EQ(r.value(u"size"_s), Value(u"-"_s));
+}
+
 TEST(ItemRecordTest, TheDefaultDataSourceAssemblesARecordFromItsColumns)
 {
     // A source that only answers by column, like a window's table.
