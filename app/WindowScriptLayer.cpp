@@ -309,6 +309,9 @@ bool WindowScriptLayer::updateNames()
     // The rules as the controls give them now; the naming starts the counters at their start values.
     RenameRules rules = engine_.rulesFromControls();
     rules.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
+    rules.numberPerFolder = window_.ui().number_per_folder->isChecked();
+    rules.skipTaken = window_.ui().skip_taken->isChecked();
+    rules.oldName.toAscii = window_.ui().ascii->isChecked();
     showStatus(tr("Computing new names"), QString());
     startJob(
         true,

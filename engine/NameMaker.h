@@ -6,10 +6,12 @@
 #include "engine/DuplicateCheckList.h"
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
+#include "engine/Transliteration.h"
 #include "platform/Value.h"
 
 #include <QHash>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,13 +30,18 @@ public:
     NameMaker& operator=(const NameMaker&) = delete;
 
     /// The new name of one item as the rules make it, before repeats are numbered apart;
-    /// advances both counters. `rowCount` sets the width of zero-padded counters.
+    /// advances both counters, past every value whose name `taken` (see passOverTakenNames)
+    /// finds held. `rowCount` sets the width of zero-padded counters.
     QString composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
                            std::optional<Date> prefixDate, std::optional<Date> suffixDate);
     /// `name`, or a free number of it when it was handed out already; remembered either way.
     QString uniqueName(const QString& location, const QString& name, const QString& oldName);
     /// Advances both counters by their steps, as a named row does.
     void advanceCounters();
+    /// Sets both counters, as where a new sequence of them starts.
+    void setCounters(CounterValues counters) { counters_ = counters; }
+    /// From now on a name `taken` finds held makes the counters move on to their next values.
+    void passOverTakenNames(TakenNameCheck taken) { taken_ = std::move(taken); }
     /// Whether the old names go through a pattern search, whose answers prepareSubstitutions
     /// asks for.
     bool searchesByPattern() const;
@@ -57,6 +64,9 @@ private:
     QStringView newExtension(const QString& oldName);
     QStringView folderNameOf(const QString& location);
     QString scriptStep(const QString& before, const Value& result);
+    QString asciiStep(const QString& before);
+    QString nameWithCounters(QStringView base, QStringView extension, qint32 rowCount, std::optional<Date> prefixDate,
+                             std::optional<Date> suffixDate, QStringView folderName);
 
     const VOKApplication& engine_;
     const RenameRules& rules_;
@@ -74,4 +84,6 @@ private:
     QHash<QString, Value> substitutions_; ///< the pattern search's answer by subject
     std::optional<NamingFailure> lastFailure_;
     std::optional<QString> userCodeFailure_;
+    std::unique_ptr<AsciiTransliterator> ascii_; ///< where the rules spell names in ASCII
+    TakenNameCheck taken_;                       ///< where counters pass over taken names
 };
