@@ -13,8 +13,14 @@ TEST(TakenNamesTest, ANameIsTakenByAnItemThatNoIncludedRowMoves)
     BatchFolder folder;
     folder.addFiles({u"listed.txt"_s, u"left-out.txt"_s, u"unlisted.txt"_s});
     folder.addFolder(u"sub"_s);
-    ItemRecords rows{{u"listed.txt"_s, folder.path()}, {u"left-out.txt"_s, folder.path()}};
-    rows[0].include = true;
+    ItemRecord listed;
+    listed.original = u"listed.txt"_s;
+    listed.location = folder.path();
+    listed.include = true;
+    ItemRecord leftOut = listed;
+    leftOut.original = u"left-out.txt"_s;
+    leftOut.include = false;
+    const ItemRecords rows{listed, leftOut};
     const TakenNameCheck taken = takenNameCheck(rows);
 
     struct Case {
