@@ -64,6 +64,14 @@ const FixtureTree lettered = {
     {"hello world.txt"}, {"\xc3\x89""COLE d'\xc3\xa9t\xc3\xa9.txt"}, {"mIxEd CaSe.md"}, {"UPPER.TXT"},
 };
 
+// A number an item already holds among items to be numbered; names in other scripts.
+const FixtureTree partlyNumbered = {{"2.md"}, {"a.txt"}, {"b.txt"}, {"c.txt"}};
+const FixtureTree twoFolders = {{"a.txt"}, {"b.txt"}, {"in/"}, {"in/c.txt"}, {"in/d.txt"}, {"in/e.txt"}};
+const FixtureTree otherScripts = {
+    {"\xc3\x98rsted Stra\xc3\x9f" "e \xc3\x86sir.txt"}, {"\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0.md"},
+    {"\xce\x91\xce\xb8\xce\xae\xce\xbd\xce\xb1.txt"},
+};
+
 // ---- The rule sets, said once, told to each front end in its own way -------------------------
 
 enum class LetterCase { Upper, Lower, Title, Sentence };
@@ -121,6 +129,9 @@ struct Rules {
     QString suffix{};
     ExtensionRule extension{};
     bool countSkipped = false;
+    bool numberPerFolder = false;
+    bool skipTaken = false;
+    bool ascii = false;
 };
 
 // A row the plan refuses, and why.
@@ -204,6 +215,12 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--ext-case"_s << word(*cased);
     if (rules.countSkipped)
         options << u"--count-skipped"_s;
+    if (rules.numberPerFolder)
+        options << u"--number-per-folder"_s;
+    if (rules.skipTaken)
+        options << u"--skip-taken"_s;
+    if (rules.ascii)
+        options << u"--ascii"_s;
     return options;
 }
 
@@ -245,6 +262,9 @@ void setRules(Ui::MainWindow& ui, const Rules& rules)
         ui.extension_matrix_keep->setChecked(true);
     }
     ui.count_skipped->setChecked(rules.countSkipped);
+    ui.number_per_folder->setChecked(rules.numberPerFolder);
+    ui.skip_taken->setChecked(rules.skipTaken);
+    ui.ascii->setChecked(rules.ascii);
 }
 
 // ---- What each front end shows ----------------------------------------------------------------
@@ -553,6 +573,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A search.
         ParityCase{"a pattern search, case ignored", &sortable, {},
                    {.find = u"^FILE(\\d+)"_s, .replace = u"n$1"_s, .pattern = true}},
-        ParityCase{"a literal search, case kept", &sortable, {}, {.find = u"file"_s, .replace = u"doc"_s}, {}, true}));
+        ParityCase{"a literal search, case kept", &sortable, {}, {.find = u"file"_s, .replace = u"doc"_s}, {}, true},
+
+        // Ways of counting, and names in plain ASCII.
+        ParityCase{"files of two folders, counted in each from the start", &twoFolders, {.descend = true},
+                   {.prefix = u"«#» "_s, .numberPerFolder = true}},
+        ParityCase{"a number an item left out holds is passed over", &partlyNumbered, {.onlyExtension = u"txt"_s},
+                   {.prefix = u"«#»"_s, .original = false, .extension = u"md"_s, .skipTaken = true}, {}, true},
+        ParityCase{"names of other scripts spelled in plain ASCII after a change of case", &otherScripts, {},
+                   {.nameCase = LetterCase::Title, .ascii = true}, {}, true},
+        ParityCase{"bytes that are not UTF-8 keep beside the ASCII spelling", &undecodable, {}, {.ascii = true}}));
 
 } // namespace
