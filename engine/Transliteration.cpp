@@ -3,6 +3,8 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+
 namespace {
 
 // Any script to Latin, then Latin to ASCII; ICU keeps what neither step knows.
@@ -31,6 +33,9 @@ std::optional<QString> AsciiTransliterator::spelled(const QString& text) const
 {
     if (!icu_->transliterator)
         return std::nullopt;
+    // Most names are ASCII already, and ICU takes some microseconds over each even so.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text;
     // Both hold UTF-16, so the text goes over unit for unit, lone surrogates too.
     icu::UnicodeString unicode(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
     icu_->transliterator->transliterate(unicode);
