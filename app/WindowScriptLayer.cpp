@@ -93,6 +93,7 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     WindowPreferences::restore(window);
     engine.setDisplayRealtimePreview(ui.display_realtime_preview->isChecked());
     engine.setUseEXIFDate(ui.use_exif_date->isChecked());
+    engine.setAsciiSpelling(ui.ascii->isChecked());
     setUpTable();
     connectWindow();
     connectRuleRefreshes();
@@ -154,6 +155,8 @@ void WindowScriptLayer::connectWindow()
     connect(&worker_->progress(), &WorkerProgress::reported, this, &WindowScriptLayer::showProgress);
     connect(&window_, &MainWindow::closing, this, [this] { WindowPreferences::save(window_); });
     connect(ui.use_exif_date, &QCheckBox::toggled, this, [this](bool on) { engine_.setUseEXIFDate(on); });
+    // Before the rule refreshes, so that the preview they ask for spells its name so too.
+    connect(ui.ascii, &QCheckBox::toggled, this, [this](bool on) { engine_.setAsciiSpelling(on); });
     connect(ui.display_realtime_preview, &QCheckBox::toggled, this, [this](bool on) {
         engine_.setDisplayRealtimePreview(on);
         window_.ui().update_preview->setEnabled(!on);
@@ -311,7 +314,6 @@ bool WindowScriptLayer::updateNames()
     rules.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
     rules.numberPerFolder = window_.ui().number_per_folder->isChecked();
     rules.skipTaken = window_.ui().skip_taken->isChecked();
-    rules.oldName.toAscii = window_.ui().ascii->isChecked();
     showStatus(tr("Computing new names"), QString());
     startJob(
         true,

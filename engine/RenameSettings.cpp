@@ -135,8 +135,10 @@ void VOKApplication::setConstantData(const ValueList& settings)
 
 RenameRules VOKApplication::rulesFromControls() const
 {
-    return RenameRules::fromSettings(constantDataFromControls(), dateChoiceOf(prefix_date_to_use),
-                                     dateChoiceOf(suffix_date_to_use));
+    RenameRules rules = RenameRules::fromSettings(constantDataFromControls(), dateChoiceOf(prefix_date_to_use),
+                                                  dateChoiceOf(suffix_date_to_use));
+    rules.oldName.toAscii = ascii_spelling;
+    return rules;
 }
 
 RenameRules VOKApplication::renameRules() const
@@ -145,7 +147,9 @@ RenameRules VOKApplication::renameRules() const
     settings.reserve(positionCount);
     for (const auto& position : positions)
         settings.append(std::visit(Load{*this}, position.field));
-    return RenameRules::fromSettings(settings, _prefix_date_to_use, _suffix_date_to_use);
+    RenameRules rules = RenameRules::fromSettings(settings, _prefix_date_to_use, _suffix_date_to_use);
+    rules.oldName.toAscii = ascii_spelling;
+    return rules;
 }
 
 qint32 VOKApplication::dateChoiceOf(const PopUpButton* popUp)
