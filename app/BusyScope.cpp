@@ -15,7 +15,7 @@ QList<QWidget*> jobStarters(Ui::MainWindow& ui)
 {
     return {ui.source_box,  ui.prefix_box,    ui.name_box,      ui.suffix_box,
             ui.extension_box, ui.display_realtime_preview, ui.update_preview,
-            ui.count_skipped, ui.undo, ui.update, ui.rename};
+            ui.count_skipped, ui.number_per_folder, ui.skip_taken, ui.undo, ui.update, ui.rename};
 }
 
 } // namespace

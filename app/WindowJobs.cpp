@@ -4,6 +4,7 @@
 #include "batch/BatchReport.h"
 #include "batch/BatchRow.h"
 #include "batch/Journal.h"
+#include "batch/TakenNames.h"
 #include "engine/NamingRun.h"
 #include "platform/FileSystem.h"
 
@@ -65,7 +66,8 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
     NamedTable table;
     if ((table.userCodeFailure = checkUserCode(engine, rules)))
         return table;
-    NamedRows named = nameRows(engine, rules, std::move(rows), givenDate, sink);
+    const TakenNameCheck taken = rules.skipTaken ? takenNameCheck(rows) : TakenNameCheck();
+    NamedRows named = nameRows(engine, rules, std::move(rows), givenDate, sink, taken);
     table.stopped = named.stopped;
     table.userCodeFailure = std::move(named.userCodeFailure);
     if (named.stepError)

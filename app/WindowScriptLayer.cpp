@@ -109,6 +109,7 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     WindowPreferences::restore(window);
     engine.setDisplayRealtimePreview(ui.display_realtime_preview->isChecked());
     engine.setUseEXIFDate(ui.use_exif_date->isChecked());
+    engine.setAsciiSpelling(ui.ascii->isChecked());
     setUpTable();
     connectWindow();
     connectRuleRefreshes();
@@ -174,6 +175,8 @@ void WindowScriptLayer::connectWindow()
         WindowPreferences::save(window_);
     });
     connect(ui.use_exif_date, &QCheckBox::toggled, this, [this](bool on) { engine_.setUseEXIFDate(on); });
+    // Before the rule refreshes, so that the preview they ask for spells its name so too.
+    connect(ui.ascii, &QCheckBox::toggled, this, [this](bool on) { engine_.setAsciiSpelling(on); });
     connect(ui.display_realtime_preview, &QCheckBox::toggled, this, [this](bool on) {
         engine_.setDisplayRealtimePreview(on);
         window_.ui().update_preview->setEnabled(!on);
@@ -380,6 +383,8 @@ bool WindowScriptLayer::updateNames()
     // The rules as the controls give them now; the naming starts the counters at their start values.
     RenameRules rules = engine_.rulesFromControls();
     rules.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
+    rules.numberPerFolder = window_.ui().number_per_folder->isChecked();
+    rules.skipTaken = window_.ui().skip_taken->isChecked();
     showStatus(tr("Computing new names"), QString());
     startJob(
         true,

@@ -253,6 +253,9 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--ext")}, Arity::Required, [](CliOptions& o, const QString& v) { o.extension = v; return std::optional<QString>(); }},
         {{QStringLiteral("--ext-case")}, Arity::Required, [](CliOptions& o, const QString& v) { return readCase(QStringLiteral("--ext-case"), v, &o.extensionCase); }},
         {{QStringLiteral("--count-skipped")}, Arity::None, flag(&CliOptions::countSkipped)},
+        {{QStringLiteral("--number-per-folder")}, Arity::None, flag(&CliOptions::numberPerFolder)},
+        {{QStringLiteral("--skip-taken")}, Arity::None, flag(&CliOptions::skipTaken)},
+        {{QStringLiteral("--ascii")}, Arity::None, flag(&CliOptions::ascii)},
         {{QStringLiteral("--sort")}, Arity::Required, [](CliOptions& o, const QString& v) { return readSort(v, &o.sort); }},
         {{QStringLiteral("--reverse")}, Arity::None, flag(&CliOptions::reverse)},
         {{QStringLiteral("-r"), QStringLiteral("--recursive")}, Arity::None, flag(&CliOptions::recursive)},
@@ -433,6 +436,13 @@ Name rules (new name = prefix + old name + suffix + extension):
   --ext TEXT               a new extension (--ext '' removes it)
   --ext-case upper|lower|title|sentence   change the case of the extension
   --count-skipped          rows left out still advance the counters
+  --number-per-folder      the counters start again in each folder, padded with zeros (where
+                           asked) to the width of that folder's row count
+  --skip-taken             a counter passes over a number whose name an item that is not renamed
+                           holds (a file already called "3.jpg"), instead of refusing the row
+  --ascii                  spell the old name in plain ASCII (after --case): other scripts in
+                           Latin letters, then marks and ligatures off (Ørsted Straße Æsir ->
+                           Orsted Strasse AEsir, Москва -> Moskva)
 
 Placeholders in --prefix and --suffix (ASCII spelling, or the guillemet form):
   {#}  «#»                 the counter

@@ -56,6 +56,10 @@ struct CliOptions {
     std::optional<QString> extensionCase;
     bool countSkipped = false;
 
+    bool numberPerFolder = false; ///< counters restart in each folder
+    bool skipTaken = false;       ///< counters pass over numbers whose names are taken
+    bool ascii = false;           ///< the old name spelled in plain ASCII
+
     std::optional<SortKey> sort; ///< nothing: the order of the listing
     bool reverse = false;        ///< with sort: descending; without: the listing backwards
     bool recursive = false;

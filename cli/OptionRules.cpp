@@ -94,6 +94,9 @@ RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engin
     old.stripDiacriticals = options.stripDiacritics;
     rules.extension = {options.extension, caseChangeOf(options.extensionCase)};
     rules.skippedRowsAdvanceCounters = options.countSkipped;
+    rules.numberPerFolder = options.numberPerFolder;
+    rules.skipTaken = options.skipTaken;
+    old.toAscii = options.ascii;
     return rules;
 }
 

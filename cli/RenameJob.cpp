@@ -2,6 +2,7 @@
 
 #include "batch/BatchApply.h"
 #include "batch/BatchReport.h"
+#include "batch/TakenNames.h"
 #include "cli/OptionRules.h"
 #include "cli/TerminalProgress.h"
 #include "engine/VOKApplication.h"
@@ -34,7 +35,9 @@ ListedRows RenameJob::listRows()
 
 NamedRows RenameJob::nameRows(ItemRecords rows) const
 {
-    NamedRows named = ::nameRows(engine_, rules_, std::move(rows), options_.date.value_or(dateNow()), progress_);
+    const TakenNameCheck taken = rules_.skipTaken ? takenNameCheck(rows) : TakenNameCheck();
+    NamedRows named =
+        ::nameRows(engine_, rules_, std::move(rows), options_.date.value_or(dateNow()), progress_, taken);
     progress_.finish();
     return named;
 }

@@ -52,6 +52,8 @@ NameMaker::NameMaker(const VOKApplication& engine, const RenameRules& rules, Cou
     : engine_(engine), rules_(rules), counters_(counters), handedOut_(handedOut),
       prefix_(engine, rules.prefix, dates_), suffix_(engine, rules.suffix, dates_)
 {
+    if (rules.oldName.toAscii)
+        ascii_ = std::make_unique<AsciiTransliterator>();
     const ExtensionRule& rule = rules.extension;
     if (rule.replacement) {
         const QString extension = replacementExtension(*rule.replacement);
@@ -72,6 +74,14 @@ QString NameMaker::scriptStep(const QString& before, const Value& result)
     const ValueList pair = result.array();
     lastFailure_ = pair.size() == 2 ? NamingFailure{pair.at(0).intValue(), pair.at(1).toString()}
                                     : NamingFailure{0, QStringLiteral("The script gave no text.")};
+    return before;
+}
+
+QString NameMaker::asciiStep(const QString& before)
+{
+    if (auto spelled = ascii_->spelled(before))
+        return *std::move(spelled);
+    lastFailure_ = NamingFailure{0, ascii_->problem()};
     return before;
 }
 
@@ -157,6 +167,12 @@ QStringView NameMaker::baseOfOldName(const QString& oldName, QString& holder)
         holder = scriptStep(before, engine_.stripDiacitics(before));
         base = holder;
     }
+    // Beside the accents, and like them after the change of case, which so sees a ligature as
+    // the one letter it is: "æsir" in title case is "AEsir", where "AEsir" would become "Aesir".
+    if (ascii_) {
+        holder = asciiStep(base.toString());
+        base = holder;
+    }
     return base;
 }
 
@@ -201,24 +217,43 @@ QString NameMaker::uniqueName(const QString& location, const QString& name, cons
     return numbered;
 }
 
+QString NameMaker::nameWithCounters(QStringView base, QStringView extension, qint32 rowCount,
+                                    std::optional<Date> prefixDate, std::optional<Date> suffixDate,
+                                    QStringView folderName)
+{
+    const QStringView prefix = prefix_.text(counters_.prefix, rowCount, prefixDate, folderName);
+    // The prefix's view lasts until its next text; the suffix has a text of its own.
+    const QStringView suffix = suffix_.text(counters_.suffix, rowCount, suffixDate, folderName);
+    // The name is written once, into a text of its exact size.
+    QString newName;
+    newName.reserve(prefix.size() + base.size() + suffix.size() + extension.size());
+    newName.append(prefix).append(base).append(suffix).append(extension);
+    return newName;
+}
+
 QString NameMaker::composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
                                   std::optional<Date> prefixDate, std::optional<Date> suffixDate)
 {
     lastFailure_.reset();
     const QStringView folderName =
         prefix_.mayNeedFolderName() || suffix_.mayNeedFolderName() ? folderNameOf(location) : QStringView();
-    const QStringView prefix = prefix_.text(counters_.prefix, rowCount, prefixDate, folderName);
     QString baseHolder;
     const QStringView base = rules_.oldName.include ? baseOfOldName(oldName, baseHolder) : QStringView();
-    const QStringView suffix = suffix_.text(counters_.suffix, rowCount, suffixDate, folderName);
-    // Each counter was read once above, so advancing both here is the same as advancing each
-    // right after its own part, on every call.
-    advanceCounters();
     const QStringView extension = newExtension(oldName);
-    // The name is written once, into a text of its exact size.
-    QString newName;
-    newName.reserve(prefix.size() + base.size() + suffix.size() + extension.size());
-    newName.append(prefix).append(base).append(suffix).append(extension);
+    QString newName = nameWithCounters(base, extension, rowCount, prefixDate, suffixDate, folderName);
+    // Every value passed over is a name an item holds, so the search ends; a name without a
+    // counter stays the same at the next value, and then the counters need not move.
+    while (taken_ && taken_(location, newName)) {
+        const CounterValues before = counters_;
+        advanceCounters();
+        QString next = nameWithCounters(base, extension, rowCount, prefixDate, suffixDate, folderName);
+        if (next == newName) {
+            counters_ = before;
+            break;
+        }
+        newName = std::move(next);
+    }
+    advanceCounters();
     return newName;
 }
 

@@ -7,9 +7,11 @@
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
 #include "engine/StepChain.h"
+#include "engine/Transliteration.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Value.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,7 +30,8 @@ public:
     NameMaker& operator=(const NameMaker&) = delete;
 
     /// The new name of one item as the rules make it, before repeats are numbered apart;
-    /// advances both counters. `rowCount` sets the width of zero-padded counters.
+    /// advances both counters, past every value whose name `taken` (see passOverTakenNames)
+    /// finds held. `rowCount` sets the width of zero-padded counters.
     QString composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
                            std::optional<Date> prefixDate, std::optional<Date> suffixDate);
     /// `name`, or a free number of it when it was handed out already; remembered either way.
@@ -51,6 +54,10 @@ public:
 
     /// The old name without its extension (the text after the last dot).
     static QString nameWithoutExtension(const QString& oldName);
+    /// Sets both counters, as where a new sequence of them starts.
+    void setCounters(CounterValues counters) { counters_ = counters; }
+    /// From now on a name `taken` finds held makes the counters move on to their next values.
+    void passOverTakenNames(TakenNameCheck taken) { taken_ = std::move(taken); }
 
     const CounterValues& counters() const { return counters_; }
     /// Why the last composeNewName kept a text unchanged at a script-backed step.
@@ -70,6 +77,9 @@ private:
     QStringView newExtension(const QString& oldName);
     QStringView folderNameOf(const QString& location);
     QString scriptStep(const QString& before, const Value& result);
+    QString asciiStep(const QString& before);
+    QString nameWithCounters(QStringView base, QStringView extension, qint32 rowCount, std::optional<Date> prefixDate,
+                             std::optional<Date> suffixDate, QStringView folderName);
 
     const VOKApplication& engine_;
     const RenameRules& rules_;
@@ -91,4 +101,6 @@ private:
     QList<ChainedName> chainedRows_; ///< the search and the chain's outcome, one per included row ...
     qsizetype nextChained_ = 0;      ///< ... and the one the next name takes
     std::optional<StepError> stepError_;
+    std::unique_ptr<AsciiTransliterator> ascii_; ///< where the rules spell names in ASCII
+    TakenNameCheck taken_;                       ///< where counters pass over taken names
 };

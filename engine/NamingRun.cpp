@@ -5,6 +5,8 @@
 #include "engine/StepChain.h"
 #include "engine/VOKApplication.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -29,6 +31,57 @@ void numberRepeatsApart(ItemRecords& rows, NameMaker& maker, DuplicateCheckList&
     }
 }
 
+// The counters of each row: one sequence for the whole batch, padded to the width of its row
+// count, or, numbered per folder, one sequence for each folder, padded to the width of that
+// folder's row count, so that a folder of nine rows counts 1 to 9 beside one of twelve.
+class CounterSequences {
+public:
+    CounterSequences(const RenameRules& rules, const ItemRecords& rows)
+        : perFolder_(rules.numberPerFolder), start_{rules.prefix.start, rules.suffix.start},
+          rowCount_(countOf(rows.size()))
+    {
+        if (!perFolder_)
+            return;
+        for (const ItemRecord& row : rows) {
+            auto sequence = folders_.find(row.location);
+            if (sequence == folders_.end())
+                sequence = folders_.insert(row.location, {start_, 0});
+            sequence->rowCount = countOf(sequence->rowCount + qsizetype(1));
+        }
+    }
+
+    /// Gives the maker the counters of `row`'s sequence; the row count its padding follows.
+    qint32 enter(NameMaker& maker, const ItemRecord& row)
+    {
+        if (!perFolder_)
+            return rowCount_;
+        current_ = &folders_[row.location];
+        maker.setCounters(current_->counters);
+        return current_->rowCount;
+    }
+
+    /// Keeps the counters the maker left for the next row of the same sequence.
+    void leave(const NameMaker& maker)
+    {
+        if (current_)
+            current_->counters = maker.counters();
+    }
+
+private:
+    struct Sequence {
+        CounterValues counters;
+        qint32 rowCount = 0;
+    };
+
+    static qint32 countOf(qsizetype rows) { return qint32(std::min<qsizetype>(rows, std::numeric_limits<qint32>::max())); }
+
+    bool perFolder_;
+    CounterValues start_;
+    qint32 rowCount_;
+    QHash<QString, Sequence> folders_;
+    Sequence* current_ = nullptr;
+};
+
 } // namespace
 
 std::optional<Date> dateOf(DateSource source, std::optional<Date> given, const ItemRecord& row)
@@ -43,20 +96,22 @@ std::optional<Date> dateOf(DateSource source, std::optional<Date> given, const I
 }
 
 NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemRecords rows,
-                   std::optional<Date> givenDate, ProgressSink& sink)
+                   std::optional<Date> givenDate, ProgressSink& sink, const TakenNameCheck& taken)
 {
     DuplicateCheckList handedOut;
     return nameRows(engine, rules, std::move(rows), givenDate, sink, {rules.prefix.start, rules.suffix.start},
-                    handedOut);
+                    handedOut, taken);
 }
 
 NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemRecords rows,
                    std::optional<Date> givenDate, ProgressSink& sink, CounterValues counters,
-                   DuplicateCheckList& handedOut)
+                   DuplicateCheckList& handedOut, const TakenNameCheck& taken)
 {
     engine.user_code->startBatch();
     handedOut.clear();
     NameMaker maker(engine, rules, counters, handedOut);
+    if (rules.skipTaken && taken)
+        maker.passOverTakenNames(taken);
     NamedRows named;
     const auto stopWith = [&](bool stopped) {
         named.rows.clear();
@@ -69,16 +124,18 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
     if (!maker.prepareSubstitutions(rows) || !maker.prepareSteps(rows))
         return stopWith(false);
 
-    // Counters get as many leading digits as the number of all rows has.
-    const auto rowCount = qint32(std::min<qsizetype>(rows.size(), std::numeric_limits<qint32>::max()));
+    // Counters get as many leading digits as the number of all rows of their sequence has.
+    CounterSequences sequences(rules, rows);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         sink.progress({WorkStage::Naming, i + 1, rows.size(), {}});
         if (sink.shouldStop())
             return stopWith(true);
         ItemRecord& row = rows[i];
+        const qint32 rowCount = sequences.enter(maker, row);
         if (!row.include) {
             if (rules.skippedRowsAdvanceCounters)
                 maker.advanceCounters();
+            sequences.leave(maker);
             row.newName = row.original;
             continue;
         }
@@ -86,6 +143,7 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
         row.newName = maker.composeNewName(row.original, row.location, rowCount,
                                            dateOf(rules.prefix.date, givenDate, row),
                                            dateOf(rules.suffix.date, givenDate, row));
+        sequences.leave(maker);
         if (maker.lastFailure())
             named.failures.insert(i, *maker.lastFailure());
         // User code past its budget, or a step that cannot apply, stops the whole batch: its

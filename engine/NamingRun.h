@@ -6,6 +6,7 @@
 #include "platform/Date.h"
 #include "platform/ItemRecord.h"
 #include "platform/ProgressSink.h"
+#include "platform/TakenNameCheck.h"
 
 #include <QMap>
 #include <QString>
@@ -47,15 +48,17 @@ struct NamedRows {
 /// numbered around it), a row left out keeps its old name. `givenDate` is the date of
 /// DateSource::Given. Counters, the names handed out and every cache live in the run; the
 /// engine gives only its scripts and reference texts, so runs may go on on any thread. The
-/// sink hears of every row and is asked whether to stop.
+/// sink hears of every row and is asked whether to stop. Numbered per folder, each folder's
+/// rows count from the start values on their own, padded to the width of that folder's row
+/// count; where the rules skip taken numbers, `taken` tells which names are taken.
 NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemRecords rows,
-                   std::optional<Date> givenDate, ProgressSink& sink);
+                   std::optional<Date> givenDate, ProgressSink& sink, const TakenNameCheck& taken = {});
 /// The same with the counters starting at `counters` instead of the rules' start values, and
 /// the names handed out left in `handedOut` (emptied first), as the engine's own batch naming
 /// keeps them.
 NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemRecords rows,
                    std::optional<Date> givenDate, ProgressSink& sink, CounterValues counters,
-                   DuplicateCheckList& handedOut);
+                   DuplicateCheckList& handedOut, const TakenNameCheck& taken = {});
 
 /// The date `source` gives a row: `given`, or one of the row's own; nothing for DateSource::None,
 /// which leaves the date placeholders as they are.

@@ -318,14 +318,17 @@ QByteArray RenameRules::toJson() const
                           {u"trim_end"_s, oldName.trimEnd},
                           {u"case"_s, caseJson(oldName.caseChange)},
                           {u"strip_diacriticals"_s, oldName.stripDiacriticals},
-                          {u"steps"_s, stepsJson(oldName.steps)}};
+                          {u"steps"_s, stepsJson(oldName.steps)},
+                          {u"ascii"_s, oldName.toAscii}};
     const QJsonObject ext{{u"replacement"_s, extension.replacement ? QJsonValue(*extension.replacement) : QJsonValue()},
                           {u"case"_s, caseJson(extension.caseChange)}};
     const QJsonObject rules{{u"prefix"_s, affixJson(prefix)},
                             {u"old_name"_s, old},
                             {u"suffix"_s, affixJson(suffix)},
                             {u"extension"_s, ext},
-                            {u"skipped_rows_advance_counters"_s, skippedRowsAdvanceCounters}};
+                            {u"skipped_rows_advance_counters"_s, skippedRowsAdvanceCounters},
+                            {u"number_per_folder"_s, numberPerFolder},
+                            {u"skip_taken"_s, skipTaken}};
     return QJsonDocument(rules).toJson(QJsonDocument::Indented);
 }
 
@@ -356,6 +359,7 @@ std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
     reader.read(old, "strip_diacriticals", rules.oldName.stripDiacriticals);
     if (auto problem = readSteps(old, rules.oldName.steps, reader))
         return *problem;
+    reader.read(old, "ascii", rules.oldName.toAscii);
     const QJsonObject ext = reader.object(root, "extension");
     if (const QJsonValue replacement = ext.value(QLatin1StringView("replacement")); replacement.isString())
         rules.extension.replacement = replacement.toString();
@@ -363,6 +367,8 @@ std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
         return QStringLiteral("\"replacement\" must be a text or null");
     reader.readCase(ext, "case", rules.extension.caseChange);
     reader.read(root, "skipped_rows_advance_counters", rules.skippedRowsAdvanceCounters);
+    reader.read(root, "number_per_folder", rules.numberPerFolder);
+    reader.read(root, "skip_taken", rules.skipTaken);
     if (reader.problem)
         return *reader.problem;
     return rules;

@@ -46,6 +46,7 @@ struct OldNameRule {
     std::optional<CaseChange> caseChange;
     bool stripDiacriticals = false;
     NameSteps steps;             ///< applied in order right after the search, before the trimming
+    bool toAscii = false;        ///< letters of every script spelled in plain ASCII (Ø -> O, ß -> ss)
     friend bool operator==(const OldNameRule&, const OldNameRule&) = default;
 };
 
@@ -64,6 +65,10 @@ struct RenameRules {
     AffixRule suffix;
     ExtensionRule extension;
     bool skippedRowsAdvanceCounters = false; ///< rows left out advance the counters as named ones do
+
+    // How the counters count.
+    bool numberPerFolder = false; ///< each folder's rows count from the start values on their own
+    bool skipTaken = false;       ///< a counter passes over values whose names items that stay hold
 
     friend bool operator==(const RenameRules&, const RenameRules&) = default;
 

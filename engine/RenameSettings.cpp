@@ -138,6 +138,7 @@ RenameRules VOKApplication::rulesFromControls() const
     RenameRules rules = RenameRules::fromSettings(constantDataFromControls(), dateChoiceOf(prefix_date_to_use),
                                                   dateChoiceOf(suffix_date_to_use));
     rules.oldName.steps = name_steps;
+    rules.oldName.toAscii = ascii_spelling;
     return rules;
 }
 
@@ -149,6 +150,7 @@ RenameRules VOKApplication::renameRules() const
         settings.append(std::visit(Load{*this}, position.field));
     RenameRules rules = RenameRules::fromSettings(settings, _prefix_date_to_use, _suffix_date_to_use);
     rules.oldName.steps = name_steps;
+    rules.oldName.toAscii = ascii_spelling;
     return rules;
 }
 

@@ -225,6 +225,8 @@ public:
     void setDisplayRealtimePreview(bool display) { display_realtime_preview = display; }
     /// Whether an image's EXIF date stands in for its creation date in the listing.
     void setUseEXIFDate(bool use) { use_exif_date = use; }
+    /// Whether the rules spell the old name in plain ASCII: a rule the settings list has no place for.
+    void setAsciiSpelling(bool spell) { ascii_spelling = spell; }
 
     // ---- Items and file system (items/*.cpp) ----
 
@@ -395,6 +397,7 @@ public:
     mutable std::unique_ptr<CompiledScript> exif_info;
     bool display_realtime_preview = true;
     bool use_exif_date = false;
+    bool ascii_spelling = false;
     std::optional<QString> exiftime;
     QString localTimeZone;
     Date date1904;

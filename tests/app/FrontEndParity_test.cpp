@@ -65,6 +65,14 @@ const FixtureTree lettered = {
     {"hello world.txt"}, {"\xc3\x89""COLE d'\xc3\xa9t\xc3\xa9.txt"}, {"mIxEd CaSe.md"}, {"UPPER.TXT"},
 };
 
+// A number an item already holds among items to be numbered; names in other scripts.
+const FixtureTree partlyNumbered = {{"2.md"}, {"a.txt"}, {"b.txt"}, {"c.txt"}};
+const FixtureTree twoFolders = {{"a.txt"}, {"b.txt"}, {"in/"}, {"in/c.txt"}, {"in/d.txt"}, {"in/e.txt"}};
+const FixtureTree otherScripts = {
+    {"\xc3\x98rsted Stra\xc3\x9f" "e \xc3\x86sir.txt"}, {"\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0.md"},
+    {"\xce\x91\xce\xb8\xce\xae\xce\xbd\xce\xb1.txt"},
+};
+
 // ---- The rule sets, said once, told to each front end in its own way -------------------------
 
 enum class LetterCase { Upper, Lower, Title, Sentence };
@@ -131,6 +139,9 @@ struct Rules {
     ExtensionRule extension{};
     bool countSkipped = false;
     NameSteps steps{}; ///< the chain on the old name; a row's finds share their kind and case
+    bool numberPerFolder = false;
+    bool skipTaken = false;
+    bool ascii = false;
 };
 
 // A row the plan refuses, and why.
@@ -246,6 +257,12 @@ QStringList commandLineOptions(const Rules& rules)
         if (const auto* overwrite = std::get_if<OverwriteStep>(&step))
             options << u"--overwrite"_s << u"%1:%2"_s.arg(overwrite->position).arg(overwrite->text);
     }
+    if (rules.numberPerFolder)
+        options << u"--number-per-folder"_s;
+    if (rules.skipTaken)
+        options << u"--skip-taken"_s;
+    if (rules.ascii)
+        options << u"--ascii"_s;
     return options;
 }
 
@@ -294,6 +311,9 @@ void setRules(Ui::MainWindow& ui, const Rules& rules)
         ui.extension_matrix_keep->setChecked(true);
     }
     ui.count_skipped->setChecked(rules.countSkipped);
+    ui.number_per_folder->setChecked(rules.numberPerFolder);
+    ui.skip_taken->setChecked(rules.skipTaken);
+    ui.ascii->setChecked(rules.ascii);
 }
 
 // ---- What each front end shows ----------------------------------------------------------------
@@ -631,6 +651,15 @@ INSTANTIATE_TEST_SUITE_P(
                     .steps = {FindStep{u"[AEIOU]"_s, u"*"_s, true, false}, InsertStep{-1, u"~"_s}}}},
         ParityCase{"literal finds ignoring case, positions from the end", &lettered, {},
                    {.steps = {FindStep{u"E"_s, u"#"_s, false, false}, RemoveStep{-1, 1}, InsertStep{-2, u"+"_s}}},
-                   {}, true}));
+                   {}, true},
+
+        // Ways of counting, and names in plain ASCII.
+        ParityCase{"files of two folders, counted in each from the start", &twoFolders, {.descend = true},
+                   {.prefix = u"«#» "_s, .numberPerFolder = true}},
+        ParityCase{"a number an item left out holds is passed over", &partlyNumbered, {.onlyExtension = u"txt"_s},
+                   {.prefix = u"«#»"_s, .original = false, .extension = u"md"_s, .skipTaken = true}, {}, true},
+        ParityCase{"names of other scripts spelled in plain ASCII after a change of case", &otherScripts, {},
+                   {.nameCase = LetterCase::Title, .ascii = true}, {}, true},
+        ParityCase{"bytes that are not UTF-8 keep beside the ASCII spelling", &undecodable, {}, {.ascii = true}}));
 
 } // namespace

@@ -120,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                    list({"Hello world. This.txt"})},
         NamingCase{"diacritics", list({"Cr\u00e8me Br\u00fbl\u00e9e.txt"}), list({"--strip-diacritics"}),
                    list({"Creme Brulee.txt"})},
+        NamingCase{"plain ASCII", list({"\u00d8rsted Stra\u00dfe \u00c6sir.txt", "\u041c\u043e\u0441\u043a\u0432\u0430.txt"}),
+                   list({"--ascii"}), list({"Orsted Strasse AEsir.txt", "Moskva.txt"})},
+        NamingCase{"plain ASCII after the case changes", list({"stra\u00dfe \u00e6sir.txt"}),
+                   list({"--ascii", "--case", "title"}), list({"Strasse AEsir.txt"})},
         NamingCase{"new extension", list({"a.jpg"}), list({"--ext", "png"}), list({"a.png"})},
         NamingCase{"extension removed", list({"a.jpg"}), list({"--ext", ""}), list({"a"})},
         NamingCase{"extension case", list({"a.jpg"}), list({"--ext-case", "upper"}), list({"a.JPG"})},
@@ -234,6 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
         AppliedCase{"a character whose second half looks like a byte's escape", {"\xf0\x9f\x92\x80.txt"},
                     list({"--prefix", "x"}), u("  \U0001F480.txt -> x\U0001F480.txt"),
                     {{"x\xf0\x9f\x92\x80.txt", "\xf0\x9f\x92\x80.txt"}}, 0},
+        AppliedCase{"a counter passes over the name of an item left out", {"a.txt", "b.txt", "2.md"},
+                    list({"--no-original", "--prefix", "{#}", "--ext", "md", "--only-ext", "txt", "--skip-taken"}),
+                    u("  b.txt -> 3.md"), {{"1.md", "a.txt"}, {"2.md", "2.md"}, {"3.md", "b.txt"}}, 0},
+        AppliedCase{"unasked, that name is refused", {"a.txt", "b.txt", "2.md"},
+                    list({"--no-original", "--prefix", "{#}", "--ext", "md", "--only-ext", "txt"}),
+                    u("! b.txt -> 2.md  (refused: An item named \"2.md\" is already there and is not renamed away.)"),
+                    {{"1.md", "a.txt"}, {"2.md", "2.md"}, {"b.txt", "b.txt"}}, 1},
         AppliedCase{"a name that stays is kept by its own item", {"ABC", "abc"}, list({"--case", "lower"}),
                     u("  ABC -> abc 1"), {{"abc", "abc"}, {"abc 1", "ABC"}}, 0}));
 
@@ -275,6 +286,18 @@ TEST(Cli, FiltersByNameHiddenEntriesAndDepth)
         EXPECT_EQ(run.exitCode, 0) << c.what << run.err.toStdString();
         EXPECT_EQ(newNames(run), c.newNames) << c.what;
     }
+}
+
+TEST(Cli, CountersStartAgainInEachFolderOnRequest)
+{
+    CliFixture fixture;
+    for (const char* file : {"top/a.txt", "top/b.txt", "top/sub/c.txt", "top/sub/d.txt", "top/sub/e.txt"})
+        fixture.makeFile(u(file));
+    const QStringList numbered = list({"--json", "-r", "--prefix", "{#}_", "--suffix", "-{#}", "--suffix-start", "5"});
+    EXPECT_EQ(newNames(fixture.run(numbered + list({"top"}))),
+              list({"1_a-5.txt", "2_b-6.txt", "3_c-7.txt", "4_d-8.txt", "5_e-9.txt"}));
+    EXPECT_EQ(newNames(fixture.run(numbered + list({"--number-per-folder", "top"}))),
+              list({"1_a-5.txt", "2_b-6.txt", "1_c-5.txt", "2_d-6.txt", "3_e-7.txt"}));
 }
 
 TEST(Cli, SortsBySizeAndTakesModificationDates)
@@ -614,6 +637,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"no PATH", list({"--prefix", "x", "--apply"}), "no PATH given"},
         RefusalCase{"value missing at the end", list({"p", "--prefix"}), "--prefix needs a value"},
         RefusalCase{"value given to a flag", list({"--apply=yes", "p"}), "--apply takes no value"},
+        RefusalCase{"value given to a way of counting", list({"--skip-taken=yes", "--apply", "p"}),
+                    "--skip-taken takes no value"},
         RefusalCase{"zeros past the longest name", list({"--prefix", "{#}", "--prefix-zeros=2147483647", "--apply", "p"}),
                     "--prefix-zeros takes 0 to 255 digits"},
         RefusalCase{"zeros after a space past the longest name", list({"--suffix", "{#}", "--suffix-zeros", "256", "p"}),

@@ -39,6 +39,17 @@ TEST_F(PreviewTest, SamplesRowZeroWhetherOrNotItIsIncluded)
     EXPECT_TRUE(app.duplicate_check_list.list().isEmpty());
 }
 
+TEST_F(PreviewTest, SpellsTheSampleInAsciiWhenTheRulesDo)
+{
+    addRows({u"Ørsted Æsir.jpg"_s});
+    EngineWindow::edit(window.prefix, u"x_"_s);
+    EXPECT_EQ(window.preview_name.stringValue(), u"x_Ørsted Æsir.jpg"_s);
+    app.setAsciiSpelling(true);
+    EngineWindow::edit(window.prefix, u"x_"_s);
+    EXPECT_EQ(window.preview_name.stringValue(), u"x_Orsted AEsir.jpg"_s);
+    EXPECT_TRUE(app.rulesFromControls().oldName.toAscii);
+}
+
 TEST_F(PreviewTest, AnEmptyTableUsesTheSampleNameAndDates)
 {
     window.prefix_date_to_use.selectItemAtIndex(1);

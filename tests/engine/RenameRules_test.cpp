@@ -16,6 +16,9 @@ RenameRules everyRuleSet()
     rules.suffix = {u" «ƒ»"_s, -1, -1, false, 0, DateSource::None};
     rules.extension = {u".jpeg"_s, CaseChange::Upper};
     rules.skippedRowsAdvanceCounters = true;
+    rules.oldName.toAscii = true;
+    rules.numberPerFolder = true;
+    rules.skipTaken = true;
     return rules;
 }
 
@@ -32,6 +35,9 @@ TEST(RenameRulesTest, SettingsListAndRulesConvertBothWays)
 
     RenameRules back = RenameRules::fromSettings(settings, 2, 0);
     back.skippedRowsAdvanceCounters = true; // not part of the list
+    back.oldName.toAscii = true;            // nor are these
+    back.numberPerFolder = true;
+    back.skipTaken = true;
     EXPECT_EQ(back, rules);
 }
 
