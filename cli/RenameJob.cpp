@@ -19,7 +19,7 @@ RenameJob::RenameJob(const VOKApplication& engine, TerminalProgress& progress, c
 ItemRecords RenameJob::listRows()
 {
     // A terminal's sink never stops, so the listing always gives rows.
-    ItemRecords rows = ::listRows(engine_, options_.paths, listingOptionsOf(options_), progress_).value_or(ItemRecords());
+    ItemRecords rows = ::listRows(engine_, options_.paths, listingOptionsOf(options_), progress_, &listedNames_).value_or(ItemRecords());
     progress_.finish();
     if (options_.sort)
         return sortedRows(std::move(rows), *options_.sort,
@@ -47,8 +47,8 @@ QStringList RenameJob::namingWarnings(const NamedRows& named)
 
 BatchPlan RenameJob::plan(const ItemRecords& named) const
 {
-    return planBatch(named.size(),
-                     [&named](qsizetype row) { return batchRowOf(named[row], ListedIdentities::Taken); });
+    return planBatch(
+        named.size(), [&named](qsizetype row) { return batchRowOf(named[row], ListedIdentities::Taken); }, &listedNames_);
 }
 
 ReportRows RenameJob::preview(ItemRecords named) const

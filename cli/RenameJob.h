@@ -6,6 +6,7 @@
 #include "cli/Report.h"
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
+#include "platform/ListedNames.h"
 #include "platform/ItemRecord.h"
 
 class TerminalProgress;
@@ -48,4 +49,6 @@ private:
     TerminalProgress& progress_;
     const CliOptions& options_;
     RenameRules rules_;
+    // The names of the folders listed, which the plan, made at once, takes as the folders' names.
+    ListedNames listedNames_;
 };

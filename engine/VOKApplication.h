@@ -26,6 +26,7 @@
 #include <optional>
 
 class Bundle;
+class ListedNames;
 struct FinderInfo;
 class CompiledScript;
 struct Notification;
@@ -454,7 +455,7 @@ private:
                               ItemRecords& rows) const;
     FileInformation fileInformation(const QString& path, const std::optional<FileStatus>& status) const;
     bool isFolderEntry(const DirectoryEntry& entry, const QString& path) const;
-    QList<ListedEntry> visibleEntries(const QString& folder, bool fileStatus) const;
+    QList<ListedEntry> visibleEntries(const QString& folder, bool fileStatus, ListedNames* names) const;
     // ---- End of items private helpers ----
 
     std::optional<NamingFailure> last_naming_failure;

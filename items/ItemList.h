@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class ListedNames;
+
 /// What `parseItems` lists, in the list's order of positions.
 struct ItemList {
     QStringList items;           ///< 0: paths of files and folders to turn into rows
@@ -20,6 +22,9 @@ struct ItemList {
     /// No position: read each file's dates and size. Without, a file row of a folder's listing
     /// has no dates and size 0, and its identity from the listing where the file system gives it.
     bool file_status = true;
+    /// No position: where set, each folder whose entries are all read leaves their names there
+    /// (where it compares names exactly).
+    ListedNames* listed_names = nullptr;
 
     /// The nine entries with the list, boolean and text readings. Throws std::out_of_range for
     /// a shorter list and Exception (NSInvalidArgumentException) when one of the first three is

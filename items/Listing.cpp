@@ -27,7 +27,7 @@ QStringList withoutLeadingDots(QStringList extensions)
 } // namespace
 
 std::optional<ItemRecords> listRows(const VOKApplication& engine, const QStringList& paths, const ListingOptions& options,
-                                    ProgressSink& sink)
+                                    ProgressSink& sink, ListedNames* names)
 {
     ItemList list;
     list.typeCodes = filterOrNone(options.typeCodes);
@@ -38,6 +38,7 @@ std::optional<ItemRecords> listRows(const VOKApplication& engine, const QStringL
     list.show_unmatched = options.showUnmatched;
     list.honour_stop = true;
     list.file_status = options.fileStatus;
+    list.listed_names = names;
 
     ItemRecords rows;
     for (const QString& path : paths) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class ListedNames;
 class VOKApplication;
 
 /// What a listing gathers and how.
@@ -28,6 +29,7 @@ struct ListingOptions {
 
 /// The rows of `paths` in their order: a folder given is entered (it is no row of its own), a
 /// file given is one row; each folder's entries in natural name order. Nothing when the sink
-/// asked to stop.
+/// asked to stop. Where `names` is given, each folder entered that compares names exactly
+/// leaves there the names of all its entries.
 std::optional<ItemRecords> listRows(const VOKApplication& engine, const QStringList& paths, const ListingOptions& options,
-                                    ProgressSink& sink);
+                                    ProgressSink& sink, ListedNames* names = nullptr);
