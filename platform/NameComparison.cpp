@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -124,8 +125,10 @@ std::optional<NameComparison> probedComparison(int descriptor)
         if (!own)
             continue;
         const auto found = identityAt(descriptor, other->constData());
-        if (!found)
+        if (!found && errno == ENOENT)
             return NameComparison::Exact;
+        if (!found)
+            continue; // the lookup failed for another reason: the next entry may tell
         if (*found == *own)
             return NameComparison::IgnoringCase;
         return listsName(folder.get(), *other) ? NameComparison::Exact : NameComparison::IgnoringCase;
