@@ -4,6 +4,7 @@
 #include "batch/NameCheck.h"
 #include "batch/PathIndex.h"
 #include "batch/StepOrder.h"
+#include "platform/ListedNames.h"
 #include "platform/OpenFolders.h"
 #include "platform/ParallelFor.h"
 
@@ -142,16 +143,46 @@ RowLinks refuseSecondClaims(BatchPlan& plan, const RowFolders& folders)
     return paths.links();
 }
 
+// What the plan knows of each folder of its rows: how it compares names and, for one listed in
+// full that compares them exactly, the names it held. Each folder is asked once.
+class FolderFacts {
+public:
+    FolderFacts(RowFolders& folders, const QList<PlannedRow>& rows, const ListedNames* listed, OpenFolders& open)
+        : m_names(size_t(folders.count()), nullptr)
+    {
+        std::vector<bool> asked(size_t(folders.count()));
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            const FolderNumber folder = folders.of(row);
+            if (rows[row].status != RowStatus::Planned || asked[folder])
+                continue;
+            asked[folder] = true;
+            m_names[folder] = listed ? listed->of(folders.path(folder)) : nullptr;
+            folders.setComparison(folder, m_names[folder] ? NameComparison::Exact
+                                                          : nameComparison(open.open(folders.path(folder))));
+        }
+    }
+
+    /// Whether the folder `folder` surely held no `name` when it was listed.
+    bool surelyFree(FolderNumber folder, const QString& name) const
+    {
+        return m_names[folder] && !m_names[folder]->mayHold(name);
+    }
+
+private:
+    std::vector<const FolderNames*> m_names; // by folder number
+};
+
 // The item at the new path of each planned row that no other row frees; nothing where there is
 // none, or where the disk was not asked. The paths are independent, so they are asked side by side.
-std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& rows, const RowLinks& links)
+std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& rows, const RowLinks& links,
+                                                       const RowFolders& folderOf, const FolderFacts& facts)
 {
     std::vector<std::optional<FileIdentity>> found(size_t(rows.size()));
     parallelFor(rows.size(), [&](qsizetype begin, qsizetype end) {
         OpenFolders folders;
         for (qsizetype i = begin; i < end; ++i) {
             const PlannedRow& row = rows[i];
-            if (row.status == RowStatus::Planned && links.leaving(i) < 0)
+            if (row.status == RowStatus::Planned && links.leaving(i) < 0 && !facts.surelyFree(folderOf.of(i), row.newName))
                 found[size_t(i)] = fileIdentity(folders.open(row.folder), row.newName);
         }
     });
@@ -162,9 +193,9 @@ std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& 
 // when nothing is there, or when the item found is the row's own (a file system that ignores
 // case finds "photo.JPG" under "photo.jpg"). Refusing a row keeps its item in place, so the
 // row that counted on that place becomes refused in turn, and so on along the chain.
-void refuseTakenTargets(BatchPlan& plan, const RowLinks& links)
+void refuseTakenTargets(BatchPlan& plan, const RowLinks& links, const RowFolders& folders, const FolderFacts& facts)
 {
-    const auto found = itemsInTheWay(std::as_const(plan.rows), links);
+    const auto found = itemsInTheWay(std::as_const(plan.rows), links, folders, facts);
     std::vector<qsizetype> staying;
     for (qsizetype i = 0; i < plan.rows.size(); ++i) {
         const PlannedRow& row = plan.rows[i];
@@ -191,7 +222,7 @@ BatchPlan planBatch(const QList<BatchRow>& rows)
     return planBatch(rows.size(), [&rows](qsizetype row) { return rows[row]; });
 }
 
-BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt)
+BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt, const ListedNames* listed)
 {
     BatchPlan plan;
     plan.id = newBatchId();
@@ -205,8 +236,9 @@ BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt)
         plan.rows.emplaceBack();
         checkRow(plan, row, std::move(given), folder, journalFolders);
     }
+    const FolderFacts facts(folders, plan.rows, listed, journalFolders.openFolders());
     const RowLinks links = refuseSecondClaims(plan, folders);
-    refuseTakenTargets(plan, links);
+    refuseTakenTargets(plan, links, folders, facts);
     orderSteps(plan, folders, links);
     return plan;
 }

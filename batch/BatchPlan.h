@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class ListedNames;
+
 /// Plans the renames of the included rows whose new name differs from the old one, looking at
 /// the disk but changing nothing. Refused, each with its reason: a name faultOfNewName refuses;
 /// an item that is not there (Vanished); the folder of the journals (JournalStore::standard) or
@@ -17,12 +19,16 @@
 /// The other rows are ordered so that every move finds its target free: items inside a folder
 /// before the folder itself, each chain of renames from its free end, each cycle (and each
 /// change of case alone, for file systems that ignore case) through a temporary name in the
-/// same folder.
+/// same folder. In a folder whose file system ignores case (nameComparisonOf) two names that
+/// differ in case alone are one path: two rows onto them are refused as onto one, and a new name
+/// is taken by an item under it in any case.
 BatchPlan planBatch(const QList<BatchRow>& rows);
 
 /// Gives the batch row at an index.
 using BatchRowSource = std::function<BatchRow(qsizetype row)>;
 
 /// planBatch of the `rowCount` rows `rowAt` gives, so that a large batch need not be copied
-/// into a list of batch rows first.
-BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt);
+/// into a list of batch rows first. `listed`, when given, holds the names of the rows' folders
+/// listed in full a moment ago: a new name not among its folder's is taken as free without
+/// asking the disk (a move never replaces, so a name taken since is still refused by its move).
+BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt, const ListedNames* listed = nullptr);

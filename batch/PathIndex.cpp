@@ -41,6 +41,7 @@ const QString& RowFolders::add(const QString& location)
         if (known == m_numbers.cend()) {
             known = m_numbers.insert(path, FolderNumber(m_paths.size()));
             m_paths.push_back(path);
+            m_comparisons.push_back(NameComparison::Exact);
         }
         m_lastLocation = location;
         m_ofRow.push_back(*known);
@@ -83,28 +84,47 @@ void PathIndex::Table::fill(const Probe& empty, size_t hash, qsizetype row)
 PathIndex::PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders)
     : m_rows(rows), m_folders(folders), m_sources(plannedCount(rows)), m_targets(plannedCount(rows))
 {
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (rows[row].status != RowStatus::Planned || !folders.ignoresCase(row))
+            continue;
+        if (m_originalKeys.empty()) {
+            m_originalKeys.resize(size_t(rows.size()));
+            m_newKeys.resize(size_t(rows.size()));
+        }
+        m_originalKeys[size_t(row)] = comparisonKey(rows[row].original, NameComparison::IgnoringCase);
+        m_newKeys[size_t(row)] = comparisonKey(rows[row].newName, NameComparison::IgnoringCase);
+    }
 }
 
-PathIndex::Probe PathIndex::probe(const Table& table, const QString PlannedRow::*name, FolderNumber folder,
-                                  QStringView text, size_t hash) const
+const QString& PathIndex::keyOf(qsizetype row, Name name) const
 {
-    return table.probe(hash, [&](qsizetype row) { return m_folders.of(row) == folder && m_rows[row].*name == text; });
+    const bool folded = !m_originalKeys.empty() && m_folders.ignoresCase(row);
+    if (name == Name::Original)
+        return folded ? m_originalKeys[size_t(row)] : m_rows[row].original;
+    return folded ? m_newKeys[size_t(row)] : m_rows[row].newName;
+}
+
+PathIndex::Probe PathIndex::probe(const Table& table, Name name, FolderNumber folder, const QString& key,
+                                  size_t hash) const
+{
+    return table.probe(hash, [&](qsizetype row) { return m_folders.of(row) == folder && keyOf(row, name) == key; });
 }
 
 Claim PathIndex::claim(qsizetype row)
 {
-    const PlannedRow& claimant = m_rows[row];
     const FolderNumber folder = m_folders.of(row);
-    const size_t originalHash = pathHash(folder, claimant.original);
-    const Probe source = probe(m_sources, &PlannedRow::original, folder, claimant.original, originalHash);
+    const QString& originalKey = keyOf(row, Name::Original);
+    const size_t originalHash = pathHash(folder, originalKey);
+    const Probe source = probe(m_sources, Name::Original, folder, originalKey, originalHash);
     if (source.row >= 0)
         return Claim::ItemClaimed;
-    const size_t targetHash = pathHash(folder, claimant.newName);
-    const Probe target = probe(m_targets, &PlannedRow::newName, folder, claimant.newName, targetHash);
+    const QString& newKey = keyOf(row, Name::New);
+    const size_t newHash = pathHash(folder, newKey);
+    const Probe target = probe(m_targets, Name::New, folder, newKey, newHash);
     if (target.row >= 0)
         return Claim::PathClaimed;
     m_sources.fill(source, originalHash, row);
-    m_targets.fill(target, targetHash, row);
+    m_targets.fill(target, newHash, row);
     return Claim::Made;
 }
 
@@ -118,8 +138,8 @@ RowLinks PathIndex::links() const
             if (m_rows[row].status != RowStatus::Planned)
                 continue;
             const FolderNumber folder = m_folders.of(row);
-            const QString& target = m_rows[row].newName;
-            leaving[size_t(row)] = qint32(probe(m_sources, &PlannedRow::original, folder, target, pathHash(folder, target)).row);
+            const QString& target = keyOf(row, Name::New);
+            leaving[size_t(row)] = qint32(probe(m_sources, Name::Original, folder, target, pathHash(folder, target)).row);
         }
     });
     RowLinks links(m_rows.size());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "batch/PlannedBatch.h"
+#include "platform/NameComparison.h"
 
 #include <QHash>
 #include <QList>
@@ -25,11 +26,20 @@ public:
     /// How many folders the rows are in.
     qsizetype count() const { return qsizetype(m_paths.size()); }
     void reserve(qsizetype rows) { m_ofRow.reserve(size_t(rows)); }
+    /// The path of `folder`, ending with "/".
+    const QString& path(FolderNumber folder) const { return m_paths[folder]; }
+
+    /// How `folder` compares names: Exact until set.
+    NameComparison comparison(FolderNumber folder) const { return m_comparisons[folder]; }
+    void setComparison(FolderNumber folder, NameComparison comparison) { m_comparisons[folder] = comparison; }
+    /// Whether the folder of `row` ignores case.
+    bool ignoresCase(qsizetype row) const { return comparison(of(row)) == NameComparison::IgnoringCase; }
 
 private:
     QString m_lastLocation;
     QHash<QString, FolderNumber> m_numbers;
     std::vector<QString> m_paths;       // by number
+    std::vector<NameComparison> m_comparisons; // by number
     std::vector<FolderNumber> m_ofRow; // by row
 };
 
@@ -60,7 +70,9 @@ enum class Claim {
 /// The paths of the planned rows of a plan, in two open-addressing tables of row numbers: one
 /// finds a row by its original path, the other by its new path. A path's hash is its name's,
 /// seeded with its folder's number, so no path is joined or hashed as a whole; the texts are
-/// compared only where the hashes agree. A plan holds fewer than 2^31 rows.
+/// compared only where the hashes agree. In a folder that ignores case a name is found by its
+/// comparison key, so "A.txt" finds "a.txt" there, as the file system would. A plan holds fewer
+/// than 2^31 rows.
 class PathIndex {
 public:
     /// An index of the paths of `rows`, in the folders `folders` numbers, with room for every row
@@ -97,12 +109,22 @@ private:
         size_t m_mask = 0;
     };
 
-    // The search for the row whose name `name` in the folder `folder` has the hash `hash`.
-    Probe probe(const Table& table, const QString PlannedRow::*name, FolderNumber folder, QStringView text,
-                size_t hash) const;
+    // Which of a row's names a table finds it by.
+    enum class Name { Original, New };
+
+    // The text `row` is found by under its name `name`: the name itself, or where its folder
+    // ignores case, the name's comparison key.
+    const QString& keyOf(qsizetype row, Name name) const;
+
+    // The search for the row whose key under `name` in the folder `folder` is `key`, of hash `hash`.
+    Probe probe(const Table& table, Name name, FolderNumber folder, const QString& key, size_t hash) const;
 
     const QList<PlannedRow>& m_rows;
     const RowFolders& m_folders;
+    // The comparison keys of the rows in folders that ignore case, by row; empty for the others
+    // (and no vector at all when every folder compares exactly).
+    std::vector<QString> m_originalKeys;
+    std::vector<QString> m_newKeys;
     Table m_sources;
     Table m_targets;
 };

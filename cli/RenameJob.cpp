@@ -20,7 +20,7 @@ RenameJob::RenameJob(const VOKApplication& engine, TerminalProgress& progress, c
 ListedRows RenameJob::listRows()
 {
     // A terminal's sink never stops, so the listing gives rows unless it failed.
-    ListedRows listed = ::listRows(engine_, options_.paths, listingOptionsOf(options_), progress_);
+    ListedRows listed = ::listRows(engine_, options_.paths, listingOptionsOf(options_), progress_, &listedNames_);
     progress_.finish();
     if (!listed.rows)
         return listed;
@@ -53,8 +53,8 @@ QStringList RenameJob::namingWarnings(const NamedRows& named)
 
 BatchPlan RenameJob::plan(const ItemRecords& named) const
 {
-    return planBatch(named.size(),
-                     [&named](qsizetype row) { return batchRowOf(named[row], ListedIdentities::Taken); });
+    return planBatch(
+        named.size(), [&named](qsizetype row) { return batchRowOf(named[row], ListedIdentities::Taken); }, &listedNames_);
 }
 
 ReportRows RenameJob::preview(ItemRecords named) const

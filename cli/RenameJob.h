@@ -7,6 +7,7 @@
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
 #include "items/Listing.h"
+#include "platform/ListedNames.h"
 #include "platform/ItemRecord.h"
 
 class TerminalProgress;
@@ -50,4 +51,6 @@ private:
     TerminalProgress& progress_;
     const CliOptions& options_;
     RenameRules rules_;
+    // The names of the folders listed, which the plan, made at once, takes as the folders' names.
+    ListedNames listedNames_;
 };

@@ -1,5 +1,7 @@
 #include "engine/DuplicateCheckList.h"
 
+#include "platform/NameComparison.h"
+
 #include <algorithm>
 
 namespace {
@@ -77,7 +79,9 @@ qint32 DuplicateCheckList::folderNumber(const QString& folder)
     const auto known = folderNumbers_.constFind(folder);
     if (known != folderNumbers_.cend())
         return *known;
-    folders_.push_back({folder, addToHash(emptyHash, folder)});
+    // A folder that is not there holds nothing to meet: its names compare as they are written.
+    const bool ignoresCase = nameComparisonAt(folder) == NameComparison::IgnoringCase;
+    folders_.push_back({folder, addToHash(emptyHash, folder), ignoresCase});
     return *folderNumbers_.insert(folder, qint32(folders_.size() - 1));
 }
 
@@ -108,19 +112,35 @@ void DuplicateCheckList::add(qint32 folder, const QString& name, quint64 hash)
     slots_[i] = {qint32(entries_.size() - 1), tagOf(hash)};
 }
 
+bool DuplicateCheckList::holdsKey(qint32 folder, const QString& name) const
+{
+    const auto keys = keysByFolder_.constFind(folder);
+    return keys != keysByFolder_.cend() && keys->contains(comparisonKey(name, NameComparison::IgnoringCase));
+}
+
+void DuplicateCheckList::addKey(qint32 folder, const QString& name)
+{
+    keysByFolder_[folder].insert(comparisonKey(name, NameComparison::IgnoringCase));
+}
+
 void DuplicateCheckList::append(const QString& folder, const QString& name)
 {
     const qint32 number = folderNumber(folder);
     add(number, name, addToHash(folders_[size_t(number)].hash, name));
+    if (folders_[size_t(number)].ignoresCase)
+        addKey(number, name);
 }
 
 bool DuplicateCheckList::insert(const QString& folder, const QString& name)
 {
     const qint32 number = folderNumber(folder);
     const quint64 hash = addToHash(folders_[size_t(number)].hash, name);
-    if (holds(folder, name, hash))
+    const bool ignoresCase = folders_[size_t(number)].ignoresCase;
+    if (holds(folder, name, hash) || (ignoresCase && holdsKey(number, name)))
         return false;
     add(number, name, hash);
+    if (ignoresCase)
+        addKey(number, name);
     return true;
 }
 
@@ -142,6 +162,7 @@ void DuplicateCheckList::clear()
     std::vector<Entry>().swap(entries_);
     std::vector<Slot>().swap(slots_);
     firstFreeHint_ = QHash<NumberedStem, qint32>();
+    keysByFolder_ = QHash<qint32, QSet<QString>>();
 }
 
 QStringList DuplicateCheckList::list() const
@@ -159,8 +180,11 @@ QString DuplicateCheckList::firstFreeNumberedName(const QString& folder, const Q
     const QString numberStart = stem.isEmpty() ? stem : stem + u' ';
     qint32& number = firstFreeHint_[{folder, stem, extension}];
     number = std::max(number, 1);
+    const qint32 inFolder = folderNumber(folder);
+    const bool ignoresCase = folders_[size_t(inFolder)].ignoresCase;
     QString name;
-    while (contains(folder, name = numberStart + QString::number(number) + extension))
+    while (contains(folder, name = numberStart + QString::number(number) + extension)
+           || (ignoresCase && holdsKey(inFolder, name)))
         ++number;
     return name;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,8 @@
 /// answered from a hash index beside it, so naming a million rows stays linear. A path is kept
 /// as its folder, held once for all its names, and its name, shared with the row's new name
 /// rather than copied; it is compared as the whole text the two make, exactly, code unit by
-/// code unit.
+/// code unit. In a folder whose file system ignores case (nameComparisonAt), a name added
+/// through its folder is handed out in every case: "Photo.jpg" there makes "photo.JPG" taken.
 class DuplicateCheckList {
 public:
     /// Whether folder + name was handed out; how the path splits into the two does not matter.
@@ -39,6 +41,7 @@ private:
     struct Folder {
         QString path;
         quint64 hash; ///< the path's hash so far, which each of its names goes on from
+        bool ignoresCase = false;
     };
     struct Entry {
         QString name;
@@ -60,6 +63,9 @@ private:
     };
 
     qint32 folderNumber(const QString& folder);
+    // Whether the comparison key of `name` was handed out in the folder `folder`, which ignores case.
+    bool holdsKey(qint32 folder, const QString& name) const;
+    void addKey(qint32 folder, const QString& name);
     quint64 hashOf(QStringView folder, QStringView name) const;
     bool holds(QStringView folder, QStringView name, quint64 hash) const;
     void add(qint32 folder, const QString& name, quint64 hash);
@@ -72,4 +78,6 @@ private:
     // Paths are only ever added within a batch, so the first free number of a stem never goes
     // down: remembering where the last search ended keeps many repeats of one name linear.
     QHash<NumberedStem, qint32> firstFreeHint_;
+    // The comparison keys of the names handed out in folders that ignore case, by folder.
+    QHash<qint32, QSet<QString>> keysByFolder_;
 };

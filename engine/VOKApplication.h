@@ -26,6 +26,7 @@
 #include <optional>
 
 class Bundle;
+class ListedNames;
 struct FinderInfo;
 class CompiledScript;
 struct Notification;
@@ -463,8 +464,9 @@ private:
                               ItemRecords& rows) const;
     FileInformation fileInformation(const QString& path, const std::optional<FileStatus>& status) const;
     bool isFolderEntry(const DirectoryEntry& entry, const QString& path) const;
-    // The visible entries of `folder`, or with `withHidden` all of them.
-    QList<ListedEntry> visibleEntries(const QString& folder, bool fileStatus, bool withHidden) const;
+    // The visible entries of `folder`, or with `withHidden` all of them. Where `names` is given,
+    // the folder leaves there the names of all its entries (where it compares names exactly).
+    QList<ListedEntry> visibleEntries(const QString& folder, bool fileStatus, bool withHidden, ListedNames* names) const;
     // ---- End of items private helpers ----
 
     std::optional<NamingFailure> last_naming_failure;

@@ -6,6 +6,7 @@
 #include "platform/FileNames.h"
 #include "platform/FinderInfo.h"
 #include "platform/ListedFolder.h"
+#include "platform/ListedNames.h"
 #include "platform/ParallelFor.h"
 #include "platform/PathNames.h"
 
@@ -118,12 +119,16 @@ std::optional<QStringList> VOKApplication::directoryContents(const QString& path
     return names;
 }
 
-QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder, bool fileStatus, bool withHidden) const
+QList<ListedEntry> VOKApplication::visibleEntries(const QString& folder, bool fileStatus, bool withHidden,
+                                                   ListedNames* names) const
 {
     const ListedFolder opened(folder);
     auto entries = opened.entries();
     if (!entries)
         return {};
+    // Every entry was read, the hidden ones too: a name not among them was free at this moment.
+    if (names && opened.nameComparison() == NameComparison::Exact)
+        names->add(folder.endsWith(u'/') ? folder : folder + u'/', *entries);
     const std::optional<dev_t> undatedDevice = fileStatus ? std::nullopt : opened.deviceOfListedInodes();
     if (!withHidden) {
         const QSet<QString> hidden = hiddenNames(hidden_names_file);

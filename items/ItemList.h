@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class ListedNames;
+
 /// What `parseItems` lists, in the list's order of positions.
 struct ItemList {
     QStringList items;           ///< 0: paths of files and folders to turn into rows
@@ -29,6 +31,9 @@ struct ItemList {
     bool with_hidden = false;
     /// No position: how many levels of subfolders below a folder given are entered; nothing: all.
     std::optional<int> max_depth;
+    /// No position: where set, each folder whose entries are all read leaves their names there
+    /// (where it compares names exactly).
+    ListedNames* listed_names = nullptr;
 
     /// The nine entries with the list, boolean and text readings. Throws std::out_of_range for
     /// a shorter list and Exception (NSInvalidArgumentException) when one of the first three is

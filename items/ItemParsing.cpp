@@ -202,7 +202,7 @@ bool VOKApplication::parseEntries(const ItemList& list, const QString& folder, I
     sink.progress({WorkStage::Listing, rows.size(), 0, folder});
     // One text serves as the location of every row of the folder.
     const QString location = folder.endsWith(u'/') ? folder : folder + u'/';
-    const QList<ListedEntry> entries = visibleEntries(folder, list.file_status, list.with_hidden);
+    const QList<ListedEntry> entries = visibleEntries(folder, list.file_status, list.with_hidden, list.listed_names);
     makeRoom(rows, entries.size());
     for (const ListedEntry& listed : entries) {
         if (sink.shouldStop())

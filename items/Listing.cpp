@@ -55,7 +55,7 @@ std::optional<QString> filterByName(const VOKApplication& engine, const ListingO
 } // namespace
 
 ListedRows listRows(const VOKApplication& engine, const QStringList& paths, const ListingOptions& options,
-                    ProgressSink& sink)
+                    ProgressSink& sink, ListedNames* names)
 {
     ItemList list;
     list.typeCodes = filterOrNone(options.typeCodes);
@@ -69,6 +69,7 @@ ListedRows listRows(const VOKApplication& engine, const QStringList& paths, cons
     list.file_status = options.fileStatus;
     list.with_hidden = options.hidden;
     list.max_depth = options.maxDepth;
+    list.listed_names = names;
 
     ItemRecords rows;
     for (const QString& path : paths) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class ListedNames;
 class VOKApplication;
 
 /// What a listing gathers and how.
@@ -42,5 +43,7 @@ struct ListedRows {
 /// file given is one row; each folder's entries in natural name order. A row whose name fails
 /// the name filters is left out as one that fails the other filters is (shown, not included,
 /// with `showUnmatched`); the patterns run as user code, confined, in a batch of their own.
+/// Where `names` is given, each folder entered that compares names exactly leaves there the
+/// names of all its entries.
 ListedRows listRows(const VOKApplication& engine, const QStringList& paths, const ListingOptions& options,
-                    ProgressSink& sink);
+                    ProgressSink& sink, ListedNames* names = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/FileAttributes.h"
 #include "platform/FinderInfo.h"
+#include "platform/NameComparison.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,6 +40,9 @@ public:
     /// may give other numbers in a listing (network, union and user-space ones), and when the
     /// folder cannot be examined.
     std::optional<dev_t> deviceOfListedInodes() const;
+
+    /// How the folder compares the names of its entries (nameComparisonOf).
+    NameComparison nameComparison() const { return nameComparisonOf(descriptor_); }
 
     /// The status of the entry `name` itself, a symbolic link's own, without the Finder
     /// information; nothing when there is no such entry.

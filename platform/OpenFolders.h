@@ -1,9 +1,12 @@
 // OpenFolders: folders held open, so that the calls about their items do not walk their paths again.
 #pragma once
 
+#include "platform/NameComparison.h"
+
 #include <QHashFunctions>
 #include <QString>
 
+#include <optional>
 #include <unordered_map>
 
 /// A folder held open: the calls about the items in it name them relative to its descriptor.
@@ -11,7 +14,14 @@ struct OpenFolder {
     QString path;        ///< the folder's path as it was asked for
     int descriptor = -1; ///< an O_PATH descriptor of the folder, AT_FDCWD for "" (the working folder)
     int error = 0;       ///< the errno value of a failed open, else 0; a call relative to it fails with it
+    /// How the folder compares names, once asked (nameComparison): the folders of one cache are
+    /// asked from one thread.
+    mutable std::optional<NameComparison> comparison;
 };
+
+/// How `folder` compares names (nameComparisonOf), asked of the file system on the first call
+/// only. A folder that could not be opened is taken to ignore case.
+NameComparison nameComparison(const OpenFolder& folder);
 
 /// Folders opened on first use by their paths and held until the cache goes. Every call relative
 /// to one reaches the folder found when it was opened: a batch moves the items inside a folder

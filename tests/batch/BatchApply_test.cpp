@@ -5,6 +5,8 @@
 #include "batch/BatchUndo.h"
 #include "batch/Journal.h"
 #include "platform/FileNames.h"
+#include "platform/ListedFolder.h"
+#include "platform/ListedNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -421,4 +423,24 @@ TEST(BatchApply, AFullDiskForTheJournalIsSaidOnceAndRoomForRecordsIsSetAside)
     EXPECT_EQ(full.error, u"The journal could not be written, so nothing was renamed: No space left on device"_s);
     EXPECT_EQ(namesWithContents(folder).size(), 200);
     EXPECT_TRUE(folder.names().contains(u"0"_s));
+}
+
+// The names a folder held when it was listed answer whether a new name is free: one the listing
+// held is still found taken on disk, one it did not is planned without asking, and an item put
+// under that name since the listing is still never replaced by the move.
+TEST(BatchApply, TheListingsNamesTellANameFreeAndTheMoveStillReplacesNothing)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a"_s, u"b"_s, u"c"_s});
+    ListedNames listed;
+    listed.add(folder.path(), ListedFolder(folder.path()).entries().value());
+    folder.addFile(u"late"_s);
+
+    const QList<BatchRow> rows = folder.rows({{u"a"_s, u"c"_s}, {u"b"_s, u"late"_s}});
+    const BatchPlan plan = planBatch(rows.size(), [&rows](qsizetype row) { return rows[row]; }, &listed);
+    EXPECT_EQ(plan.rows[0].reasonId, ReasonId::NameTaken);
+    EXPECT_EQ(plan.rows[1].status, RowStatus::Planned);
+    const BatchResult result = applyBatch(plan, directMove(), folder.store());
+    EXPECT_EQ(reasonIdsOf(result), QList<ReasonId>({ReasonId::NameTaken, ReasonId::IoError}));
+    EXPECT_EQ(namesWithContents(folder), QStringList({u"a=a"_s, u"b=b"_s, u"c=c"_s, u"late=late"_s}));
 }

@@ -16,7 +16,9 @@
 
 // Files are made and read by their bytes: Qt's own file names would turn a name that is not
 // UTF-8 into U+FFFD.
-BatchFolder::BatchFolder()
+BatchFolder::BatchFolder() : BatchFolder(QDir::tempPath()) {}
+
+BatchFolder::BatchFolder(const QString& parent) : m_dir(parent + QStringLiteral("/batch-XXXXXX"))
 {
     m_dir.setAutoRemove(false);
     m_location = m_dir.path() + QStringLiteral("/items/");

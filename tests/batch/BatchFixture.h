@@ -24,6 +24,8 @@ inline void PrintTo(ReasonId id, std::ostream* os)
 class BatchFolder {
 public:
     BatchFolder();
+    /// A folder to rename in made inside `parent` (another file system than the temporary one's).
+    explicit BatchFolder(const QString& parent);
     ~BatchFolder();
     BatchFolder(const BatchFolder&) = delete;
     BatchFolder& operator=(const BatchFolder&) = delete;

@@ -1,5 +1,8 @@
 #include "tests/QtPrinters.h"
 #include "engine/DuplicateCheckList.h"
+#include "tests/FatMount.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,34 @@ TEST(DuplicateCheckListTest, AnEmptyStemIsNumberedWithoutASpace)
     list.append(u"/p/"_s, u"1.JPG"_s);
     EXPECT_EQ(list.firstFreeNumberedName(u"/p/"_s, QString(), u".JPG"_s), u"2.JPG"_s);
     EXPECT_EQ(list.firstFreeNumberedName(u"/p/"_s, QString(), QString()), u"1"_s);
+}
+
+// Two new names that differ in case alone are one name on a FAT file system, and are numbered
+// apart there as two equal names are; where names compare exactly they stay two.
+TEST(DuplicateCheckListTest, NamesDifferingInCaseAreNumberedApartWhereTheFolderIgnoresCase)
+{
+    const FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << "needs root, /dev/fuse, mkfs.fat (dosfstools) and fusefat";
+    const QString fatFolder = fat.path(QString());
+    const QString exactFolder = QDir::tempPath() + u'/';
+    const struct {
+        const char* title;
+        QString folder;
+        bool secondTaken;
+        QString numbered;
+    } cases[] = {
+        {"FAT through FUSE", fatFolder, true, u"photo 2.JPG"_s},
+        {"the temporary folder", exactFolder, false, u"photo 1.JPG"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        DuplicateCheckList list;
+        EXPECT_TRUE(list.insert(c.folder, u"Photo.jpg"_s));
+        EXPECT_EQ(list.insert(c.folder, u"photo.JPG"_s), !c.secondTaken);
+        list.append(c.folder, u"PHOTO 1.jpg"_s);
+        EXPECT_EQ(list.firstFreeNumberedName(c.folder, u"photo"_s, u".JPG"_s), c.numbered);
+    }
 }
 
 } // namespace
