@@ -4,6 +4,7 @@
 #include "batch/BatchReport.h"
 #include "batch/BatchRow.h"
 #include "batch/Journal.h"
+#include "engine/MetadataPlaceholders.h"
 #include "engine/NamingRun.h"
 #include "platform/FileSystem.h"
 
@@ -55,7 +56,7 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
                        std::optional<Date> givenDate, ProgressSink& sink)
 {
     NamedTable table;
-    if ((table.userCodeFailure = checkUserCode(engine, rules)))
+    if ((table.userCodeFailure = checkUserCode(engine, rules)) || (table.userCodeFailure = checkMetadataTags(engine, rules)))
         return table;
     NamedRows named = nameRows(engine, rules, std::move(rows), givenDate, sink);
     table.stopped = named.stopped;

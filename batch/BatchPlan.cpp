@@ -105,7 +105,14 @@ void checkRow(PlannedRow& row, BatchRow&& given, const QString& folder, JournalF
     row.folder = folder;
     row.original = std::move(given.original);
     row.newName = std::move(given.newName);
-    if (!given.include || row.newName == row.original)
+    if (!given.include)
+        return;
+    // Its name could not be made, so it keeps the old one: refused, not left as it is.
+    if (given.missingMetadata) {
+        refuse(row, ReasonId::MetadataMissing, *given.missingMetadata);
+        return;
+    }
+    if (row.newName == row.original)
         return;
     if (const auto fault = faultOfNewName(row.original, row.newName)) {
         refuse(row, *fault);

@@ -3,7 +3,7 @@
 BatchRow batchRowOf(const ItemRecord& record, ListedIdentities identities)
 {
     return {record.include, record.original, record.newName, record.location,
-            identities == ListedIdentities::Taken ? record.listedIdentity : std::nullopt};
+            identities == ListedIdentities::Taken ? record.listedIdentity : std::nullopt, record.missingMetadata};
 }
 
 QList<BatchRow> batchRowsOf(const ItemRecords& records)

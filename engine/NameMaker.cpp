@@ -160,15 +160,16 @@ QString NameMaker::uniqueName(const QString& location, const QString& name, cons
 }
 
 QString NameMaker::composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
-                                  std::optional<Date> prefixDate, std::optional<Date> suffixDate)
+                                  std::optional<Date> prefixDate, std::optional<Date> suffixDate,
+                                  const MetadataValues* metadata)
 {
     lastFailure_.reset();
     const QStringView folderName =
         prefix_.mayNeedFolderName() || suffix_.mayNeedFolderName() ? folderNameOf(location) : QStringView();
-    const QStringView prefix = prefix_.text(counters_.prefix, rowCount, prefixDate, folderName);
+    const QStringView prefix = prefix_.text(counters_.prefix, rowCount, prefixDate, folderName, metadata);
     QString baseHolder;
     const QStringView base = rules_.oldName.include ? baseOfOldName(oldName, baseHolder) : QStringView();
-    const QStringView suffix = suffix_.text(counters_.suffix, rowCount, suffixDate, folderName);
+    const QStringView suffix = suffix_.text(counters_.suffix, rowCount, suffixDate, folderName, metadata);
     // Each counter was read once above, so advancing both here is the same as advancing each
     // right after its own part, on every call.
     advanceCounters();

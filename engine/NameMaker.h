@@ -28,9 +28,11 @@ public:
     NameMaker& operator=(const NameMaker&) = delete;
 
     /// The new name of one item as the rules make it, before repeats are numbered apart;
-    /// advances both counters. `rowCount` sets the width of zero-padded counters.
+    /// advances both counters. `rowCount` sets the width of zero-padded counters; `metadata`
+    /// fills the metadata placeholders, which stay as they are without it.
     QString composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
-                           std::optional<Date> prefixDate, std::optional<Date> suffixDate);
+                           std::optional<Date> prefixDate, std::optional<Date> suffixDate,
+                           const MetadataValues* metadata = nullptr);
     /// `name`, or a free number of it when it was handed out already; remembered either way.
     QString uniqueName(const QString& location, const QString& name, const QString& oldName);
     /// Advances both counters by their steps, as a named row does.

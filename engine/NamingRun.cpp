@@ -76,6 +76,11 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
     };
     if (maker.searchesByPattern() && !maker.prepareSubstitutions(searchSubjects(rows)))
         return stopWith(maker.userCodeFailure(), false);
+    // The metadata the rules use is read for all rows first, many files to a call.
+    const QStringList tags = metadataTagsOf(rules);
+    std::optional<QList<MetadataValues>> metadata;
+    if (!tags.isEmpty() && !(metadata = engine.rowsMetadata(rows, tags, sink)))
+        return stopWith(std::nullopt, true);
 
     // Counters get as many leading digits as the number of all rows has.
     const auto rowCount = qint32(std::min<qsizetype>(rows.size(), std::numeric_limits<qint32>::max()));
@@ -84,6 +89,15 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
         if (sink.shouldStop())
             return stopWith(std::nullopt, true);
         ItemRecord& row = rows[i];
+        row.missingMetadata = row.include && metadata ? firstMissingTag(tags, metadata->at(i)) : std::nullopt;
+        if (row.missingMetadata) {
+            // Without the tag's value the name would be only half made: the row keeps its old
+            // name, and the batch refuses it with the tag as the reason.
+            if (rules.skippedRowsAdvanceCounters)
+                maker.advanceCounters();
+            row.newName = row.original;
+            continue;
+        }
         if (!row.include) {
             if (rules.skippedRowsAdvanceCounters)
                 maker.advanceCounters();
@@ -93,7 +107,8 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
         // Repeats are numbered apart once every row has its name.
         row.newName = maker.composeNewName(row.original, row.location, rowCount,
                                            dateOf(rules.prefix.date, givenDate, row),
-                                           dateOf(rules.suffix.date, givenDate, row));
+                                           dateOf(rules.suffix.date, givenDate, row),
+                                           metadata ? &metadata->at(i) : nullptr);
         if (maker.lastFailure())
             named.failures.insert(i, *maker.lastFailure());
         // User code past its budget stops the whole batch: its names are not to be used.

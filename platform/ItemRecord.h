@@ -25,6 +25,10 @@ struct ItemRecord {
     /// form nor of a record's equality. A batch made at once from fresh rows takes it instead
     /// of reading it again.
     std::optional<FileIdentity> listedIdentity;
+    /// A metadata tag the rules put in the name that the item's file lacks: the naming left
+    /// the name as it was, and a batch refuses the row. No part of the dictionary form nor of
+    /// a record's equality.
+    std::optional<QString> missingMetadata{};
 
     /// The keys of the dictionary form, which are also the table's column identifiers.
     static const QStringList& keys();

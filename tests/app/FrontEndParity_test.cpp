@@ -2,6 +2,7 @@
 // order, the same new names, the same refusals, and after a rename the same files on disk.
 #include "platform/FileNames.h"
 #include "tests/QtPrinters.h"
+#include "tests/TinyImages.h"
 #include "tests/app/FixtureFolder.h"
 #include "tests/app/WindowFixture.h"
 
@@ -62,6 +63,14 @@ const FixtureTree extensions = {
 // Texts whose case can change in every way.
 const FixtureTree lettered = {
     {"hello world.txt"}, {"\xc3\x89""COLE d'\xc3\xa9t\xc3\xa9.txt"}, {"mIxEd CaSe.md"}, {"UPPER.TXT"},
+};
+
+// Files that hold metadata tags, files that lack some, and a file that is no image at all.
+const FixtureTree tagged = {
+    {"canon.jpg", 0, tinyJpeg(TinyJpegTags{.model = "Canon EOS R5", .iso = 200})},
+    {"pixel.jpg", 0, tinyJpeg(TinyJpegTags{.model = "Pixel/7"})},
+    {"bare.jpg", 0, tinyJpeg("2005:06:01 12:34:56")},
+    {"notes.txt"},
 };
 
 // ---- The rule sets, said once, told to each front end in its own way -------------------------
@@ -553,6 +562,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A search.
         ParityCase{"a pattern search, case ignored", &sortable, {},
                    {.find = u"^FILE(\\d+)"_s, .replace = u"n$1"_s, .pattern = true}},
-        ParityCase{"a literal search, case kept", &sortable, {}, {.find = u"file"_s, .replace = u"doc"_s}, {}, true}));
+        ParityCase{"a literal search, case kept", &sortable, {}, {.find = u"file"_s, .replace = u"doc"_s}, {}, true},
+
+        // Metadata: each file's own tags; a file that lacks one keeps its name, refused.
+        ParityCase{"metadata tags, and files that lack them", &tagged, {},
+                   {.prefix = u"«meta:Model» «#» "_s, .suffix = u" ISO «meta:ISO»"_s},
+                   {{u"bare.jpg"_s, u"metadata-missing"_s}, {u"notes.txt"_s, u"metadata-missing"_s},
+                    {u"pixel.jpg"_s, u"metadata-missing"_s}},
+                   true}));
 
 } // namespace
