@@ -28,7 +28,7 @@ struct ItemRecord {
     /// A metadata tag the rules put in the name that the item's file lacks: the naming left
     /// the name as it was, and a batch refuses the row. No part of the dictionary form nor of
     /// a record's equality.
-    std::optional<QString> missingMetadata{};
+    std::optional<QString> missingMetadata;
 
     /// The keys of the dictionary form, which are also the table's column identifiers.
     static const QStringList& keys();
