@@ -3,6 +3,7 @@
 #include "batch/BatchPlan.h"
 #include "engine/NamingRun.h"
 #include "engine/VOKApplication.h"
+#include "platform/CalendarFormat.h"
 #include "tests/TinyImages.h"
 
 #include <benchmark/benchmark.h>
