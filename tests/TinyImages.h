@@ -98,6 +98,7 @@ struct TinyJpegTags {
     QByteArray make{};        ///< EXIF Make
     QByteArray model{};       ///< EXIF Model
     QByteArray artist{};      ///< EXIF Artist
+    QByteArray lensModel{};   ///< EXIF LensModel
     quint16 iso = 0;        ///< EXIF ISO
     quint16 width = 0;      ///< with `height`, the size of the image's frame (ImageWidth, ImageHeight)
     quint16 height = 0;
@@ -120,6 +121,7 @@ inline QByteArray tinyJpeg(const TinyJpegTags& tags)
     if (tags.iso)
         exif.append({0x8827, shortType, {}, tags.iso});
     addText(exif, 0x9003, tags.captureDate);
+    addText(exif, 0xa434, tags.lensModel);
     // The TIFF header, IFD0 at 8 (pointing to the Exif IFD right after it), then the texts.
     constexpr quint32 mainAt = 8;
     const auto exifAt = quint32(mainAt + directorySize(main.size() + (exif.isEmpty() ? 0 : 1)));

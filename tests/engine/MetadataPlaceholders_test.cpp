@@ -61,7 +61,8 @@ protected:
     MetadataTest()
     {
         write(u"canon.jpg"_s, tinyJpeg(TinyJpegTags{.make = "Canon", .model = "Canon EOS R5", .artist = "Ann/Bo",
-                                                    .iso = 100, .width = 6, .height = 4}));
+                                                    .lensModel = "RF24-105mm F4 L", .iso = 100, .width = 6,
+                                                    .height = 4}));
         write(u"bare.jpg"_s, tinyJpeg(TinyJpegTags{.captureDate = "2005:06:01 12:34:56"}));
         write(u"song.mp3"_s, tinyMp3({.title = "Intro", .artist = "The Band", .album = "Live", .track = "3/12"}));
         write(u"notes.txt"_s, "not an image");
@@ -89,16 +90,17 @@ protected:
 
 TEST_F(MetadataTest, ScriptReadsTheTagsOfManyFilesInOneCall)
 {
-    const QStringList tags = {u"Make"_s, u"model"_s, u"ISO"_s, u"ImageWidth"_s, u"ImageHeight"_s, u"Artist"_s,
-                              u"Title"_s, u"Album"_s, u"Track"_s};
+    const QStringList tags = {u"Make"_s, u"model"_s, u"LensModel"_s, u"ISO"_s, u"ImageWidth"_s, u"ImageHeight"_s,
+                              u"Artist"_s, u"Title"_s, u"Album"_s, u"Track"_s};
     const QList<QStringList> values =
         app.metadataOf({path(u"canon.jpg"_s), path(u"bare.jpg"_s), path(u"song.mp3"_s), path(u"gone.jpg"_s)}, tags);
     const QString none;
     EXPECT_EQ(values, (QList<QStringList>{
-                          {u"Canon"_s, u"Canon EOS R5"_s, u"100"_s, u"6"_s, u"4"_s, u"Ann/Bo"_s, none, none, none},
-                          {none, none, none, none, none, none, none, none, none},
-                          {none, none, none, none, none, u"The Band"_s, u"Intro"_s, u"Live"_s, u"3/12"_s},
-                          {none, none, none, none, none, none, none, none, none},
+                          {u"Canon"_s, u"Canon EOS R5"_s, u"RF24-105mm F4 L"_s, u"100"_s, u"6"_s, u"4"_s, u"Ann/Bo"_s,
+                           none, none, none},
+                          {none, none, none, none, none, none, none, none, none, none},
+                          {none, none, none, none, none, none, u"The Band"_s, u"Intro"_s, u"Live"_s, u"3/12"_s},
+                          {none, none, none, none, none, none, none, none, none, none},
                       }));
     EXPECT_FALSE(app.metadataOf({path(u"song.mp3"_s)}, {u"Duration"_s}).front().front().isEmpty())
         << "a duration the reader works out from the audio frames";
