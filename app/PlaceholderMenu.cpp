@@ -27,6 +27,26 @@ QList<QList<QString VOKApplication::*>> tokenGroups()
             {&E::DD_MM_YYYY_localized, &E::DD_MM_YY_localized, &E::DD_MM_localized}};
 }
 
+// The metadata tags offered ready-made, with what each holds; any other tag name can be typed.
+struct MetadataTag {
+    const char* title;
+    const char* tag;
+};
+
+const MetadataTag metadataTags[] = {
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "Camera make"), "Make"},
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "Camera model"), "Model"},
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "Lens"), "LensModel"},
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "ISO speed"), "ISO"},
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "Image width"), "ImageWidth"},
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "Image height"), "ImageHeight"},
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "Artist"), "Artist"},
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "Album"), "Album"},
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "Title"), "Title"},
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "Track"), "Track"},
+    {QT_TRANSLATE_NOOP("PlaceholderMenu", "Duration"), "Duration"},
+};
+
 void addInsertion(QMenu& menu, QtTextField& field, const QString& title, const QString& placeholder)
 {
     QObject::connect(menu.addAction(title), &QAction::triggered, &menu,
@@ -54,5 +74,11 @@ void fillPlaceholderMenu(QMenu& menu, const VOKApplication& engine, QtTextField&
         VOKApplication::addSeparator(&engineMenu);
         for (QString VOKApplication::*token : group)
             addDateInsertion(menu, field, engine, engine.*token);
+    }
+    // Each file's own values: a file without the tag is refused, not half named.
+    QMenu* metadata = menu.addMenu(tr("File metadata"));
+    for (const auto& [title, tag] : metadataTags) {
+        const QString placeholder = u"«meta:" % QString::fromLatin1(tag) % u"»";
+        addInsertion(*metadata, field, tr(title) % u"\t" % placeholder, placeholder);
     }
 }

@@ -5,6 +5,7 @@
 #include "batch/BatchRow.h"
 #include "batch/Journal.h"
 #include "batch/TakenNames.h"
+#include "engine/MetadataPlaceholders.h"
 #include "engine/NamingRun.h"
 #include "platform/FileSystem.h"
 
@@ -64,7 +65,7 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
                        std::optional<Date> givenDate, ProgressSink& sink)
 {
     NamedTable table;
-    if ((table.userCodeFailure = checkUserCode(engine, rules)))
+    if ((table.userCodeFailure = checkUserCode(engine, rules)) || (table.userCodeFailure = checkMetadataTags(engine, rules)))
         return table;
     const TakenNameCheck taken = rules.skipTaken ? takenNameCheck(rows) : TakenNameCheck();
     NamedRows named = nameRows(engine, rules, std::move(rows), givenDate, sink, taken);

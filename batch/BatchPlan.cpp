@@ -105,7 +105,14 @@ void checkRow(BatchPlan& plan, qsizetype index, BatchRow&& given, const QString&
     row.folder = folder;
     row.original = std::move(given.original);
     row.newName = std::move(given.newName);
-    if (!given.include || row.newName == row.original)
+    if (!given.include)
+        return;
+    // Its name could not be made, so it keeps the old one: refused, not left as it is.
+    if (given.missingMetadata) {
+        refuse(row, ReasonId::MetadataMissing, *given.missingMetadata);
+        return;
+    }
+    if (row.newName == row.original)
         return;
     if (const auto fault = faultOfNewName(row.original, row.newName)) {
         refuse(plan, index, *fault);

@@ -3,5 +3,5 @@
 BatchRow batchRowOf(const ItemRecord& record, ListedIdentities identities)
 {
     return {record.include, record.original, record.newName, record.location,
-            identities == ListedIdentities::Taken ? record.listedIdentity : std::nullopt};
+            identities == ListedIdentities::Taken ? record.listedIdentity : std::nullopt, record.missingMetadata};
 }

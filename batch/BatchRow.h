@@ -15,6 +15,8 @@ struct BatchRow {
     /// The item found under the original name, when the caller has just read it; planning
     /// then takes it instead of reading it again.
     std::optional<FileIdentity> identity;
+    /// The metadata tag the naming found missing from the item's file; the row is refused.
+    std::optional<QString> missingMetadata;
 };
 
 /// Whether a batch takes the identities the listing read. A command line lists, names and

@@ -56,6 +56,8 @@ constexpr ReasonEntry reasons[] = {
      QT_TRANSLATE_NOOP("Reason", "The item is at none of the names the batch gave it.")},
     {ReasonId::MoveNotRecorded, "move-not-recorded",
      QT_TRANSLATE_NOOP("Reason", "The journal has no record of this move, so it is not taken back.")},
+    {ReasonId::MetadataMissing, "metadata-missing",
+     QT_TRANSLATE_NOOP("Reason", "The file has no metadata tag \"%1\", which the new name needs; it keeps its name.")},
 };
 
 constexpr bool listsEveryIdInOrder()
@@ -64,7 +66,7 @@ constexpr bool listsEveryIdInOrder()
         if (reasons[i].id != ReasonId(i))
             return false;
     }
-    return std::size(reasons) == size_t(ReasonId::MoveNotRecorded) + 1;
+    return std::size(reasons) == size_t(ReasonId::MetadataMissing) + 1;
 }
 static_assert(listsEveryIdInOrder(), "the table of reasons lists every ReasonId once, in its order");
 

@@ -30,6 +30,7 @@ enum class ReasonId {
     LeftAtTemporaryName, ///< could neither take its new name nor go back to its old one
     NotAtBatchNames,     ///< undo finds the item at none of the names the batch gave it
     MoveNotRecorded,     ///< undo finds no record of the move in the journal
+    MetadataMissing,     ///< the item's file lacks a metadata tag the rules put in the name (the tag follows)
 };
 
 /// The stable text that names `id` to scripts, in kebab case ("name-taken"); "" for None.

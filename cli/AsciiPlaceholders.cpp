@@ -32,6 +32,9 @@ QString engineForm(const QString& inner, const VOKApplication& engine)
         return QStringLiteral("\u00ab\u0192\u00bb");
     if (inner.startsWith(u"date "))
         return u"\u00abdate " + inner.mid(5) + u"\u00bb";
+    // The tag goes over as written; the engine checks it before anything is named.
+    if (inner.startsWith(u"meta:"))
+        return u"\u00abmeta:" + inner.mid(5) + u"\u00bb";
     for (const auto& [ascii, field] : layoutTokens())
         if (inner == ascii)
             return engine.*field;

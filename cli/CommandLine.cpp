@@ -451,6 +451,10 @@ Placeholders in --prefix and --suffix (ASCII spelling, or the guillemet form):
                            %p %a %A %b %B %z %Z %F %T %R %D %%
   {YYYY-MM-DD} {YY-MM-DD} {MM-DD-YYYY} {MM-DD-YY} {MM-DD}
   {YYYY-DD-MM} {YY-DD-MM} {DD-MM-YYYY} {DD-MM-YY} {DD-MM}   the date in that layout
+  {meta:TAG}  «meta:TAG»    the file's metadata tag TAG, read by ExifTool: Make, Model, LensModel,
+                           ISO, ImageWidth, ImageHeight, Artist, Album, Title, Track, Duration...
+                           ("/" in a value becomes "-"); a file without the tag keeps its name
+                           and its row is refused (metadata-missing); an unknown tag is an error
 
 Listing:
   -r, --recursive          descend into every subfolder

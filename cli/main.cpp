@@ -103,6 +103,9 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     // A pattern search that does not compile is a usage error, found before anything is listed.
     if (const auto broken = checkUserCode(engine, job.rules()))
         return usageError(*broken);
+    // So is a metadata tag that no file can have.
+    if (const auto unknown = checkMetadataTags(engine, job.rules()))
+        return usageError(*unknown);
 
     // So is a name filter's pattern that does not compile, found before anything is named.
     ListedRows listed = job.listRows();

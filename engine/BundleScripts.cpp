@@ -71,6 +71,8 @@ void VOKApplication::loadBundleScripts(const Bundle& bundle, ScriptLoading loadi
     if (atCreation)
         perl = loadScript(bundle, QStringLiteral("perl"));
     user_code = confinedScript(bundle, QStringLiteral("user_code"), codeBudgetOfDefaults());
+    // Only rules that read metadata load it; a bundle without it fails those rules alone.
+    metadata_script_path = bundle.pathForResource(QStringLiteral("metadata"), QStringLiteral("scpt"), QStringLiteral("Scripts"));
     if (atCreation)
         exif_info = startedExifInfo(bundle);
     else
@@ -91,4 +93,18 @@ const CompiledScript* VOKApplication::exifInfoScript() const
     if (!exif_info && waiting_scripts_bundle)
         exif_info = startedExifInfo(*waiting_scripts_bundle);
     return exif_info.get();
+}
+
+const CompiledScript* VOKApplication::metadataScript() const
+{
+    const std::lock_guard lock(script_loading);
+    if (!metadata_script && metadata_script_path) {
+        ScriptErrorInfo errorInfo;
+        metadata_script = CompiledScript::fromFile(*metadata_script_path, errorInfo);
+        if (errorInfo || !metadata_script)
+            metadata_script.reset();
+        else
+            VOK_ScriptSubroutines::VOK_runScriptSubroutine(*metadata_script, QStringLiteral("init"));
+    }
+    return metadata_script.get();
 }

@@ -85,6 +85,14 @@ QString NameMaker::asciiStep(const QString& before)
     return before;
 }
 
+void NameMaker::passOverIncludedRow()
+{
+    if (nextAnswer_ < answers_.size())
+        ++nextAnswer_;
+    if (nextChained_ < chainedRows_.size())
+        ++nextChained_;
+}
+
 QString NameMaker::nameWithoutExtension(const QString& oldName)
 {
     return withoutExtension(oldName).toString();
@@ -219,11 +227,11 @@ QString NameMaker::uniqueName(const QString& location, const QString& name, cons
 
 QString NameMaker::nameWithCounters(QStringView base, QStringView extension, qint32 rowCount,
                                     std::optional<Date> prefixDate, std::optional<Date> suffixDate,
-                                    QStringView folderName)
+                                    QStringView folderName, const MetadataValues* metadata)
 {
-    const QStringView prefix = prefix_.text(counters_.prefix, rowCount, prefixDate, folderName);
+    const QStringView prefix = prefix_.text(counters_.prefix, rowCount, prefixDate, folderName, metadata);
     // The prefix's view lasts until its next text; the suffix has a text of its own.
-    const QStringView suffix = suffix_.text(counters_.suffix, rowCount, suffixDate, folderName);
+    const QStringView suffix = suffix_.text(counters_.suffix, rowCount, suffixDate, folderName, metadata);
     // The name is written once, into a text of its exact size.
     QString newName;
     newName.reserve(prefix.size() + base.size() + suffix.size() + extension.size());
@@ -232,7 +240,8 @@ QString NameMaker::nameWithCounters(QStringView base, QStringView extension, qin
 }
 
 QString NameMaker::composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
-                                  std::optional<Date> prefixDate, std::optional<Date> suffixDate)
+                                  std::optional<Date> prefixDate, std::optional<Date> suffixDate,
+                                  const MetadataValues* metadata)
 {
     lastFailure_.reset();
     const QStringView folderName =
@@ -240,13 +249,13 @@ QString NameMaker::composeNewName(const QString& oldName, const QString& locatio
     QString baseHolder;
     const QStringView base = rules_.oldName.include ? baseOfOldName(oldName, baseHolder) : QStringView();
     const QStringView extension = newExtension(oldName);
-    QString newName = nameWithCounters(base, extension, rowCount, prefixDate, suffixDate, folderName);
+    QString newName = nameWithCounters(base, extension, rowCount, prefixDate, suffixDate, folderName, metadata);
     // Every value passed over is a name an item holds, so the search ends; a name without a
     // counter stays the same at the next value, and then the counters need not move.
     while (taken_ && taken_(location, newName)) {
         const CounterValues before = counters_;
         advanceCounters();
-        QString next = nameWithCounters(base, extension, rowCount, prefixDate, suffixDate, folderName);
+        QString next = nameWithCounters(base, extension, rowCount, prefixDate, suffixDate, folderName, metadata);
         if (next == newName) {
             counters_ = before;
             break;

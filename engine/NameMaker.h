@@ -31,9 +31,11 @@ public:
 
     /// The new name of one item as the rules make it, before repeats are numbered apart;
     /// advances both counters, past every value whose name `taken` (see passOverTakenNames)
-    /// finds held. `rowCount` sets the width of zero-padded counters.
+    /// finds held. `rowCount` sets the width of zero-padded counters; `metadata` fills the
+    /// metadata placeholders, which stay as they are without it.
     QString composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
-                           std::optional<Date> prefixDate, std::optional<Date> suffixDate);
+                           std::optional<Date> prefixDate, std::optional<Date> suffixDate,
+                           const MetadataValues* metadata = nullptr);
     /// `name`, or a free number of it when it was handed out already; remembered either way.
     QString uniqueName(const QString& location, const QString& name, const QString& oldName);
     /// Advances both counters by their steps, as a named row does.
@@ -51,6 +53,10 @@ public:
     /// take the outcomes by row, in order, as they take the search's answers. False when a step
     /// cannot apply (see stepError()) or user code failed.
     bool prepareSteps(const ItemRecords& rows);
+
+    /// Passes over an included row that gets no new name (its file lacks metadata the name
+    /// needs), so that the next row takes its own prepared search and chain outcomes.
+    void passOverIncludedRow();
 
     /// The old name without its extension (the text after the last dot).
     static QString nameWithoutExtension(const QString& oldName);
@@ -79,7 +85,7 @@ private:
     QString scriptStep(const QString& before, const Value& result);
     QString asciiStep(const QString& before);
     QString nameWithCounters(QStringView base, QStringView extension, qint32 rowCount, std::optional<Date> prefixDate,
-                             std::optional<Date> suffixDate, QStringView folderName);
+                             std::optional<Date> suffixDate, QStringView folderName, const MetadataValues* metadata);
 
     const VOKApplication& engine_;
     const RenameRules& rules_;

@@ -123,6 +123,11 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
     };
     if (!maker.prepareSubstitutions(rows) || !maker.prepareSteps(rows))
         return stopWith(false);
+    // The metadata the rules use is read for all rows first, many files to a call.
+    const QStringList tags = metadataTagsOf(rules);
+    std::optional<QList<MetadataValues>> metadata;
+    if (!tags.isEmpty() && !(metadata = engine.rowsMetadata(rows, tags, sink)))
+        return stopWith(true);
 
     // Counters get as many leading digits as the number of all rows of their sequence has.
     CounterSequences sequences(rules, rows);
@@ -132,7 +137,12 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
             return stopWith(true);
         ItemRecord& row = rows[i];
         const qint32 rowCount = sequences.enter(maker, row);
-        if (!row.include) {
+        row.missingMetadata = row.include && metadata ? firstMissingTag(tags, metadata->at(i)) : std::nullopt;
+        if (!row.include || row.missingMetadata) {
+            // Without a tag's value the name would be only half made: the row keeps its old
+            // name, and the batch refuses it with the tag as the reason.
+            if (row.missingMetadata)
+                maker.passOverIncludedRow();
             if (rules.skippedRowsAdvanceCounters)
                 maker.advanceCounters();
             sequences.leave(maker);
@@ -142,7 +152,8 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
         // Repeats are numbered apart once every row has its name.
         row.newName = maker.composeNewName(row.original, row.location, rowCount,
                                            dateOf(rules.prefix.date, givenDate, row),
-                                           dateOf(rules.suffix.date, givenDate, row));
+                                           dateOf(rules.suffix.date, givenDate, row),
+                                           metadata ? &metadata->at(i) : nullptr);
         sequences.leave(maker);
         if (maker.lastFailure())
             named.failures.insert(i, *maker.lastFailure());

@@ -3,6 +3,7 @@
 
 #include "engine/DateTextCache.h"
 #include "engine/DuplicateCheckList.h"
+#include "engine/MetadataPlaceholders.h"
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
 #include "items/ItemInformation.h"
@@ -260,6 +261,22 @@ public:
     /// The same reading without the final check of getEXIFDate.
     std::optional<Date> test(const QString& path) const;
 
+    // Metadata tags (items/Metadata.cpp), read by the bundle's metadata.scpt, which is loaded
+    // by the first call that needs it.
+
+    /// The values of `tags` in each file of `paths`, read in one call of the script: per path,
+    /// in order, one text per tag as the file gives it, "" where it has none. All "" when the
+    /// script cannot run.
+    QList<QStringList> metadataOf(const QStringList& paths, const QStringList& tags) const;
+    /// The metadata values of `tags` in the included rows of `rows`, fit for a name, read in
+    /// blocks of files (one call of the script each) with progress to `sink`; one entry per
+    /// row, empty for a row left out. Nothing when the sink asked to stop between blocks.
+    std::optional<QList<MetadataValues>> rowsMetadata(const ItemRecords& rows, const QStringList& tags,
+                                                      ProgressSink& sink) const;
+    /// The tags of `tags` that no kind of file has for the reader; nothing when the script
+    /// cannot run (it is missing from the bundle, or fails).
+    std::optional<QStringList> unknownMetadataTags(const QStringList& tags) const;
+
     // Folder listing and item parsing (items/FolderListing.cpp, items/ItemParsing.cpp).
 
     /// The item records of the listed paths, folders entered as `list` says, in order; nothing
@@ -396,6 +413,9 @@ public:
     mutable std::unique_ptr<CompiledScript> perl;
     std::unique_ptr<ConfinedScript> user_code; ///< user_code.scpt, run by the confined runner
     mutable std::unique_ptr<CompiledScript> exif_info;
+    /// metadata.scpt, loaded on first use from `metadata_script_path`, found at creation.
+    mutable std::unique_ptr<CompiledScript> metadata_script;
+    std::optional<QString> metadata_script_path;
     bool display_realtime_preview = true;
     bool use_exif_date = false;
     bool ascii_spelling = false;
@@ -425,6 +445,8 @@ private:
     // null when there is no such script.
     const CompiledScript& perlScript() const;
     const CompiledScript* exifInfoScript() const;
+    // metadata.scpt, loaded with its "init" by the first call; null when it cannot be loaded.
+    const CompiledScript* metadataScript() const;
     // The bundle the scripts that wait for their first use come from; null when none waits.
     const Bundle* waiting_scripts_bundle = nullptr;
     mutable std::mutex script_loading;

@@ -37,6 +37,13 @@ struct NoIdentity {
 };
 using OptionalIdentity = CompactOptional<FileIdentity, NoIdentity>;
 
+/// No text is kept as the null text, which no name is.
+struct NoText {
+    static QString value() { return {}; }
+    static bool holds(const QString& text) { return text.isNull(); }
+};
+using OptionalText = CompactOptional<QString, NoText>;
+
 /// One file or folder of the table. The texts are implicitly shared, so rows of one folder
 /// hold a single copy of its "location"; the optional fields keep "nothing" as a value they
 /// never take, without a flag and its padding each. A million rows stay small.
@@ -52,6 +59,10 @@ struct ItemRecord {
     /// form nor of a record's equality. A batch made at once from fresh rows takes it instead
     /// of reading it again.
     OptionalIdentity listedIdentity;
+    /// A metadata tag the rules put in the name that the item's file lacks: the naming left
+    /// the name as it was, and a batch refuses the row. No part of the dictionary form nor of
+    /// a record's equality.
+    OptionalText missingMetadata;
 
     /// The keys of the dictionary form, which are also the table's column identifiers.
     static const QStringList& keys();

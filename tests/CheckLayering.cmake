@@ -21,7 +21,7 @@ set(may_include_confined     platform)
 set(may_include_app          platform support scriptbridge engine batch)
 set(may_include_cli          platform support scriptbridge engine batch)
 set(may_include_tools        "")
-set(may_include_bench        platform support scriptbridge engine batch launcher confined app cli)
+set(may_include_bench        platform support scriptbridge engine batch launcher confined app cli tests)
 set(may_include_fuzz         platform support scriptbridge engine batch launcher confined app cli)
 # The helpers at the top of tests/; tests/<layer>/ may include what <layer> may, <layer> and tests.
 set(may_include_tests        platform)

@@ -120,7 +120,7 @@ bool FixtureFolder::make(const QString& name, const FixtureTree& tree) const
         return false;
     for (const FixtureItem& item : tree) {
         const QByteArray path = top + item.path;
-        if (!makeFolders(path) || (!item.path.endsWith('/') && !writeFile(path, item.path)))
+        if (!makeFolders(path) || (!item.path.endsWith('/') && !writeFile(path, item.content.isEmpty() ? item.path : item.content)))
             return false;
     }
     for (const FixtureItem& item : tree)

@@ -10,6 +10,7 @@
 struct FixtureItem {
     QByteArray path; ///< relative, raw bytes (need not be UTF-8); a folder's ends with "/"
     int minute = 0;  ///< when it was last modified: minutes after a fixed moment
+    QByteArray content{}; ///< what a file holds; its path when empty
 };
 
 using FixtureTree = QList<FixtureItem>;

@@ -3,6 +3,7 @@
 #include "app/StepListEditor.h"
 #include "platform/FileNames.h"
 #include "tests/QtPrinters.h"
+#include "tests/TinyImages.h"
 #include "tests/app/FixtureFolder.h"
 #include "tests/app/WindowFixture.h"
 
@@ -71,6 +72,14 @@ const FixtureTree twoFolders = {{"a.txt"}, {"b.txt"}, {"in/"}, {"in/c.txt"}, {"i
 const FixtureTree otherScripts = {
     {"\xc3\x98rsted Stra\xc3\x9f" "e \xc3\x86sir.txt"}, {"\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0.md"},
     {"\xce\x91\xce\xb8\xce\xae\xce\xbd\xce\xb1.txt"},
+};
+
+// Files that hold metadata tags, files that lack some, and a file that is no image at all.
+const FixtureTree tagged = {
+    {"canon.jpg", 0, tinyJpeg(TinyJpegTags{.model = "Canon EOS R5", .iso = 200})},
+    {"pixel.jpg", 0, tinyJpeg(TinyJpegTags{.model = "Pixel/7"})},
+    {"bare.jpg", 0, tinyJpeg("2005:06:01 12:34:56")},
+    {"notes.txt"},
 };
 
 // ---- The rule sets, said once, told to each front end in its own way -------------------------
@@ -660,6 +669,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {.prefix = u"«#»"_s, .original = false, .extension = u"md"_s, .skipTaken = true}, {}, true},
         ParityCase{"names of other scripts spelled in plain ASCII after a change of case", &otherScripts, {},
                    {.nameCase = LetterCase::Title, .ascii = true}, {}, true},
-        ParityCase{"bytes that are not UTF-8 keep beside the ASCII spelling", &undecodable, {}, {.ascii = true}}));
+        ParityCase{"bytes that are not UTF-8 keep beside the ASCII spelling", &undecodable, {}, {.ascii = true}},
+
+        // Metadata: each file's own tags; a file that lacks one keeps its name, refused.
+        ParityCase{"metadata tags, and files that lack them", &tagged, {},
+                   {.prefix = u"«meta:Model» «#» "_s, .suffix = u" ISO «meta:ISO»"_s},
+                   {{u"bare.jpg"_s, u"metadata-missing"_s}, {u"notes.txt"_s, u"metadata-missing"_s},
+                    {u"pixel.jpg"_s, u"metadata-missing"_s}},
+                   true}));
 
 } // namespace

@@ -92,6 +92,41 @@ TEST_F(WindowScriptLayerTest, PlaceholderMenuInsertsAtTheCursor)
     }));
 }
 
+TEST_F(WindowScriptLayerTest, PlaceholderMenuOffersTheMetadataTags)
+{
+    QMenu* menu = ui().prefix_insert->menu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    const auto submenu = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->menu() != nullptr; });
+    ASSERT_NE(submenu, actions.end());
+    QStringList inserted;
+    for (QAction* tag : (*submenu)->menu()->actions()) {
+        ui().prefix->clear();
+        tag->trigger();
+        inserted.append(ui().prefix->text());
+    }
+    EXPECT_EQ(inserted, (QStringList{u"«meta:Make»"_s, u"«meta:Model»"_s, u"«meta:LensModel»"_s, u"«meta:ISO»"_s,
+                                     u"«meta:ImageWidth»"_s, u"«meta:ImageHeight»"_s, u"«meta:Artist»"_s,
+                                     u"«meta:Album»"_s, u"«meta:Title»"_s, u"«meta:Track»"_s, u"«meta:Duration»"_s}));
+}
+
+// A tag that no file has names no row and leaves nothing to apply; the status says which tag.
+class WindowMetadataTest : public WindowFixture {
+protected:
+    WindowMetadataTest() : WindowFixture(TestBundle::standard()) {}
+};
+
+TEST_F(WindowMetadataTest, AnUnknownTagIsAnErrorBeforeAnythingIsNamed)
+{
+    makeFiles({u"a.txt"_s});
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
+    ui().prefix->setText(u"«meta:CameraColour» "_s);
+    EXPECT_FALSE(awaitJob(layer->updateNames()));
+    EXPECT_FALSE(ui().rename->isEnabled());
+    EXPECT_TRUE(ui().progress_label->text().contains(u"unknown metadata tag \"CameraColour\""_s))
+        << ui().progress_label->text().toStdString();
+}
+
 TEST_F(WindowScriptLayerTest, ChosenFolderFillsTheTableInNaturalOrder)
 {
     makeFiles({u"img10.jpg"_s, u"img2.jpg"_s, u".hidden"_s, u"Notes.txt"_s});

@@ -171,6 +171,23 @@ TEST(BatchPlan, RowsLeftOutOrKeepingTheirNameAreUnchanged)
     EXPECT_TRUE(plan.steps.isEmpty());
 }
 
+// A row whose file lacked a metadata tag keeps its old name: refused, whatever else it names,
+// and its item's name stays taken for the others.
+TEST(BatchPlan, ARowMissingMetadataIsRefusedWithTheTag)
+{
+    BatchFolder folder;
+    folder.addFiles({u"a.jpg"_s, u"b.jpg"_s});
+    QList<BatchRow> rows = folder.rows({{u"a.jpg"_s, u"a.jpg"_s}, {u"b.jpg"_s, u"a.jpg"_s}});
+    rows[0].missingMetadata = u"Model"_s;
+    const BatchPlan plan = planBatch(rows);
+    EXPECT_EQ(plan.rows[0].status, RowStatus::Refused);
+    EXPECT_EQ(plan.rows[0].reasonId, ReasonId::MetadataMissing);
+    EXPECT_EQ(plan.rows[0].reason,
+              u"The file has no metadata tag \"Model\", which the new name needs; it keeps its name."_s);
+    EXPECT_EQ(plan.rows[1].reasonId, ReasonId::NameTaken);
+    EXPECT_TRUE(plan.steps.isEmpty());
+}
+
 TEST(BatchPlan, ReasonsNameTheBlockingItem)
 {
     BatchFolder folder;

@@ -384,6 +384,32 @@ TEST(Cli, ExifDatesComeFromImagesWhateverTheirNames)
     EXPECT_EQ(fixture.names(u("p")), list({"notes.jpg", "photo.dat"}));
 }
 
+// {meta:TAG} names a file by its own metadata; a file without the tag keeps its name and is
+// refused with the tag, and a tag no file can have is a usage error before anything changes.
+TEST(Cli, MetadataPlaceholdersNameFilesByTheirTags)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("p/a.jpg"), tinyJpeg(TinyJpegTags{.model = "Canon EOS R5", .iso = 400}));
+    fixture.makeFile(u("p/b.jpg"), tinyJpeg(TinyJpegTags{.model = "Pixel/7"}));
+    fixture.makeFile(u("p/c.jpg"), tinyJpeg("2005:06:01 12:34:56"));
+    const CliRun run = fixture.run(list({"--json", "--prefix", "{meta:Model} ", "p"}));
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(newNames(run), list({"Canon EOS R5 a.jpg", "Pixel-7 b.jpg", "c.jpg"}));
+    EXPECT_EQ(verdicts(run), list({"ready -", "ready -", "refused metadata-missing"}));
+    EXPECT_TRUE(jsonRows(run)[2].toObject().value(u("reason")).toString().contains(u("\"Model\"")));
+
+    const CliRun applied = fixture.run(list({"--apply", "-q", "--suffix", " ISO {meta:ISO}", "p"}));
+    EXPECT_EQ(applied.exitCode, 1);
+    EXPECT_EQ(fixture.names(u("p")), list({"a ISO 400.jpg", "b.jpg", "c.jpg"}));
+
+    for (const char* tag : {"{meta:CameraColour}", "{meta:Bad Tag}"}) {
+        const CliRun unknown = fixture.run(list({"--apply", "--prefix", tag, "p"}));
+        EXPECT_EQ(unknown.exitCode, 2) << tag;
+        EXPECT_TRUE(unknown.err.contains(u("metadata tag"))) << unknown.err.toStdString();
+        EXPECT_EQ(fixture.names(u("p")), list({"a ISO 400.jpg", "b.jpg", "c.jpg"}));
+    }
+}
+
 // Without the JSON report, which shows them, the files' dates and sizes are still read for the
 // rules that use them: a sort by size, a prefix of each file's own date.
 TEST(Cli, RulesThatUseDatesAndSizesGetThem)

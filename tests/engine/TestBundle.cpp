@@ -66,6 +66,7 @@ std::unique_ptr<TestBundle> TestBundle::standard()
     auto bundle = std::make_unique<TestBundle>();
     bundle->copyProjectScript(QStringLiteral("perl"));
     bundle->copyProjectScript(QStringLiteral("user_code"));
+    bundle->copyProjectScript(QStringLiteral("metadata")); // loaded only by rules that read metadata
     bundle->addConfinedRunner();
     bundle->writeScript(QStringLiteral("exif_info"), QStringLiteral("sub init { return 1; }\n1;\n"));
     return bundle;

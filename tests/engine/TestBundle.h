@@ -20,8 +20,8 @@ public:
     void addConfinedRunner();
     /// Copies a compiled translation into Resources/translations/<table>_en.qm.
     void addStringsTable(const QString& qmPath, const QString& table);
-    /// The project's scripts: perl.scpt and user_code.scpt as shipped with the confined runner,
-    /// and an exif_info.scpt whose "init" does nothing.
+    /// The project's scripts: perl.scpt, user_code.scpt as shipped with the confined runner and
+    /// metadata.scpt, and an exif_info.scpt whose "init" does nothing.
     static std::unique_ptr<TestBundle> standard();
 
     const Bundle& bundle();
