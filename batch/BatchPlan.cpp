@@ -109,7 +109,7 @@ void checkRow(BatchPlan& plan, qsizetype index, BatchRow&& given, const QString&
         return;
     // Its name could not be made, so it keeps the old one: refused, not left as it is.
     if (given.missingMetadata) {
-        refuse(row, ReasonId::MetadataMissing, *given.missingMetadata);
+        refuse(plan, index, ReasonId::MetadataMissing, *given.missingMetadata);
         return;
     }
     if (row.newName == row.original)

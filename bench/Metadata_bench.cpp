@@ -61,7 +61,9 @@ qsizetype preview(const VOKApplication& app)
     rules.prefix.text = u"«meta:Model» "_s;
     auto rows = app.parseItems(list, ProgressSink::none(), false);
     const NamedRows named = nameRows(app, rules, std::move(rows).value_or(ItemRecords()), dateNow(), ProgressSink::none());
-    const BatchPlan plan = planBatch(batchRowsOf(named.rows));
+    const BatchPlan plan = planBatch(named.rows.size(), [&named](qsizetype row) {
+        return batchRowOf(named.rows[row], ListedIdentities::Reread);
+    });
     return plan.count(RowStatus::Planned);
 }
 

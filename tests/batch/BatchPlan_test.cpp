@@ -182,7 +182,7 @@ TEST(BatchPlan, ARowMissingMetadataIsRefusedWithTheTag)
     const BatchPlan plan = planBatch(rows);
     EXPECT_EQ(plan.rows[0].status, RowStatus::Refused);
     EXPECT_EQ(plan.rows[0].reasonId, ReasonId::MetadataMissing);
-    EXPECT_EQ(plan.rows[0].reason,
+    EXPECT_EQ(plan.reason(0),
               u"The file has no metadata tag \"Model\", which the new name needs; it keeps its name."_s);
     EXPECT_EQ(plan.rows[1].reasonId, ReasonId::NameTaken);
     EXPECT_TRUE(plan.steps.isEmpty());

@@ -134,6 +134,22 @@ TEST_F(MetadataTest, RowsAreNamedByTheirTagsOrRefusedWithTheTagTheyLack)
     EXPECT_EQ(songs.rows[1].missingMetadata, u"Track"_s);
 }
 
+// A pattern search's answers are made for every row before the tags are read: a row refused for
+// a missing tag must not hand its answer to the row after it.
+TEST_F(MetadataTest, ARefusedRowPassesOverItsPatternAnswer)
+{
+    RenameRules rules;
+    rules.prefix.text = u"«meta:Model» "_s;
+    rules.oldName.search = u"^(.)"_s;
+    rules.oldName.replace = u"[$1]"_s;
+    rules.oldName.searchKind = SearchKind::Pattern;
+    const NamedRows named =
+        nameRows(app, rules, rowsOf({u"bare.jpg"_s, u"canon.jpg"_s}), Date{0}, ProgressSink::none());
+    ASSERT_EQ(named.rows.size(), 2);
+    EXPECT_EQ(named.rows[0].missingMetadata, u"Model"_s);
+    EXPECT_EQ(named.rows[1].newName, u"Canon EOS R5 [c]anon.jpg"_s);
+}
+
 // The window names its rows again and again: a row refused once is named when the rules change.
 TEST_F(MetadataTest, ANewRunForgetsWhatTheLastOneFoundMissing)
 {
