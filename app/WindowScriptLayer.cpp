@@ -209,34 +209,6 @@ void WindowScriptLayer::connectRuleRefreshes()
 
 // ---- The steps on the old name ----
 
-namespace {
-
-// The sample as the rules' own search leaves it, where the steps start: a pattern confined, as
-// the engine runs it; a failing pattern leaves the sample as it was, as in a batch.
-QString searchedSample(const VOKApplication& engine, const OldNameRule& rule, const QString& sample)
-{
-    if (rule.search.isEmpty())
-        return sample;
-    if (rule.searchKind == SearchKind::Literal)
-        return QString(sample).replace(rule.search, rule.replace);
-    return engine.snrGrep(sample, rule.search, rule.replace, rule.considerCase).text().value_or(sample);
-}
-
-// What the steps make of a sample name, run as a batch's steps are: patterns confined.
-QString stepsPreview(const VOKApplication& engine, const NameSteps& steps, const QString& sample)
-{
-    const QString searched = searchedSample(engine, engine.rulesFromControls().oldName, sample);
-    const ChainedNames chained = applySteps(*engine.user_code, steps, {searched});
-    if (chained.error)
-        return stepErrorText(*chained.error, steps);
-    if (chained.batchFailure)
-        return *chained.batchFailure;
-    const ChainedName& name = chained.names.front();
-    return name.failure ? name.failure->message : name.text;
-}
-
-} // namespace
-
 void WindowScriptLayer::setUpStepList()
 {
     stepList_ = new StepListEditor(window_.ui().name_steps_box);
@@ -260,7 +232,7 @@ void WindowScriptLayer::showSample()
 {
     const QString sample = engine_.sample_name;
     stepList_->setSample(NameMaker::nameWithoutExtension(sample), [&engine = engine_](const NameSteps& steps, const QString& base) {
-        return stepsPreview(engine, steps, base);
+        return previewOfSteps(*engine.user_code, engine.rulesFromControls().oldName, steps, base);
     });
     window_.ui().sample_label->setText(sample.isEmpty() ? QString() : tr("from “%1”").arg(sample));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/PatternSearch.h"
 #include "platform/CompiledScript.h"
+#include "support/VOK_NSStringAdditions.h"
 
 #include <vector>
 
@@ -109,4 +110,32 @@ std::optional<StepError> checkSteps(const ConfinedScript& runner, const NameStep
             return StepError{qsizetype(s), StepProblem::PatternDoesNotCompile, QString(), *broken};
     }
     return std::nullopt;
+}
+
+namespace {
+
+// The sample as the rules' own search leaves it, where the steps start; a failing pattern leaves
+// it as it was, as in a batch.
+QString searchedSample(const ConfinedScript& runner, const OldNameRule& rule, const QString& sample)
+{
+    if (rule.search.isEmpty())
+        return sample;
+    if (rule.searchKind == SearchKind::Literal)
+        return *VOK_NSStringAdditions::snr(sample, rule.search, rule.replace);
+    std::optional<QString> failure;
+    return substitute(runner, {rule.search, rule.replace, rule.considerCase}, sample, failure).text().value_or(sample);
+}
+
+} // namespace
+
+QString previewOfSteps(const ConfinedScript& runner, const OldNameRule& rule, const NameSteps& steps,
+                       const QString& sample)
+{
+    const ChainedNames chained = applySteps(runner, steps, {searchedSample(runner, rule, sample)});
+    if (chained.error)
+        return stepErrorText(*chained.error, steps);
+    if (chained.batchFailure)
+        return *chained.batchFailure;
+    const ChainedName& name = chained.names.front();
+    return name.failure ? name.failure->message : name.text;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/NameSteps.h"
 #include "engine/NamingRun.h"
+#include "engine/RenameRules.h"
 
 #include <QList>
 #include <QStringList>
@@ -32,3 +33,9 @@ ChainedNames applySteps(const ConfinedScript& runner, const NameSteps& steps, co
 /// The first step that cannot apply to any name: a negative count, or a pattern or replacement
 /// that does not compile. Nothing when every step may apply.
 std::optional<StepError> checkSteps(const ConfinedScript& runner, const NameSteps& steps);
+
+/// What the rules' own search of `rule` and then `steps` make of one `sample` name (without its
+/// extension), as a batch makes it, patterns confined: the name, or the sentence saying why a
+/// step cannot apply or failed on it. The window shows it beside each step.
+QString previewOfSteps(const ConfinedScript& runner, const OldNameRule& rule, const NameSteps& steps,
+                       const QString& sample);

@@ -30,3 +30,11 @@ ItemRecords EngineTest::nameAll(qint32 prefixChoice, qint32 suffixChoice, bool s
                                                          QStringLiteral("Row "), QStringLiteral(" of "), QString(),
                                                          QString(), prefixChoice, suffixChoice, rows, skippedAdvance});
 }
+
+ItemRecords rowsNamed(const QStringList& names)
+{
+    ItemRecords rows;
+    for (const QString& name : names)
+        rows.append({name, QStringLiteral("/p/"), QString(), Date{0}, Date{0}, 0, true});
+    return rows;
+}

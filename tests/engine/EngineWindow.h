@@ -15,6 +15,9 @@ struct EngineWindow : MemoryWindow {
     static void edit(MemoryTextField& field, const QString& text);
 };
 
+/// Included file rows of the folder "/p/" with the given names, dated at 0.
+ItemRecords rowsNamed(const QStringList& names);
+
 /// An engine made from the standard test bundle, connected to an EngineWindow.
 class EngineTest : public testing::Test {
 protected:

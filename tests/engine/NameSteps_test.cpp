@@ -9,14 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ItemRecords rowsNamed(const QStringList& names)
-{
-    ItemRecords rows;
-    for (const QString& name : names)
-        rows.append({name, u"/p/"_s, QString(), Date{0}, Date{0}, 0, true});
-    return rows;
-}
-
 QStringList newNames(const NamedRows& named)
 {
     QStringList names;

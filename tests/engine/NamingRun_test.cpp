@@ -9,14 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ItemRecords rowsNamed(const QStringList& names)
-{
-    ItemRecords rows;
-    for (const QString& name : names)
-        rows.append({name, u"/p/"_s, QString(), Date{0}, Date{0}, 0, true});
-    return rows;
-}
-
 // Records what a run reports, and asks it to stop once `stopAfter` rows were reported.
 class RecordingSink : public ProgressSink {
 public:
