@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -213,9 +214,15 @@ std::optional<QString> readRemove(CliOptions& o, const QString& v)
 std::optional<QString> readReplace(CliOptions& o, const QString& v)
 {
     auto* find = o.steps.isEmpty() ? nullptr : std::get_if<FindOption>(&o.steps.last());
-    if (!find || find->replace)
+    if (find && !find->replace) {
+        find->replace = v;
+        return std::nullopt;
+    }
+    const bool findGiven =
+        std::any_of(o.steps.cbegin(), o.steps.cend(), [](const StepOption& s) { return std::holds_alternative<FindOption>(s); });
+    if (findGiven || o.replaceBeforeFind)
         return QStringLiteral("--replace needs --find right before it (one --replace to each --find)");
-    find->replace = v;
+    o.replaceBeforeFind = v;
     return std::nullopt;
 }
 
@@ -237,7 +244,10 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--date")}, Arity::Required, [](CliOptions& o, const QString& v) { return readDate(v, &o.date); }},
         {{QStringLiteral("--no-original")}, Arity::None, flag(&CliOptions::includeOriginal, false)},
         // ---- The steps on the old name ----
-        {{QStringLiteral("--find")}, Arity::Required, [](CliOptions& o, const QString& v) { o.steps.append(FindOption{v, std::nullopt}); return std::optional<QString>(); }},
+        {{QStringLiteral("--find")}, Arity::Required, [](CliOptions& o, const QString& v) {
+             o.steps.append(FindOption{v, std::exchange(o.replaceBeforeFind, std::nullopt)});
+             return std::optional<QString>();
+         }},
         {{QStringLiteral("--replace")}, Arity::Required, readReplace},
         {{QStringLiteral("--ignore-case")}, Arity::None, flag(&CliOptions::ignoreCase)},
         {{QStringLiteral("--insert")}, Arity::Required, positionedText("--insert", InsertStep{})},
@@ -417,7 +427,8 @@ Name rules (new name = prefix + old name + suffix + extension):
                            first moment (midnight) in the local time zone
   --no-original            leave the old name out
   --find TEXT --replace TEXT              search and replace in the old name; pairs may repeat
-                           (--replace goes right after its --find; without it: replaced by nothing)
+                           (--replace goes right after its --find, or before the first --find;
+                           without it: replaced by nothing)
   --regex                  every --find is a Perl pattern ($1 in the replacement); case ignored
   --match-case             ... unless this is given (it makes the name filters below consider case
                            too)

@@ -45,6 +45,9 @@ struct CliOptions {
     // ---- The steps on the old name ----
     QList<StepOption> steps; ///< every --find, --insert, --remove and --overwrite, in the order given
     bool ignoreCase = false; ///< a literal find ignores case
+    /// A --replace given before the first --find, which that find takes: the order scripts used
+    /// before finds could repeat.
+    std::optional<QString> replaceBeforeFind;
     // ----
     bool regex = false;
     bool matchCase = false;

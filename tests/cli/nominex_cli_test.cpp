@@ -867,6 +867,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NamingCase{"find pairs in the order given", list({"abc.txt"}),
                    list({"--find", "b", "--replace", "c", "--find", "c", "--replace", "d"}), list({"add.txt"})},
+        NamingCase{"a replacement given before the first find", list({"abc.txt"}),
+                   list({"--replace", "x", "--find", "b", "--find", "c", "--replace", "y"}), list({"axy.txt"})},
         NamingCase{"a find without a replacement removes", list({"a-b-c.txt"}), list({"--find", "-", "--find", "c"}),
                    list({"ab.txt"})},
         NamingCase{"a literal find considers case", list({"aAa.txt"}), list({"--find", "a", "--replace", "o"}),
@@ -899,6 +901,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a pattern step that does not compile", list({"--regex", "--find", "a", "--find", "b(", "--apply", "p"}),
                     "the step --find 'b(' --replace '': the search pattern \"b(\" does not compile"},
         RefusalCase{"a second replacement", list({"--find", "a", "--replace", "b", "--replace", "c", "p"}),
+                    "--replace needs --find right before it"},
+        RefusalCase{"a replacement before a later find", list({"--find", "a", "--insert", "0:x", "--replace", "b", "--find", "c", "p"}),
                     "--replace needs --find right before it"},
         RefusalCase{"ignore case without a find", list({"--ignore-case", "--prefix", "x", "p"}), "--ignore-case needs --find"},
         RefusalCase{"ignore case on a pattern", list({"--ignore-case", "--regex", "--find", "a", "p"}),
