@@ -3,12 +3,15 @@
 #include "tests/QtPrinters.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -37,6 +40,14 @@ struct ShellRun {
 
 class HostileCommands : public testing::TestWithParam<HostileCase> {
 protected:
+    // Qt removes a folder by decoded names, and misses names that are not UTF-8, which these
+    // rows make: the folder goes by its bytes instead, so nothing is left on the tmpfs.
+    ~HostileCommands() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(dir_.path()).toStdString(), ignored);
+    }
+
     ShellRun shell(const char* script) const
     {
         QProcess process;
