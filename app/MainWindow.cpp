@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/WindowKeyboard.h"
+
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
@@ -14,6 +16,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
     ui_->stop_progress->setEnabled(false);
     ui_->stop_progress->hide();
     ui_->theIndicator->hide();
+    // A long status line is cut at the window's edge rather than widening the window.
+    ui_->progress_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    showShortcutsInToolTips(*ui_);
+    // The rules panel and the table share the height; the user moves the line between them.
+    ui_->rules_splitter->setStretchFactor(0, 1);
+    ui_->rules_splitter->setStretchFactor(1, 1);
 
     QTableView* table = ui_->fileTable;
     // Fixed row heights keep a table of a million rows as quick as one of ten.

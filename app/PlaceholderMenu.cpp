@@ -65,8 +65,8 @@ void addDateInsertion(QMenu& menu, QtTextField& field, const VOKApplication& eng
 void fillPlaceholderMenu(QMenu& menu, const VOKApplication& engine, QtTextField& field)
 {
     QtMenu engineMenu(&menu);
-    addInsertion(menu, field, tr("Counter") % u"\t«#»", QStringLiteral("«#»"));
-    addInsertion(menu, field, tr("Folder name") % u"\t«ƒ»", QStringLiteral("«ƒ»"));
+    addInsertion(menu, field, tr(QT_TRANSLATE_NOOP("PlaceholderMenu", "Counter")) % u"\t«#»", QStringLiteral("«#»"));
+    addInsertion(menu, field, tr(QT_TRANSLATE_NOOP("PlaceholderMenu", "Folder name")) % u"\t«ƒ»", QStringLiteral("«ƒ»"));
     VOKApplication::addSeparator(&engineMenu);
     for (const char* format : dateFormats)
         addDateInsertion(menu, field, engine, u"«date " % QString::fromLatin1(format) % u"»");

@@ -1,5 +1,7 @@
 #include "app/StepListEditor.h"
 
+#include "app/WindowKeyboard.h"
+
 #include "engine/RenameRules.h"
 #include "support/VOK_UserDefaults.h"
 
@@ -91,6 +93,9 @@ StepListEditor::StepListEditor(QWidget* parent) : QWidget(parent), table_(new QT
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setMinimumHeight(90);
+    // Tab goes through the fields of the steps and then on out of the list.
+    table_->setTabKeyNavigation(false);
+    table_->setAccessibleName(tr("Steps on the old name"));
 
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const char* name, const char* title, auto action) {
@@ -160,6 +165,7 @@ void StepListEditor::rebuild(int current)
 {
     table_->setRowCount(0);
     table_->setRowCount(int(steps_.size()));
+    QList<QWidget*> fields;
     for (int row = 0; row < int(steps_.size()); ++row) {
         auto* kind = new QComboBox;
         for (const char* title : kindTitles)
@@ -169,6 +175,12 @@ void StepListEditor::rebuild(int current)
         table_->setCellWidget(row, SecondColumn, new QLineEdit);
         table_->setCellWidget(row, PatternColumn, new QCheckBox);
         table_->setCellWidget(row, CaseColumn, new QCheckBox);
+        // Each field says which step and column it is; Tab goes through them row by row.
+        for (int column = KindColumn; column <= CaseColumn; ++column) {
+            QWidget* field = table_->cellWidget(row, column);
+            field->setAccessibleName(tr("Step %1: %2").arg(row + 1).arg(tr(columnTitles[column])));
+            fields.append(field);
+        }
         auto* preview = new QTableWidgetItem;
         preview->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         table_->setItem(row, PreviewColumn, preview);
@@ -185,6 +197,7 @@ void StepListEditor::rebuild(int current)
         connect(cell<QCheckBox>(table_, row, PatternColumn), &QCheckBox::toggled, this, edited);
         connect(cell<QCheckBox>(table_, row, CaseColumn), &QCheckBox::toggled, this, edited);
     }
+    chainTabOrder(table_, fields);
     if (current >= 0)
         table_->setCurrentCell(current, KindColumn);
     showPreviews();

@@ -16,6 +16,7 @@ namespace {
 const QString lastFolderKey = QStringLiteral("last_folder");
 const QString geometryKey = QStringLiteral("window_geometry");
 const QString columnsKey = QStringLiteral("table_columns");
+const QString splitterKey = QStringLiteral("rules_splitter");
 
 // Fields the program writes, whose text is no choice of the user's.
 bool isKept(const QLineEdit* edit)
@@ -51,6 +52,7 @@ void restore(MainWindow& window)
     });
     window.restoreGeometry(VOK_UserDefaults::readDefault(geometryKey).data());
     window.ui().fileTable->horizontalHeader()->restoreState(VOK_UserDefaults::readDefault(columnsKey).data());
+    window.ui().rules_splitter->restoreState(VOK_UserDefaults::readDefault(splitterKey).data());
 }
 
 QString lastFolder()
@@ -76,6 +78,7 @@ void save(MainWindow& window)
         VOK_UserDefaults::writeDefault(ui.source_folder->text(), lastFolderKey);
     VOK_UserDefaults::writeDefault(window.saveGeometry(), geometryKey);
     VOK_UserDefaults::writeDefault(ui.fileTable->horizontalHeader()->saveState(), columnsKey);
+    VOK_UserDefaults::writeDefault(ui.rules_splitter->saveState(), splitterKey);
     VOK_UserDefaults::synchronizeDefaults();
 }
 

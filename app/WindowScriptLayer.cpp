@@ -3,8 +3,11 @@
 #include "app/BusyScope.h"
 #include "app/ItemTableModel.h"
 #include "app/MainWindow.h"
+#include "app/NameDiffDelegate.h"
 #include "app/PlaceholderMenu.h"
+#include "app/RuleDefaults.h"
 #include "app/StepListEditor.h"
+#include "app/WindowKeyboard.h"
 #include "app/WindowOutlets.h"
 #include "app/WindowPreferences.h"
 #include "app/WindowWorker.h"
@@ -106,6 +109,8 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     Ui::MainWindow& ui = window.ui();
     outlets_ = std::make_unique<WindowOutlets>(ui, *model_);
     outlets_->connect(engine);
+    // Taken before the preferences come in: Reset Rules puts the rules back to these.
+    const auto ruleDefaults = std::make_shared<const RuleDefaults>(ui);
     WindowPreferences::restore(window);
     engine.setDisplayRealtimePreview(ui.display_realtime_preview->isChecked());
     engine.setUseEXIFDate(ui.use_exif_date->isChecked());
@@ -114,6 +119,11 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     connectWindow();
     connectRuleRefreshes();
     setUpStepList();
+    connect(ui.action_reset_rules, &QAction::triggered, this, [this, ruleDefaults] {
+        ruleDefaults->restore();
+        stepList_->setSteps({});
+        refreshPreview();
+    });
     prefixMenu_ = placeholderMenu(ui.prefix_insert, engine, outlets_->prefix);
     suffixMenu_ = placeholderMenu(ui.suffix_insert, engine, outlets_->suffix);
     ui.update->setEnabled(false);
@@ -137,6 +147,8 @@ void WindowScriptLayer::setUpTable()
     Ui::MainWindow& ui = window_.ui();
     model_->setTableView(&outlets_->fileTable);
     ui.fileTable->setModel(model_);
+    ui.fileTable->setItemDelegateForColumn(ItemTableModel::NewColumn,
+                                           new NameDiffDelegate(ItemTableModel::OriginalColumn, ui.fileTable));
     DraggableDataSource::registerViewForDraggedTableRows(outlets_->fileTable);
     const int widths[ItemTableModel::ColumnCount] = {28, 220, 270, 190, 120, 120, 76, 200};
     for (int column = 0; column < ItemTableModel::ColumnCount; ++column)
@@ -213,6 +225,8 @@ void WindowScriptLayer::setUpStepList()
 {
     stepList_ = new StepListEditor(window_.ui().name_steps_box);
     window_.ui().name_steps_column->addWidget(stepList_);
+    // The list sits between the extension and the preview, so Tab reaches it there.
+    chainTabOrder(window_.ui().ext_case, tabStopsIn(stepList_));
     // The list goes into the rules the engine gives, so the preview and Update name by it.
     connect(stepList_, &StepListEditor::stepsChanged, this, [this] {
         engine_.name_steps = stepList_->steps();

@@ -1,8 +1,10 @@
 // nominex: the main program. Starts the engine, shows the window, runs the event loop until
 // the user quits, then takes everything down in the reverse order.
 #include "app/MainWindow.h"
+#include "app/WindowTranslation.h"
 #include "app/WindowScriptLayer.h"
 #include "engine/VOKApplication.h"
+#include "platform/Bundle.h"
 
 #include <QApplication>
 
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Nominex"_s);
+    // Before the first window string is made; the user's locale picks the language.
+    const Translators translations = installWindowTranslations(Bundle::main().resourcePath() + u"/translations"_s);
     const std::unique_ptr<VOKApplication> engine = startEngine();
     if (!engine)
         return 1;
