@@ -102,8 +102,10 @@ NameSpan wholeCharacters(NameSpan span, QStringView name)
 
 NameSpans changedSpans(QStringView oldName, QStringView newName)
 {
-    const qsizetype prefix = commonPrefix(oldName, newName);
-    const qsizetype suffix = commonSuffix(oldName.mid(prefix), newName.mid(prefix));
+    // The end first: a name that gains a prefix starting like itself ("2024 x" -> "2026_2024 x")
+    // shows the whole prefix as added, not its tail.
+    const qsizetype suffix = commonSuffix(oldName, newName);
+    const qsizetype prefix = commonPrefix(oldName.chopped(suffix), newName.chopped(suffix));
     const QStringView oldMiddle = oldName.mid(prefix, oldName.size() - prefix - suffix);
     const QStringView newMiddle = newName.mid(prefix, newName.size() - prefix - suffix);
     if (oldMiddle.isEmpty() && newMiddle.isEmpty())
