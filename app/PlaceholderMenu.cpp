@@ -9,7 +9,7 @@
 
 namespace {
 
-QString tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("PlaceholderMenu", text);
 }
@@ -65,8 +65,8 @@ void addDateInsertion(QMenu& menu, QtTextField& field, const VOKApplication& eng
 void fillPlaceholderMenu(QMenu& menu, const VOKApplication& engine, QtTextField& field)
 {
     QtMenu engineMenu(&menu);
-    addInsertion(menu, field, tr(QT_TRANSLATE_NOOP("PlaceholderMenu", "Counter")) % u"\t«#»", QStringLiteral("«#»"));
-    addInsertion(menu, field, tr(QT_TRANSLATE_NOOP("PlaceholderMenu", "Folder name")) % u"\t«ƒ»", QStringLiteral("«ƒ»"));
+    addInsertion(menu, field, translated(QT_TRANSLATE_NOOP("PlaceholderMenu", "Counter")) % u"\t«#»", QStringLiteral("«#»"));
+    addInsertion(menu, field, translated(QT_TRANSLATE_NOOP("PlaceholderMenu", "Folder name")) % u"\t«ƒ»", QStringLiteral("«ƒ»"));
     VOKApplication::addSeparator(&engineMenu);
     for (const char* format : dateFormats)
         addDateInsertion(menu, field, engine, u"«date " % QString::fromLatin1(format) % u"»");
@@ -76,9 +76,9 @@ void fillPlaceholderMenu(QMenu& menu, const VOKApplication& engine, QtTextField&
             addDateInsertion(menu, field, engine, engine.*token);
     }
     // Each file's own values: a file without the tag is refused, not half named.
-    QMenu* metadata = menu.addMenu(tr("File metadata"));
+    QMenu* metadata = menu.addMenu(translated(QT_TRANSLATE_NOOP("PlaceholderMenu", "File metadata")));
     for (const auto& [title, tag] : metadataTags) {
         const QString placeholder = u"«meta:" % QString::fromLatin1(tag) % u"»";
-        addInsertion(*metadata, field, tr(title) % u"\t" % placeholder, placeholder);
+        addInsertion(*metadata, field, translated(title) % u"\t" % placeholder, placeholder);
     }
 }
