@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 
 namespace {
 
@@ -28,7 +29,14 @@ BusyScope::BusyScope(MainWindow& window, ItemTableModel& table, bool stoppable) 
         widgets_.append({widget, widget->isEnabled()});
         widget->setEnabled(false);
     }
+    // The menus themselves stay open to the user; a shortcut of a disabled menu's item (Stop's
+    // Esc) would not be heard.
+    QList<QAction*> menus;
+    for (const QMenu* menu : window.findChildren<QMenu*>())
+        menus.append(menu->menuAction());
     for (QAction* action : window.findChildren<QAction*>()) {
+        if (menus.contains(action))
+            continue;
         actions_.append({action, action->isEnabled()});
         action->setEnabled(stoppable && action == ui.action_stop);
     }

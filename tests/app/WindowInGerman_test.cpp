@@ -6,8 +6,10 @@
 #include "app/WindowTranslation.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QScrollArea>
 #include <QTest>
 
 #include <functional>
@@ -39,6 +41,16 @@ TEST_F(WindowInGermanTest, TheWindowSpeaksGerman)
     EXPECT_EQ(ui().action_reset_rules->text(), u"&Regeln zurücksetzen"_s);
     EXPECT_EQ(table().headerData(ItemTableModel::NewColumn, Qt::Horizontal, Qt::DisplayRole).toString(), u"Neuer Name"_s);
     EXPECT_EQ(ui().extension_popup->itemText(2), u"png"_s) << "extensions are no words to translate";
+}
+
+TEST_F(WindowInGermanTest, TheLongerGermanWordsStillFitNineSixtyBySixHundred)
+{
+    window->resize(960, 600);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(960, 600));
+    EXPECT_LE(ui().rules_contents->minimumSizeHint().width(), ui().rules_panel->viewport()->width());
+    EXPECT_LE(ui().actions_row->minimumSize().width(), ui().work_area->width());
 }
 
 TEST_F(WindowInGermanTest, CasesExtensionActionsAndDateSourcesNameAsInEnglish)

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
@@ -78,6 +79,22 @@ TEST_F(WindowLayoutTest, EveryControlHasAnAccessibleName)
         ASSERT_NE(accessible, nullptr) << nameOf(control).toStdString();
         EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty()) << nameOf(control).toStdString();
     }
+}
+
+TEST_F(WindowLayoutTest, EscFromTheKeyboardStopsAnUpdate)
+{
+    constexpr int rows = 30000;
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(makeLargeFolder(rows))));
+    QTest::keyClicks(ui().prefix, u"x"_s);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ui().fileTable->setFocus();
+
+    ASSERT_TRUE(layer->updateNames());
+    QTest::keyClick(ui().fileTable, Qt::Key_Escape);
+    EXPECT_FALSE(awaitJob(true)) << "the update stopped";
+    EXPECT_EQ(newNames(), QStringList(rows, QString()));
 }
 
 TEST_F(WindowLayoutTest, ShortcutsShowInTheButtonsTooltips)
