@@ -89,6 +89,9 @@ struct CliOptions {
     bool all = false;
     bool quiet = false;
     std::optional<QString> undo; ///< --undo given; the journal named, or "" for the last batch
+    // Names the user writes out instead of rules.
+    std::optional<QString> fromFile; ///< --from-file: the list of renames ("-": standard input)
+    bool edit = false;               ///< --edit: the listed names, edited in the user's editor
     bool help = false;
     bool version = false;
 };
