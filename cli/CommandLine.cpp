@@ -15,8 +15,6 @@ namespace {
 // What an option does with its value; an error text when the value does not read.
 using Apply = std::function<std::optional<QString>(CliOptions&, const QString&)>;
 
-enum class Arity { None, Required, Optional };
-
 // Whether the argument after an option of optional value is that value (else it is a PATH or
 // the next option).
 using TakesNext = bool (*)(const QString& next);
@@ -373,6 +371,14 @@ std::optional<QString> pairingProblem(const QSet<const OptionRow*>& given)
 }
 
 } // namespace
+
+QList<OptionSpelling> commandLineOptions()
+{
+    QList<OptionSpelling> options;
+    for (const OptionRow& row : optionTable())
+        options.append({row.names, row.arity});
+    return options;
+}
 
 std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments)
 {

@@ -96,6 +96,19 @@ struct CliOptions {
     bool version = false;
 };
 
+/// Whether an option takes a value: none, the next argument (or after "="), or one only after
+/// "=" or where the next argument reads as its value.
+enum class Arity { None, Required, Optional };
+
+/// How an option is spelt, as the manual and the shells' completions show it.
+struct OptionSpelling {
+    QStringList names; ///< "-r", "--recursive"
+    Arity arity = Arity::None;
+};
+
+/// Every option nominex-cli reads, in the order of its table.
+QList<OptionSpelling> commandLineOptions();
+
 /// The options of `arguments` (without the program name), or the one-line reason they do not
 /// read: an unknown option, a missing value, a number, date or case name that does not read.
 std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments);
