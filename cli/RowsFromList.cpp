@@ -65,15 +65,16 @@ std::variant<ItemRecords, QString> rowsOfListFile(const VOKApplication& engine, 
     auto bytes = listFileBytes(file);
     if (const auto* reason = std::get_if<QString>(&bytes))
         return *reason;
+    const QString list = file == u"-" ? QStringLiteral("standard input") : file;
     auto read = readRenameList(std::get<QByteArray>(bytes));
     if (const auto* reason = std::get_if<QString>(&read))
-        return QStringLiteral("%1, %2").arg(file, *reason);
+        return QStringLiteral("%1, %2").arg(list, *reason);
     ItemRecords rows;
     QList<ListedName> names;
     for (const ListedRename& rename : std::get<QList<ListedRename>>(read)) {
         const ResolvedPath item = resolvePathArgument(rename.item);
         if (!item.problem.isEmpty())
-            return QStringLiteral("%1, line %2: %3").arg(file, QString::number(rename.line), item.problem);
+            return QStringLiteral("%1, line %2: %3").arg(list, QString::number(rename.line), item.problem);
         ItemRecord row = rowOfItem(engine, item.path);
         row.include = true;
         row.newName = rename.newName;
@@ -81,7 +82,7 @@ std::variant<ItemRecords, QString> rowsOfListFile(const VOKApplication& engine, 
         rows.append(std::move(row));
     }
     if (auto problem = renameListProblem(names))
-        return QStringLiteral("%1, %2").arg(file, *problem);
+        return QStringLiteral("%1, %2").arg(list, *problem);
     return rows;
 }
 
