@@ -48,7 +48,11 @@ execute_process(COMMAND "${root}/usr/bin/nominex-cli" --version RESULT_VARIABLE 
 if(NOT status EQUAL 0 OR NOT version MATCHES "^nominex-cli [0-9]")
   list(APPEND failures "the unpacked nominex-cli --version gave ${status}: ${version}${errors}")
 endif()
-# Its programs are stripped, and still find the unpacked bundle's scripts: a pattern preview.
+execute_process(COMMAND file "${root}/usr/lib/nominex/Nominex.app/Contents/MacOS/nominex-cli" OUTPUT_VARIABLE kind)
+if(NOT kind MATCHES "ELF" OR kind MATCHES "not stripped")
+  list(APPEND failures "the packaged nominex-cli is not a stripped program: ${kind}")
+endif()
+# Its programs, stripped, still find the unpacked bundle's scripts: a pattern preview.
 file(WRITE "${SCRATCH}/sample/IMG_7.jpg" "")
 execute_process(COMMAND "${root}/usr/bin/nominex-cli" --json --regex --find "^IMG_(\\d+)" --replace "photo-$1" "${SCRATCH}/sample"
   RESULT_VARIABLE status OUTPUT_VARIABLE preview ERROR_VARIABLE errors)
