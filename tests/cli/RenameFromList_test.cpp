@@ -130,6 +130,23 @@ INSTANTIATE_TEST_SUITE_P(
         ListErrorCase{"a path as the new name", "a.jpg,sub/x.jpg\n", "line 1: the new name \"sub/x.jpg\" holds a \"/\""},
         ListErrorCase{"a line that does not read", "a.jpg,x.jpg\n\"b.jpg,y.jpg\n", "line 2: a quoted name has no closing quote"}));
 
+TEST(FromFileUse, ReadsTheListFromStandardInput)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("a.jpg"));
+    QTemporaryDir lists;
+    const QString list = lists.filePath(u("renames.tsv"));
+    writeFile(list, "a.jpg\tb.jpg\n");
+    const QByteArray listBytes = QFile::encodeName(list);
+    // As a pipe gives it: the list file in the place of the program's standard input.
+    const CliRun run = fixture.run({u("--from-file"), u("-"), u("--apply")}, [&listBytes] {
+        const int descriptor = ::open(listBytes.constData(), O_RDONLY);
+        ::dup2(descriptor, STDIN_FILENO);
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(fixture.names(), QStringList({u("b.jpg")}));
+}
+
 TEST(FromFileUse, RefusesWhatItWouldPassOver)
 {
     CliFixture fixture;
