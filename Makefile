@@ -8,8 +8,10 @@ ifndef FUZZ_CRASHES
 FUZZ_CRASHES := $(FUZZ_BUILD)/crashes-$(shell date +%Y%m%d-%H%M%S)
 endif
 SANITIZE_BUILD ?= build-sanitize
+# Where `make install` puts Nominex; DESTDIR, when set, is a staging root in front of it.
+PREFIX ?= /usr/local
 
-.PHONY: setup configure build test demo gui bench bench-programs bench-peers fuzz sanitize clean
+.PHONY: setup configure build test install package demo gui bench bench-programs bench-peers fuzz sanitize clean
 
 setup:
 	@scripts/setup
@@ -22,6 +24,15 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The bundle under $(PREFIX)/lib/nominex, the commands nominex and nominex-cli, the desktop entry
+# and icon, Dolphin's action, the manual page and the completions of bash, zsh and fish.
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same, installing under /usr: $(BUILD)/nominex_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 demo: build
 	@scripts/demo $(BUILD)/Nominex.app/Contents/MacOS/nominex-cli

@@ -1,5 +1,6 @@
 #include "app/ItemTableModel.h"
 
+#include "app/OpenedPaths.h"
 #include "items/DraggableDataSource.h"
 #include "items/KLOByteFormatter.h"
 #include "items/RowOrder.h"
@@ -10,7 +11,6 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QMimeData>
-#include <QUrl>
 
 #include <algorithm>
 #include <optional>
@@ -97,15 +97,6 @@ ProposedDrop proposedDrop(int row, const QModelIndex& parent, qsizetype rowCount
     if (row < 0 && parent.isValid())
         return {parent.row(), DropOperation::On};
     return {row < 0 ? rowCount : row, DropOperation::Above};
-}
-
-QStringList localPaths(const QMimeData* data)
-{
-    QStringList paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    return paths;
 }
 
 // What a drop tells the drag answers: its pasteboard when it is a drag of our rows.
@@ -369,7 +360,7 @@ bool ItemTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int 
                                      const QModelIndex& parent) const
 {
     const DraggingInfo info = draggingInfo(data);
-    if (locked_ || !table_ || (!info.hasSource && localPaths(data).isEmpty()))
+    if (locked_ || !table_ || (!info.hasSource && droppedPaths(*data).isEmpty()))
         return false;
     const ProposedDrop drop = proposedDrop(row, parent, rows_.size());
     auto* self = const_cast<ItemTableModel*>(this);
@@ -385,7 +376,7 @@ bool ItemTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, 
     const ProposedDrop drop = proposedDrop(row, parent, rows_.size());
     DraggableDataSource::acceptDrop(*this, *table_, info, drop.row, drop.operation);
     if (!info.hasSource) {
-        Q_EMIT pathsDropped(localPaths(data), int(drop.row));
+        Q_EMIT pathsDropped(droppedPaths(*data), int(drop.row));
         return true;
     }
     clearMarks();

@@ -1,8 +1,9 @@
 // nominex: the main program. Starts the engine, shows the window, runs the event loop until
 // the user quits, then takes everything down in the reverse order.
 #include "app/MainWindow.h"
-#include "app/WindowTranslation.h"
+#include "app/OpenedPaths.h"
 #include "app/WindowScriptLayer.h"
+#include "app/WindowTranslation.h"
 #include "engine/VOKApplication.h"
 #include "platform/Bundle.h"
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
     MainWindow window;
     WindowScriptLayer scriptLayer(*engine, window);
     window.show();
+    // Files and folders a file manager or a terminal hands over ("nominex FILE...", the
+    // desktop entry's %F), after Qt took its own options out of the arguments.
+    openPaths(scriptLayer, pathsOfArguments(argc, argv));
     // The script layer goes first, then the window, then the engine it drives, then the application.
     return application.exec();
 }

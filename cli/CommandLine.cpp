@@ -15,8 +15,6 @@ namespace {
 // What an option does with its value; an error text when the value does not read.
 using Apply = std::function<std::optional<QString>(CliOptions&, const QString&)>;
 
-enum class Arity { None, Required, Optional };
-
 // Whether the argument after an option of optional value is that value (else it is a PATH or
 // the next option).
 using TakesNext = bool (*)(const QString& next);
@@ -315,6 +313,11 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("-q"), QStringLiteral("--quiet")}, Arity::None, flag(&CliOptions::quiet)},
         {{QStringLiteral("--undo")}, Arity::Optional, [](CliOptions& o, const QString& v) { o.undo = v; return std::optional<QString>(); },
          isNoOption},
+        // Names the user writes out instead of rules.
+        {{QStringLiteral("--from-file")}, Arity::Required,
+         [](CliOptions& o, const QString& v) { o.fromFile = v; return std::optional<QString>(); }},
+        {{QStringLiteral("--edit")}, Arity::None, flag(&CliOptions::edit)},
+        // ----
         {{QStringLiteral("-h"), QStringLiteral("--help")}, Arity::None, flag(&CliOptions::help)},
         {{QStringLiteral("--version")}, Arity::None, flag(&CliOptions::version)},
     };
@@ -343,6 +346,12 @@ constexpr OptionPairing optionPairings[] = {
     {u"--ignore-case", Relation::Needs, u"--find"},
     {u"--ignore-case", Relation::Excludes, u"--regex"},
     {u"--apply", Relation::Excludes, u"--undo"},
+    // Names the user writes out instead of rules.
+    {u"--from-file", Relation::Excludes, u"--edit"},
+    {u"--from-file", Relation::Excludes, u"--undo"},
+    {u"--edit", Relation::Excludes, u"--undo"},
+    {u"--from-file", Relation::Excludes, u"--sort"},
+    {u"--from-file", Relation::Excludes, u"--reverse"},
 };
 
 // Why the options given do not go together; nothing when they do.
@@ -362,6 +371,14 @@ std::optional<QString> pairingProblem(const QSet<const OptionRow*>& given)
 }
 
 } // namespace
+
+QList<OptionSpelling> commandLineOptions()
+{
+    QList<OptionSpelling> options;
+    for (const OptionRow& row : optionTable())
+        options.append({row.names, row.arity});
+    return options;
+}
 
 std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments)
 {
@@ -403,6 +420,9 @@ std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments)
     // Undo works from the journal alone: a PATH beside it would be silently left alone.
     if (options.undo && !options.paths.isEmpty())
         return QStringLiteral("--undo takes back a whole batch and takes no PATH (a journal's name goes right after it)");
+    // The list names its items: a PATH beside it would be left alone too.
+    if (options.fromFile && !options.paths.isEmpty())
+        return QStringLiteral("--from-file takes its items from the list and takes no PATH");
     return options;
 }
 
@@ -505,6 +525,16 @@ CodeMemoryLimitMiB otherwise):
 Action and output:
   --apply                  rename on disk (never replacing anything); a journal allows --undo
   --undo [JOURNAL]         take back the last applied batch, or the one named (not with --apply)
+  --from-file FILE         rename as the lines of FILE say ("-": standard input), instead of by
+                           rules: OLD<TAB>NEW, or CSV lines OLD,NEW ("a, b.jpg","c.jpg"); OLD a
+                           path (relative to the current folder), NEW a name in its folder; no
+                           PATH beside it. An empty name, an item or a name on two lines, or a
+                           line that does not read stops the batch before anything is renamed
+  --edit                   open the names of the listed PATHs in $VISUAL or $EDITOR, one a line
+                           (a private temporary file), and rename the lines changed; a line added
+                           or taken out, an empty name or a name twice in a folder stops the
+                           batch. The variable is split into words as a shell splits them
+                           ("code --wait" works), nothing expanded and no shell run
   --json                   the result records as JSON, each with "status" (unchanged, ready,
                            refused, renamed or failed), "reason_id" (a stable id such as
                            name-taken) and "reason" (its sentence); both null without a reason

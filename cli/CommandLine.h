@@ -89,9 +89,25 @@ struct CliOptions {
     bool all = false;
     bool quiet = false;
     std::optional<QString> undo; ///< --undo given; the journal named, or "" for the last batch
+    // Names the user writes out instead of rules.
+    std::optional<QString> fromFile; ///< --from-file: the list of renames ("-": standard input)
+    bool edit = false;               ///< --edit: the listed names, edited in the user's editor
     bool help = false;
     bool version = false;
 };
+
+/// Whether an option takes a value: none, the next argument (or after "="), or one only after
+/// "=" or where the next argument reads as its value.
+enum class Arity { None, Required, Optional };
+
+/// How an option is spelt, as the manual and the shells' completions show it.
+struct OptionSpelling {
+    QStringList names; ///< "-r", "--recursive"
+    Arity arity = Arity::None;
+};
+
+/// Every option nominex-cli reads, in the order of its table.
+QList<OptionSpelling> commandLineOptions();
 
 /// The options of `arguments` (without the program name), or the one-line reason they do not
 /// read: an unknown option, a missing value, a number, date or case name that does not read.

@@ -1,8 +1,10 @@
 // nominex-cli: renames files and folders by rules from a terminal or a script.
 #include "batch/BatchUndo.h"
 #include "cli/CommandLine.h"
+#include "cli/EditorCommand.h"
 #include "cli/PathArgument.h"
 #include "cli/RenameJob.h"
+#include "cli/RowsFromList.h"
 #include "cli/TerminalProgress.h"
 #include "engine/VOKApplication.h"
 #include "platform/Exception.h"
@@ -95,34 +97,66 @@ void setCodeBudget(VOKApplication& engine, const CliOptions& options)
     engine.setCodeBudget(budget);
 }
 
+// The rows named by the rules, or why nothing can be renamed: a pattern, a tag or a name
+// filter that cannot work, or a step that cannot apply, all found before anything is renamed.
+std::variant<ItemRecords, QString> rowsNamedByRules(const VOKApplication& engine, RenameJob& job)
+{
+    // A pattern search that does not compile is found before anything is listed.
+    if (const auto broken = checkUserCode(engine, job.rules()))
+        return *broken;
+    // So is a metadata tag that no file can have.
+    if (const auto unknown = checkMetadataTags(engine, job.rules()))
+        return *unknown;
+    const QString nothingRenamed = QStringLiteral("%1; nothing was renamed");
+    ListedRows listed = job.listRows();
+    if (listed.failure)
+        return nothingRenamed.arg(*listed.failure);
+    NamedRows named = job.nameRows(std::move(listed.rows).value_or(ItemRecords()));
+    if (named.userCodeFailure)
+        return nothingRenamed.arg(*named.userCodeFailure);
+    if (named.stepError)
+        return nothingRenamed.arg(stepErrorText(*named.stepError, job.rules().oldName.steps));
+    for (const QString& warning : RenameJob::namingWarnings(named))
+        printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(warning));
+    return std::move(named.rows);
+}
+
+// The rows named as the user wrote them out: by the lines of a list file, or the listed PATHs'
+// names edited in the user's editor.
+std::variant<ItemRecords, QString> rowsNamedByList(const VOKApplication& engine, RenameJob& job,
+                                                   const CliOptions& options)
+{
+    if (auto conflict = listModeConflict(options, engine))
+        return *conflict;
+    std::variant<ItemRecords, QString> named;
+    if (options.fromFile) {
+        named = rowsOfListFile(engine, *options.fromFile);
+    } else {
+        auto editor = chosenEditor(fileNameToText(qgetenv("VISUAL")), fileNameToText(qgetenv("EDITOR")));
+        if (const auto* reason = std::get_if<QString>(&editor))
+            return *reason;
+        ListedRows listed = job.listRows();
+        if (listed.failure)
+            return *listed.failure;
+        named = rowsNamedInEditor(std::move(listed.rows).value_or(ItemRecords()), std::get<QStringList>(editor));
+    }
+    if (const auto* reason = std::get_if<QString>(&named))
+        return QStringLiteral("%1; nothing was renamed").arg(*reason);
+    return named;
+}
+
 int runRename(VOKApplication& engine, const CliOptions& options)
 {
     setCodeBudget(engine, options);
     TerminalProgress progress(options.quiet || options.json);
     RenameJob job(engine, progress, options);
-    // A pattern search that does not compile is a usage error, found before anything is listed.
-    if (const auto broken = checkUserCode(engine, job.rules()))
-        return usageError(*broken);
-    // So is a metadata tag that no file can have.
-    if (const auto unknown = checkMetadataTags(engine, job.rules()))
-        return usageError(*unknown);
-
-    // So is a name filter's pattern that does not compile, found before anything is named.
-    ListedRows listed = job.listRows();
-    if (listed.failure)
-        return usageError(QStringLiteral("%1; nothing was renamed").arg(*listed.failure));
-    NamedRows named = job.nameRows(std::move(listed.rows).value_or(ItemRecords()));
-    if (named.userCodeFailure)
-        return usageError(QStringLiteral("%1; nothing was renamed").arg(*named.userCodeFailure));
-    if (named.stepError)
-        return usageError(QStringLiteral("%1; nothing was renamed")
-                              .arg(stepErrorText(*named.stepError, job.rules().oldName.steps)));
-    for (const QString& warning : RenameJob::namingWarnings(named))
-        printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(warning));
+    auto named = options.fromFile || options.edit ? rowsNamedByList(engine, job, options) : rowsNamedByRules(engine, job);
+    if (const auto* reason = std::get_if<QString>(&named))
+        return usageError(*reason);
+    ItemRecords& rows = std::get<ItemRecords>(named);
 
     AppliedBatch applied;
-    const ReportRows report = options.apply ? job.apply(std::move(named.rows), &applied)
-                                            : job.preview(std::move(named.rows));
+    const ReportRows report = options.apply ? job.apply(std::move(rows), &applied) : job.preview(std::move(rows));
     if (options.json)
         writeJson(report, [](const QByteArray& bytes) { std::fwrite(bytes.constData(), 1, bytes.size(), stdout); });
     else
@@ -156,7 +190,7 @@ int main(int argc, char** argv)
         printText(stdout, QStringLiteral("nominex-cli %1\n").arg(QStringLiteral(NOMINEX_VERSION)));
         return Done;
     }
-    if (!options.undo && options.paths.isEmpty())
+    if (!options.undo && !options.fromFile && options.paths.isEmpty())
         return usageError(QStringLiteral("no PATH given (see --help)"));
     for (QString& path : options.paths) {
         const ResolvedPath resolved = resolvePathArgument(path);

@@ -36,6 +36,8 @@ CliRun CliFixture::run(const QStringList& arguments, const std::function<void()>
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Stockholm"));
     if (!bundle_.isEmpty())
         environment.insert(QStringLiteral("NOMINEX_BUNDLE"), bundle_);
+    for (const QString& name : environment_.keys())
+        environment.insert(name, environment_.value(name));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(dir_.path());
     if (enterFolder)

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,10 +36,13 @@ public:
     void setStateHome(const QString& folder) { stateHome_ = folder; }
     /// Makes the runs take their scripts and strings from the bundle `folder` instead.
     void setBundle(const QString& folder) { bundle_ = folder; }
+    /// Makes the runs see the environment variable `name` holding `value` ("" counts as unset).
+    void setEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
 
 private:
     QTemporaryDir dir_;
     QTemporaryDir state_;
     QString stateHome_ = state_.path();
     QString bundle_;
+    QProcessEnvironment environment_;
 };

@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks what a desktop needs of it: the bundle under
 # lib/nominex, bin/nominex and bin/nominex-cli linking to the programs inside it and running
-# from there, the desktop entry and the icon.
+# from there, the desktop entry taking files and folders, the icon, Dolphin's action, the manual
+# page and the shells' completions.
 # Run as: cmake -DBUILD_DIR=<build> -DPREFIX=<empty folder> -P CheckInstall.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -12,7 +13,10 @@ endif()
 set(bundle "${PREFIX}/lib/nominex/Nominex.app/Contents")
 set(failures "")
 foreach(file "${bundle}/Info.plist" "${bundle}/MacOS/nominex" "${bundle}/MacOS/nominex.real" "${bundle}/MacOS/nominex-cli"
-    "${PREFIX}/share/applications/nominex.desktop" "${PREFIX}/share/icons/hicolor/scalable/apps/nominex.svg")
+    "${PREFIX}/share/applications/nominex.desktop" "${PREFIX}/share/icons/hicolor/scalable/apps/nominex.svg"
+    "${PREFIX}/share/kio/servicemenus/nominex.desktop" "${PREFIX}/share/man/man1/nominex-cli.1"
+    "${PREFIX}/share/bash-completion/completions/nominex-cli" "${PREFIX}/share/zsh/vendor-completions/_nominex-cli"
+    "${PREFIX}/share/fish/vendor_completions.d/nominex-cli.fish")
   if(NOT EXISTS "${file}")
     list(APPEND failures "missing ${file}")
   endif()
@@ -48,7 +52,7 @@ if(NOT status EQUAL 0 OR NOT preview MATCHES "\"photo-7\\.jpg\"")
 endif()
 
 file(STRINGS "${PREFIX}/share/applications/nominex.desktop" exec REGEX "^(Exec|Icon)=")
-if(NOT exec STREQUAL "Exec=nominex;Icon=nominex")
+if(NOT exec STREQUAL "Exec=nominex %F;Icon=nominex")
   list(APPEND failures "desktop entry starts '${exec}'")
 endif()
 
