@@ -16,8 +16,8 @@ struct CliRun {
     QString err;
 };
 
-/// A temporary folder of files to rename, a private state folder for the journals, and a way
-/// to run nominex-cli on them.
+/// A temporary folder of files to rename, private state and config folders for the journals and
+/// the presets, and a way to run nominex-cli on them.
 class CliFixture {
 public:
     CliFixture();
@@ -35,10 +35,13 @@ public:
     void setStateHome(const QString& folder) { stateHome_ = folder; }
     /// Makes the runs take their scripts and strings from the bundle `folder` instead.
     void setBundle(const QString& folder) { bundle_ = folder; }
+    /// The folder the runs take as XDG_CONFIG_HOME, where the presets are: a private one.
+    QString configHome() const { return config_.path(); }
 
 private:
     QTemporaryDir dir_;
     QTemporaryDir state_;
+    QTemporaryDir config_;
     QString stateHome_ = state_.path();
     QString bundle_;
 };
