@@ -1,10 +1,13 @@
 #include "app/WindowScriptLayer.h"
 
 #include "app/BusyScope.h"
+#include "app/HistoryDialog.h"
 #include "app/ItemTableModel.h"
 #include "app/MainWindow.h"
 #include "app/NameDiffDelegate.h"
 #include "app/PlaceholderMenu.h"
+#include "app/PresetMenu.h"
+#include "app/RuleControls.h"
 #include "app/RuleDefaults.h"
 #include "app/StepListEditor.h"
 #include "app/WindowKeyboard.h"
@@ -128,7 +131,7 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     suffixMenu_ = placeholderMenu(ui.suffix_insert, engine, outlets_->suffix);
     ui.update->setEnabled(false);
     ui.rename->setEnabled(false);
-    ui.undo->setEnabled(!journals_.journals().isEmpty());
+    setUpHistoryAndPresets();
     ui.update_preview->setEnabled(!engine.display_realtime_preview);
     refreshPreview();
 }
@@ -367,10 +370,7 @@ bool WindowScriptLayer::updateNames()
     if (busy())
         return false;
     // The rules as the controls give them now; the naming starts the counters at their start values.
-    RenameRules rules = engine_.rulesFromControls();
-    rules.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
-    rules.numberPerFolder = window_.ui().number_per_folder->isChecked();
-    rules.skipTaken = window_.ui().skip_taken->isChecked();
+    const RenameRules rules = currentRules();
     showStatus(tr("Computing new names"), QString());
     startJob(
         true,
@@ -437,7 +437,8 @@ bool WindowScriptLayer::showRenamed(RenamedTable renamed)
         model_->setMarks(std::move(renamed.marks));
     });
     window_.ui().rename->setEnabled(false);
-    window_.ui().undo->setEnabled(!batch.journal.isEmpty());
+    batchJournal_ = batch.journal;
+    showUndoable();
     showStatus(tr("Items renamed: %1").arg(number(renamed.renamed)),
                renamed.failed > 0 ? tr("Not renamed: %1, see the Status column").arg(number(renamed.failed))
                                   : QString());
@@ -449,18 +450,22 @@ bool WindowScriptLayer::undoLastRename()
 {
     if (busy())
         return false;
-    const QStringList undoable = journals_.journals();
-    if (undoable.isEmpty()) {
+    if (batchJournal_.isEmpty()) {
         showStatus(tr("Nothing to undo"), QString());
-        window_.ui().undo->setEnabled(false);
+        showUndoable();
         return false;
     }
-    showStatus(tr("Undoing the last rename"), QString());
+    return undoBatch(batchJournal_);
+}
+
+bool WindowScriptLayer::undoBatch(const QString& journal)
+{
+    if (busy())
+        return false;
+    showStatus(tr("Undoing batch %1").arg(JournalStore::batchId(journal)), QString());
     startJob(
         false,
-        [journal = journals_.pathOf(undoable.first()), rows = model_->records()](ProgressSink& sink) mutable {
-            return undoRows(journal, std::move(rows), sink);
-        },
+        [journal, rows = model_->records()](ProgressSink& sink) mutable { return undoRows(journal, std::move(rows), sink); },
         [this](RestoredTable restored) { return showRestored(std::move(restored)); });
     return true;
 }
@@ -468,9 +473,12 @@ bool WindowScriptLayer::undoLastRename()
 bool WindowScriptLayer::showRestored(RestoredTable restored)
 {
     const UndoResult& undo = restored.undo;
-    window_.ui().undo->setEnabled(!journals_.journals().isEmpty());
+    // The window's own batch, undone in part, can be undone again once the way is clear.
+    if (undo.journal == batchJournal_)
+        batchJournal_ = undo.keptAs;
+    showUndoable();
     if (!undo.error.isEmpty()) {
-        QMessageBox::warning(&window_, tr("Nothing was undone"), undo.error);
+        warnOfUndo(tr("Nothing was undone"), undo.error);
         return false;
     }
     if (restored.tableFollowed) {
@@ -481,13 +489,15 @@ bool WindowScriptLayer::showRestored(RestoredTable restored)
         window_.ui().rename->setEnabled(false);
         refreshPreview();
     }
+    const QString batch = tr("Batch %1").arg(JournalStore::batchId(undo.journal));
     showStatus(tr("Items restored: %1").arg(number(undo.restored)),
-               undo.problems.isEmpty() ? QString() : tr("Not restored: %1").arg(number(undo.problems.size())));
+               undo.problems.isEmpty() ? batch
+                                       : tr("%1: not restored: %2").arg(batch, number(undo.problems.size())));
     if (!undo.problems.isEmpty()) {
         QStringList lines;
         for (const UndoProblem& problem : undo.problems.mid(0, 10))
             lines.append(problem.original % u": " % problem.reason);
-        QMessageBox::warning(&window_, tr("Some items could not be restored"), lines.join(u'\n'));
+        warnOfUndo(tr("Some items could not be restored"), lines.join(u'\n'));
     }
     return undo.restored > 0;
 }
@@ -527,4 +537,64 @@ void WindowScriptLayer::rowsChanged()
     ui.rename->setEnabled(false);
     ui.update->setEnabled(model_->numberOfRows() > 0);
     refreshPreview();
+}
+
+// ---- History and presets ----
+
+RenameRules WindowScriptLayer::currentRules() const
+{
+    RenameRules rules = engine_.rulesFromControls();
+    rules.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
+    rules.numberPerFolder = window_.ui().number_per_folder->isChecked();
+    rules.skipTaken = window_.ui().skip_taken->isChecked();
+    return rules;
+}
+
+void WindowScriptLayer::setUpHistoryAndPresets()
+{
+    Ui::MainWindow& ui = window_.ui();
+    QAction* history = ui.menu_rename->addAction(tr("History…"));
+    history->setObjectName(QStringLiteral("action_history"));
+    connect(history, &QAction::triggered, this, &WindowScriptLayer::showHistory);
+    presetMenu_ = std::make_unique<PresetMenu>(
+        window_, [this] { return currentRules(); },
+        [this](const RenameRules& rules) {
+            showRules(window_.ui(), *stepList_, rules);
+            refreshPreview();
+        });
+    showUndoable();
+}
+
+// Shown without waiting for it to be closed: the status line says the same, and the History
+// dialog may still be open over the window.
+void WindowScriptLayer::warnOfUndo(const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_);
+    box->setObjectName(QStringLiteral("undo_problems"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// Undo names the batch it takes back; with none of this window's, it is off.
+void WindowScriptLayer::showUndoable()
+{
+    Ui::MainWindow& ui = window_.ui();
+    const bool undoable = !batchJournal_.isEmpty();
+    const QString tip = undoable ? tr("Undo batch %1, renamed in this window at %2")
+                                       .arg(JournalStore::batchId(batchJournal_),
+                                            QLocale().toString(JournalStore::appliedAt(batchJournal_).toLocalTime().time()))
+                                 : tr("Nothing renamed in this window is left to undo");
+    ui.undo->setToolTip(tip);
+    ui.undo->setEnabled(undoable);
+    ui.action_undo->setEnabled(undoable);
+    ui.action_undo->setToolTip(tip);
+}
+
+HistoryDialog* WindowScriptLayer::showHistory()
+{
+    auto* dialog = new HistoryDialog(journals_, &window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &HistoryDialog::undoRequested, this, &WindowScriptLayer::undoBatch);
+    dialog->open();
+    return dialog;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/WindowJobs.h"
+#include "engine/RenameRules.h"
 #include "batch/JournalStore.h"
 #include "platform/ItemRecord.h"
 #include "platform/ProgressSink.h"
@@ -13,6 +14,8 @@
 #include <memory>
 
 class BusyScope;
+class HistoryDialog;
+class PresetMenu;
 class ItemTableModel;
 class MainWindow;
 class QMenu;
@@ -55,9 +58,23 @@ public:
     /// Starts renaming the included rows as the table shows them; each row is marked with its
     /// outcome. False when no job started.
     bool renameItems();
-    /// Starts taking back the last batch renamed; the table follows. False, with a word in the
-    /// status bar, when there is nothing to undo or a job runs.
+    /// Starts taking back the batch this window renamed last (not one of another window or of
+    /// the command line); the table follows. False, with a word in the status bar, when there
+    /// is nothing to undo or a job runs.
     bool undoLastRename();
+    // ---- History and presets ----
+    /// The journal of the batch Undo takes back, or "" when this window has none to undo.
+    QString undoableJournal() const { return batchJournal_; }
+    /// Starts taking back the batch of `journal`, any batch of the history; the table follows.
+    /// False when a job runs.
+    bool undoBatch(const QString& journal);
+    /// Opens the History dialog, whose Undo Batch undoes the batch chosen.
+    HistoryDialog* showHistory();
+    /// The Presets menu.
+    PresetMenu& presetMenu() { return *presetMenu_; }
+    /// The rules the controls give now, as Update names by them and a preset keeps them.
+    RenameRules currentRules() const;
+    // ----
     /// Asks the running listing or naming to stop.
     void stop();
     /// Recomputes the preview from the current rules, as an edit of the prefix does.
@@ -97,6 +114,10 @@ private:
     void showStatus(const QString& upper, const QString& lower);
     void rowsChanged();
     void forgetSortColumn();
+    // History and presets.
+    void setUpHistoryAndPresets();
+    void showUndoable();
+    void warnOfUndo(const QString& title, const QString& text);
 
     VOKApplication& engine_;
     MainWindow& window_;
@@ -108,6 +129,9 @@ private:
     std::unique_ptr<WindowWorker> worker_;
     std::unique_ptr<BusyScope> busy_;
     StepListEditor* stepList_ = nullptr; ///< owned by its box in the window
+    // History and presets.
+    QString batchJournal_; ///< the journal of the batch this window renamed last, while undoable
+    std::unique_ptr<PresetMenu> presetMenu_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -1,5 +1,6 @@
 #include "batch/BatchApply.h"
 
+#include "batch/BatchHistory.h"
 #include "batch/Journal.h"
 #include "platform/FileSystem.h"
 #include "platform/OpenFolders.h"
@@ -187,6 +188,7 @@ BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const J
     }
     journal.finish();
     result.journal = journal.path();
+    pruneHistory(store, QDateTime::currentDateTimeUtc());
     return result;
 }
 

@@ -5,9 +5,12 @@
 #include "platform/OpenFolders.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -30,11 +33,20 @@ QString whereIs(OpenFolders& folders, const BatchPlan& plan, qsizetype number)
     return QString();
 }
 
+// Whether another item than the row's own holds the row's old name.
+bool isInTheWay(OpenFolders& folders, const PlannedRow& row)
+{
+    const auto occupant = fileIdentity(folders.open(row.folder), row.original);
+    return occupant && *occupant != row.identity;
+}
+
 // `failure` is the system's text when moving the item back failed, else "".
 UndoProblem problemOf(OpenFolders& folders, const BatchPlan& plan, qsizetype number, const QString& failure)
 {
     const PlannedRow& row = plan.rows[number];
     const QString current = whereIs(folders, plan, number);
+    if (!failure.isEmpty() && isInTheWay(folders, row))
+        return {row.originalPath(), current, ReasonId::NameTaken, reasonText(ReasonId::NameTaken, row.original)};
     if (!failure.isEmpty())
         return {row.originalPath(), current, ReasonId::IoError, reasonText(ReasonId::IoError, failure)};
     const ReasonId id = current.isEmpty() ? ReasonId::NotAtBatchNames : ReasonId::MoveNotRecorded;
@@ -53,6 +65,76 @@ bool isToTakeBack(OpenFolders& folders, const Journal& journal, qsizetype number
         && !holds(folders, row, plan.fromName(step), row.identity);
 }
 
+// An item's identity as a key of a map.
+using IdentityKey = std::pair<quint64, quint64>;
+
+IdentityKey keyOf(const FileIdentity& identity)
+{
+    return {quint64(identity.device), quint64(identity.inode)};
+}
+
+// The rows whose moves the journal records as begun and not as failed or taken back.
+QSet<qsizetype> recordedRows(const Journal& journal)
+{
+    QSet<qsizetype> rows;
+    for (qsizetype number = 0; number < journal.plan.steps.size(); ++number)
+        if (journal.records[number] == StepRecord::Begun)
+            rows.insert(journal.plan.steps[number].row);
+    return rows;
+}
+
+// The items of `journal` away from their old names, each with why undo leaves it there, or
+// ReasonId::None when it moves it back. An old name held by another item is in the way, unless
+// that item is one of the batch's own that moves back first.
+QList<UndoItem> itemsAway(OpenFolders& folders, const Journal& journal)
+{
+    const BatchPlan& plan = journal.plan;
+    const QSet<qsizetype> recorded = recordedRows(journal);
+    QList<UndoItem> items;
+    QHash<qsizetype, qsizetype> itemOfRow;
+    QMap<IdentityKey, qsizetype> movingRowOf;
+    for (qsizetype number = 0; number < plan.rows.size(); ++number) {
+        const PlannedRow& row = plan.rows[number];
+        const QString current = whereIs(folders, plan, number);
+        if (current.isEmpty() && holds(folders, row, row.original, row.identity))
+            continue;
+        UndoItem item{row.originalPath(), current, ReasonId::None, QString()};
+        if (current.isEmpty())
+            item.reasonId = ReasonId::NotAtBatchNames;
+        else if (!recorded.contains(number))
+            item.reasonId = ReasonId::MoveNotRecorded;
+        else
+            movingRowOf.insert(keyOf(row.identity), number);
+        itemOfRow.insert(number, items.size());
+        items.append(item);
+    }
+    // An item that stays keeps its place taken: the item whose old name it holds stays too.
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (auto moving = movingRowOf.begin(); moving != movingRowOf.end();) {
+            const PlannedRow& row = plan.rows[moving.value()];
+            const auto occupant = fileIdentity(folders.open(row.folder), row.original);
+            if (!occupant || *occupant == row.identity || movingRowOf.contains(keyOf(*occupant))) {
+                ++moving;
+                continue;
+            }
+            items[itemOfRow.value(moving.value())].reasonId = ReasonId::NameTaken;
+            moving = movingRowOf.erase(moving);
+            settled = false;
+        }
+    }
+    for (qsizetype number = 0; number < plan.rows.size(); ++number) {
+        if (!itemOfRow.contains(number))
+            continue;
+        UndoItem& item = items[itemOfRow.value(number)];
+        if (item.reasonId == ReasonId::NameTaken)
+            item.reason = reasonText(item.reasonId, plan.rows[number].original);
+        else if (item.reasonId != ReasonId::None)
+            item.reason = reasonText(item.reasonId);
+    }
+    return items;
+}
+
 UndoResult failedUndo(const QString& path, const QString& error)
 {
     UndoResult result;
@@ -65,7 +147,7 @@ UndoResult failedUndo(const QString& path, const QString& error)
 
 UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSink& sink)
 {
-    if (path.endsWith(QStringLiteral(".undone")))
+    if (JournalStore::isUndone(path))
         return failedUndo(path, QStringLiteral("The batch of \"%1\" was undone already.").arg(path));
     // Held for the whole undo; a journal that cannot be opened for records (a read-only store)
     // is still undone, by the identities of its items.
@@ -120,4 +202,27 @@ UndoResult undoLastBatch(const JournalStore& store, const MoveOperation& move, P
     if (journals.isEmpty())
         return failedUndo(QString(), QStringLiteral("There is no batch to undo in \"%1\".").arg(store.folder()));
     return undoBatch(journals.first(), move, sink);
+}
+
+UndoPreview previewUndo(const QString& path)
+{
+    UndoPreview preview;
+    preview.journal = path;
+    if (JournalStore::isUndone(path)) {
+        preview.error = QStringLiteral("The batch of \"%1\" was undone already.").arg(path);
+        return preview;
+    }
+    const JournalReading reading = readJournal(path);
+    if (!reading.journal) {
+        preview.error = reading.error;
+        return preview;
+    }
+    OpenFolders folders;
+    preview.items = itemsAway(folders, *reading.journal);
+    return preview;
+}
+
+qsizetype UndoPreview::toRestore() const
+{
+    return std::count_if(items.cbegin(), items.cend(), [](const UndoItem& item) { return item.reasonId == ReasonId::None; });
 }

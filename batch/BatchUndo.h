@@ -26,6 +26,30 @@ struct UndoResult {
     QString keptAs;              ///< with problems: where the journal is kept to undo the rest
 };
 
+/// One item of a batch away from its old name, as undo would find it now.
+struct UndoItem {
+    QString original; ///< the path it had before the batch, which undo gives back
+    QString current;  ///< where it is now, or "" when at none of its batch's paths
+    /// None when undo moves it back; else why it stays: NotAtBatchNames (it moved or changed
+    /// since), NameTaken (another item holds its old name), MoveNotRecorded
+    ReasonId reasonId = ReasonId::None;
+    QString reason; ///< the same, as a sentence with its details
+};
+
+/// What undoing a batch would do, worked out before anything moves.
+struct UndoPreview {
+    QString journal;
+    QString error;         ///< why the batch cannot be undone at all, or ""
+    QList<UndoItem> items; ///< its items away from their old names, in the order of its rows
+
+    /// How many items undo would move back.
+    qsizetype toRestore() const;
+};
+
+/// What undoBatch would do with the batch of the journal at `path` now, changing nothing: which
+/// items go back, and which stay with their reasons.
+UndoPreview previewUndo(const QString& path);
+
 /// Undoes the batch of the journal at `path` with `move`: the steps are taken in reverse order,
 /// and only those the journal records as begun and not as failed or taken back; each is taken
 /// back when its item (known by its identity, not its name) is at the step's target and has

@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTimeZone>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,6 +19,9 @@ const QString journalSuffix = QStringLiteral(".journal");
 const QString undoneSuffix = QStringLiteral(".undone");
 const QString partlyUndoneSuffix = QStringLiteral(".partial");
 const QString partSuffix = QStringLiteral(".part");
+// The journal's name begins with the time it was applied at, then the batch's id.
+const QString timeFormat = QStringLiteral("yyyyMMdd-HHmmss-zzz");
+constexpr qsizetype idLength = 8;
 
 // The journal's name without the suffix of its state.
 QString stem(const QString& journal)
@@ -53,7 +59,9 @@ QString stateHome()
 
 JournalStore JournalStore::standard()
 {
-    return JournalStore(stateHome() + QStringLiteral("/nominex"));
+    JournalStore store(stateHome() + QStringLiteral("/nominex"));
+    store.setLimits(historyLimitsOfSettings());
+    return store;
 }
 
 JournalStore::JournalStore(const QString& folder)
@@ -63,7 +71,7 @@ JournalStore::JournalStore(const QString& folder)
 
 QString JournalStore::newJournalPath(const QString& id) const
 {
-    const QString time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString time = QDateTime::currentDateTimeUtc().toString(timeFormat);
     return m_folder + time + u'-' + id + journalSuffix;
 }
 
@@ -75,9 +83,41 @@ QStringList JournalStore::journals() const
     return names;
 }
 
+QStringList JournalStore::allJournals() const
+{
+    const QStringList patterns = {u'*' + journalSuffix, u'*' + partlyUndoneSuffix, u'*' + undoneSuffix};
+    QStringList names = QDir(m_folder).entryList(patterns, QDir::Files, QDir::Name | QDir::Reversed);
+    for (QString& name : names)
+        name.prepend(m_folder);
+    return names;
+}
+
 QString JournalStore::pathOf(const QString& name) const
 {
-    return name.contains(u'/') ? name : m_folder + name;
+    if (name.contains(u'/'))
+        return name;
+    if (name.size() == idLength) {
+        const QStringList journals = allJournals();
+        const auto named = std::find_if(journals.cbegin(), journals.cend(),
+                                        [&name](const QString& journal) { return batchId(journal) == name; });
+        if (named != journals.cend())
+            return *named;
+    }
+    return m_folder + name;
+}
+
+QString JournalStore::batchId(const QString& journal)
+{
+    const QString name = journal.mid(journal.lastIndexOf(u'/') + 1);
+    return name.mid(timeFormat.size() + 1, idLength);
+}
+
+QDateTime JournalStore::appliedAt(const QString& journal)
+{
+    const QString name = journal.mid(journal.lastIndexOf(u'/') + 1);
+    QDateTime time = QDateTime::fromString(name.left(timeFormat.size()), timeFormat);
+    time.setTimeZone(QTimeZone::utc());
+    return time;
 }
 
 void JournalStore::removeAbandonedParts() const
@@ -89,6 +129,11 @@ void JournalStore::removeAbandonedParts() const
     }
 }
 
+bool JournalStore::isInUse(const QString& journal)
+{
+    return isHeld(journal);
+}
+
 QString JournalStore::undonePath(const QString& journal)
 {
     return stem(journal) + undoneSuffix;
@@ -97,4 +142,14 @@ QString JournalStore::undonePath(const QString& journal)
 QString JournalStore::partlyUndonePath(const QString& journal)
 {
     return stem(journal) + partlyUndoneSuffix;
+}
+
+bool JournalStore::isUndone(const QString& journal)
+{
+    return journal.endsWith(undoneSuffix);
+}
+
+bool JournalStore::isPartlyUndone(const QString& journal)
+{
+    return journal.endsWith(partlyUndoneSuffix);
 }

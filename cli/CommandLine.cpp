@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "engine/RulePresets.h"
 #include "platform/CalendarFormat.h"
 
 #include <QDateTime>
@@ -224,6 +225,19 @@ std::optional<QString> readReplace(CliOptions& o, const QString& v)
     return std::nullopt;
 }
 
+// ---- Presets ----
+
+// A preset's name, refused when it could name a file outside the presets' folder.
+Apply presetName(std::optional<QString> CliOptions::*member)
+{
+    return [member](CliOptions& o, const QString& v) -> std::optional<QString> {
+        if (auto problem = RulePresets::nameProblem(v))
+            return *problem;
+        o.*member = v;
+        return std::nullopt;
+    };
+}
+
 // ----
 
 const QList<OptionRow>& optionTable()
@@ -317,6 +331,11 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--from-file")}, Arity::Required,
          [](CliOptions& o, const QString& v) { o.fromFile = v; return std::optional<QString>(); }},
         {{QStringLiteral("--edit")}, Arity::None, flag(&CliOptions::edit)},
+        // Presets and history.
+        {{QStringLiteral("--preset")}, Arity::Required, presetName(&CliOptions::preset)},
+        {{QStringLiteral("--save-preset")}, Arity::Required, presetName(&CliOptions::savePreset)},
+        {{QStringLiteral("--list-presets")}, Arity::None, flag(&CliOptions::listPresets)},
+        {{QStringLiteral("--history")}, Arity::None, flag(&CliOptions::history)},
         // ----
         {{QStringLiteral("-h"), QStringLiteral("--help")}, Arity::None, flag(&CliOptions::help)},
         {{QStringLiteral("--version")}, Arity::None, flag(&CliOptions::version)},
@@ -352,6 +371,17 @@ constexpr OptionPairing optionPairings[] = {
     {u"--edit", Relation::Excludes, u"--undo"},
     {u"--from-file", Relation::Excludes, u"--sort"},
     {u"--from-file", Relation::Excludes, u"--reverse"},
+    // Presets and history.
+    {u"--preset", Relation::Excludes, u"--undo"},
+    {u"--save-preset", Relation::Excludes, u"--undo"},
+    {u"--history", Relation::Excludes, u"--apply"},
+    {u"--history", Relation::Excludes, u"--undo"},
+    {u"--from-file", Relation::Excludes, u"--preset"},
+    {u"--edit", Relation::Excludes, u"--preset"},
+    {u"--from-file", Relation::Excludes, u"--save-preset"},
+    {u"--edit", Relation::Excludes, u"--save-preset"},
+    {u"--history", Relation::Excludes, u"--from-file"},
+    {u"--history", Relation::Excludes, u"--edit"},
 };
 
 // Why the options given do not go together; nothing when they do.
@@ -414,6 +444,7 @@ std::variant<CliOptions, QString> parseCommandLine(const QStringList& arguments)
         if (auto error = option->apply(options, value))
             return *error;
         given.insert(option);
+        options.givenOptions.append(option->names.last());
     }
     if (auto problem = pairingProblem(given))
         return *problem;
@@ -522,9 +553,22 @@ CodeMemoryLimitMiB otherwise):
   --code-memory-limit=MIB     memory it may take (512); past either, or when the pattern or
                               the replacement does not compile, nothing is renamed (exit status 2)
 
+Presets (each a JSON file NAME.json in $XDG_CONFIG_HOME/nominex/presets, ~/.config/nominex/presets
+without it, one key to a line):
+  --preset NAME            take the name rules of preset NAME; the name rule options given beside it
+                           set their own part over it, before or after it alike (a --find, --insert,
+                           --remove or --overwrite replaces its searches and steps)
+  --save-preset NAME       save the name rules given (a --preset's included) as preset NAME, in
+                           place of one of that name; without a PATH that is all, with one the
+                           run goes on. A NAME holds no "/", NUL or line break, does not start
+                           with "." and has at most 64 characters
+  --list-presets           the names of the presets, one to a line
+
 Action and output:
   --apply                  rename on disk (never replacing anything); a journal allows --undo
-  --undo [JOURNAL]         take back the last applied batch, or the one named (not with --apply)
+  --undo [ID|JOURNAL]      take back the last applied batch, or the one of that ID (see --history)
+                           or journal (not with --apply); first says which items go back and
+                           which stay, and why (moved since, or another item holds the old name)
   --from-file FILE         rename as the lines of FILE say ("-": standard input), instead of by
                            rules: OLD<TAB>NEW, or CSV lines OLD,NEW ("a, b.jpg","c.jpg"); OLD a
                            path (relative to the current folder), NEW a name in its folder; no
@@ -535,6 +579,10 @@ Action and output:
                            or taken out, an empty name or a name twice in a folder stops the
                            batch. The variable is split into words as a shell splits them
                            ("code --wait" works), nothing expanded and no shell run
+  --history                the batches applied, newest first: ID, time, items, state (applied,
+                           stopped, partly-undone, undone) and folder; with --json as JSON.
+                           Finished batches past 90 days or the newest 100 (the settings
+                           HistoryKeepDays, HistoryKeepBatches) are forgotten when a batch is applied
   --json                   the result records as JSON, each with "status" (unchanged, ready,
                            refused, renamed or failed), "reason_id" (a stable id such as
                            name-taken) and "reason" (its sentence); both null without a reason

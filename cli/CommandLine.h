@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/NameSteps.h"
+#include "engine/RenameRules.h"
 #include "items/RowOrder.h"
 #include "platform/Date.h"
 
@@ -88,10 +89,18 @@ struct CliOptions {
     bool apply = false;
     bool all = false;
     bool quiet = false;
-    std::optional<QString> undo; ///< --undo given; the journal named, or "" for the last batch
+    std::optional<QString> undo; ///< --undo given; the journal or batch id named, or "" for the last batch
     // Names the user writes out instead of rules.
     std::optional<QString> fromFile; ///< --from-file: the list of renames ("-": standard input)
     bool edit = false;               ///< --edit: the listed names, edited in the user's editor
+    // Presets and history.
+    std::optional<QString> preset;     ///< --preset NAME: its rules, with the rule options given over them
+    std::optional<RenameRules> presetRules; ///< the rules of --preset, once read
+    std::optional<QString> savePreset; ///< --save-preset NAME: the rules given are saved under NAME
+    bool listPresets = false;
+    bool history = false;
+    QStringList givenOptions; ///< the long name of every option given, in the order given
+    // ----
     bool help = false;
     bool version = false;
 };

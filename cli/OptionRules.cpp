@@ -1,6 +1,7 @@
 #include "cli/OptionRules.h"
 
 #include "cli/AsciiPlaceholders.h"
+#include "cli/PresetOptions.h"
 #include "engine/VOKApplication.h"
 
 #include <type_traits>
@@ -97,6 +98,9 @@ RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engin
     rules.numberPerFolder = options.numberPerFolder;
     rules.skipTaken = options.skipTaken;
     old.toAscii = options.ascii;
+    // Presets: the options given set their parts over the preset's rules.
+    if (options.presetRules)
+        return rulesOverPreset(*options.presetRules, rules, options.givenOptions);
     return rules;
 }
 

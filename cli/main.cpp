@@ -1,11 +1,14 @@
 // nominex-cli: renames files and folders by rules from a terminal or a script.
+#include "batch/BatchHistory.h"
 #include "batch/BatchUndo.h"
 #include "cli/CommandLine.h"
 #include "cli/EditorCommand.h"
+#include "cli/HistoryText.h"
 #include "cli/PathArgument.h"
 #include "cli/RenameJob.h"
 #include "cli/RowsFromList.h"
 #include "cli/TerminalProgress.h"
+#include "engine/RulePresets.h"
 #include "engine/VOKApplication.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
@@ -47,14 +50,25 @@ bool colourWanted()
     return isatty(STDOUT_FILENO) && qEnvironmentVariableIsEmpty("NO_COLOR") && qgetenv("TERM") != "dumb";
 }
 
+// The journal --undo takes back: the one named (by a batch's id, a journal's name or path), or
+// the newest that is left to undo; "" when there is none.
+QString journalToUndo(const JournalStore& store, const QString& named)
+{
+    return named.isEmpty() ? store.journals().value(0) : store.pathOf(named);
+}
+
 int runUndo(const QString& journal, bool quiet)
 {
     const JournalStore store = JournalStore::standard();
+    const QString path = journalToUndo(store, journal);
+    // Before anything moves: which items go back, and which stay and why.
+    if (const UndoPreview preview = previewUndo(path); !path.isEmpty() && preview.error.isEmpty())
+        printText(stdout, undoPreviewText(preview));
     UndoResult result;
     {
         TerminalProgress progress(quiet);
-        result = journal.isEmpty() ? undoLastBatch(store, moveWithinFolder, progress)
-                                   : undoBatch(store.pathOf(journal), moveWithinFolder, progress);
+        result = path.isEmpty() ? undoLastBatch(store, moveWithinFolder, progress)
+                                : undoBatch(path, moveWithinFolder, progress);
     }
     if (!result.error.isEmpty()) {
         printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(result.error));
@@ -70,7 +84,8 @@ int runUndo(const QString& journal, bool quiet)
     if (!result.keptAs.isEmpty())
         printText(stderr, QStringLiteral("nominex-cli: the batch is undone as far as it can be, and kept as %1; "
                                          "the next --undo goes on to the batch before it, and "
-                                         "'nominex-cli --undo %1' tries this one again.\n").arg(result.keptAs));
+                                         "'nominex-cli --undo %2' tries this one again.\n")
+                              .arg(result.keptAs, JournalStore::batchId(result.keptAs)));
     return result.problems.isEmpty() ? Done : SomeRowsNotDone;
 }
 
@@ -85,8 +100,43 @@ void printAppliedNotes(const AppliedBatch& applied, bool json)
                                          "moves were made by a plain rename right after finding the new name free; "
                                          "another program could have taken it in between.\n").arg(applied.checkedMoves));
     if (!applied.journal.isEmpty() && !json)
-        printText(stdout, QStringLiteral("Undo with: nominex-cli --undo\n"));
+        printText(stdout, QStringLiteral("Undo with: nominex-cli --undo %1\n").arg(JournalStore::batchId(applied.journal)));
 }
+
+// ---- Presets and history ----
+
+int listPresets()
+{
+    for (const QString& name : RulePresets::standard().names())
+        printText(stdout, name + u'\n');
+    return Done;
+}
+
+int showHistory(bool json)
+{
+    const QList<BatchEntry> history = batchHistory(JournalStore::standard());
+    if (json) {
+        const QByteArray bytes = historyJson(history);
+        std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+    } else {
+        printText(stdout, historyTable(history));
+    }
+    return Done;
+}
+
+// Reads the rules of --preset into the options; why it cannot, naming its file and line.
+std::optional<QString> readPreset(CliOptions& options)
+{
+    if (!options.preset)
+        return std::nullopt;
+    auto rules = RulePresets::standard().load(*options.preset);
+    if (const auto* error = std::get_if<QString>(&rules))
+        return QStringLiteral("%1; nothing was renamed").arg(*error);
+    options.presetRules = std::get<RenameRules>(std::move(rules));
+    return std::nullopt;
+}
+
+// ----
 
 // The budget of user code: the settings', with what the command line gives in their place.
 void setCodeBudget(VOKApplication& engine, const CliOptions& options)
@@ -145,11 +195,33 @@ std::variant<ItemRecords, QString> rowsNamedByList(const VOKApplication& engine,
     return named;
 }
 
+// Saves the rules given as the preset --save-preset names, once they pass the checks a batch
+// makes before anything is listed. Gives the exit status when the run ends there: a failure, or
+// a save without a PATH; nothing when the run goes on.
+std::optional<int> saveRulesAsPreset(const VOKApplication& engine, const RenameJob& job, const CliOptions& options)
+{
+    if (const auto broken = checkUserCode(engine, job.rules()))
+        return usageError(*broken);
+    if (const auto unknown = checkMetadataTags(engine, job.rules()))
+        return usageError(*unknown);
+    const RulePresets presets = RulePresets::standard();
+    if (const auto failure = presets.save(*options.savePreset, job.rules())) {
+        printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(*failure));
+        return SomeRowsNotDone;
+    }
+    printText(stderr, QStringLiteral("nominex-cli: preset \"%1\" saved as %2\n")
+                          .arg(*options.savePreset, presets.pathOf(*options.savePreset)));
+    return options.paths.isEmpty() ? std::optional<int>(Done) : std::nullopt;
+}
+
 int runRename(VOKApplication& engine, const CliOptions& options)
 {
     setCodeBudget(engine, options);
     TerminalProgress progress(options.quiet || options.json);
     RenameJob job(engine, progress, options);
+    if (options.savePreset)
+        if (const auto saved = saveRulesAsPreset(engine, job, options))
+            return *saved;
     auto named = options.fromFile || options.edit ? rowsNamedByList(engine, job, options) : rowsNamedByRules(engine, job);
     if (const auto* reason = std::get_if<QString>(&named))
         return usageError(*reason);
@@ -190,7 +262,15 @@ int main(int argc, char** argv)
         printText(stdout, QStringLiteral("nominex-cli %1\n").arg(QStringLiteral(NOMINEX_VERSION)));
         return Done;
     }
-    if (!options.undo && !options.fromFile && options.paths.isEmpty())
+    // Presets and history.
+    if (options.listPresets)
+        return listPresets();
+    if (options.history)
+        return showHistory(options.json);
+    if (const auto problem = readPreset(options))
+        return usageError(*problem);
+    // ----
+    if (!options.undo && !options.savePreset && !options.fromFile && options.paths.isEmpty())
         return usageError(QStringLiteral("no PATH given (see --help)"));
     for (QString& path : options.paths) {
         const ResolvedPath resolved = resolvePathArgument(path);

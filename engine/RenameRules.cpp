@@ -1,5 +1,6 @@
 #include "engine/RenameRules.h"
 
+#include "engine/JsonKeyLines.h"
 #include "platform/Exception.h"
 
 #include <QJsonArray>
@@ -90,18 +91,39 @@ QJsonObject affixJson(const AffixRule& affix)
             {u"date"_s, nameIn(dateNames, affix.date)}};
 }
 
-// Reads a rule file's values into a rule, naming the first key that holds the wrong kind of value.
+// Reads a rule file's values into a rule, naming the first key that holds the wrong kind of
+// value, and the path of keys down to it, so that its line can be found.
 class JsonReader {
 public:
     std::optional<QString> problem;
+    QStringList problemPath;
 
     QJsonObject object(const QJsonObject& parent, const char* key)
     {
         const QJsonValue value = parent.value(QLatin1StringView(key));
-        if (value.isUndefined() || value.isObject())
+        if (value.isUndefined() || value.isObject()) {
+            name(value.toObject(), pathOf(parent) << QLatin1StringView(key));
             return value.toObject();
-        fail(key, "an object");
+        }
+        fail(parent, key, "an object");
         return {};
+    }
+    /// Remembers where in the document `object` is: the objects read are known by their content,
+    /// and of two alike the first read fails first.
+    void name(const QJsonObject& object, const QStringList& path) { m_paths.append({object, path}); }
+    QStringList pathOf(const QJsonObject& object) const
+    {
+        for (const auto& [known, path] : m_paths)
+            if (known == object)
+                return path;
+        return {};
+    }
+    void fail(const QStringList& path, const QString& why)
+    {
+        if (problem)
+            return;
+        problem = why;
+        problemPath = path;
     }
     void read(const QJsonObject& parent, const char* key, QString& text)
     {
@@ -109,7 +131,7 @@ public:
         if (value.isString())
             text = value.toString();
         else if (!value.isUndefined())
-            fail(key, "a text");
+            fail(parent, key, "a text");
     }
     void read(const QJsonObject& parent, const char* key, bool& flag)
     {
@@ -117,7 +139,7 @@ public:
         if (value.isBool())
             flag = value.toBool();
         else if (!value.isUndefined())
-            fail(key, "true or false");
+            fail(parent, key, "true or false");
     }
     void read(const QJsonObject& parent, const char* key, qint32& number)
     {
@@ -126,7 +148,7 @@ public:
         if (value.isDouble() && n == double(qint32(n)))
             number = qint32(n);
         else if (!value.isUndefined())
-            fail(key, "a whole number of 32 bits");
+            fail(parent, key, "a whole number of 32 bits");
     }
     template <typename Enum, size_t N>
     void read(const QJsonObject& parent, const char* key, Enum& target,
@@ -138,7 +160,7 @@ public:
         if (const auto found = valueIn(names, value.toString()))
             target = *found;
         else
-            fail(key, "one of the names it takes");
+            fail(parent, key, "one of the names it takes");
     }
     void readCase(const QJsonObject& parent, const char* key, std::optional<CaseChange>& change)
     {
@@ -163,11 +185,13 @@ public:
     }
 
 private:
-    void fail(const char* key, const char* expected)
+    void fail(const QJsonObject& parent, const char* key, const char* expected)
     {
-        if (!problem)
-            problem = QStringLiteral("\"%1\" must be %2").arg(QLatin1StringView(key), QLatin1StringView(expected));
+        fail(pathOf(parent) << QLatin1StringView(key),
+             QStringLiteral("\"%1\" must be %2").arg(QLatin1StringView(key), QLatin1StringView(expected)));
     }
+
+    QList<std::pair<QJsonObject, QStringList>> m_paths;
 };
 
 // ---- The chain of name steps in the JSON form ----
@@ -209,20 +233,26 @@ QJsonArray stepsJson(const NameSteps& steps)
 }
 
 // The steps of a rule file: a list of objects, each with its kind and that kind's values.
-std::optional<QString> readSteps(const QJsonObject& parent, NameSteps& steps, JsonReader& reader)
+void readSteps(const QJsonObject& parent, NameSteps& steps, JsonReader& reader)
 {
     const QJsonValue value = parent.value(QLatin1StringView("steps"));
+    const QStringList path = reader.pathOf(parent) << QStringLiteral("steps");
     if (value.isUndefined())
-        return std::nullopt;
+        return;
     if (!value.isArray())
-        return QStringLiteral("\"steps\" must be a list of steps");
-    for (const QJsonValue& item : value.toArray()) {
+        return reader.fail(path, QStringLiteral("\"steps\" must be a list of steps"));
+    const QJsonArray items = value.toArray();
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const QJsonValue item = items[index];
         const QJsonObject object = item.toObject();
+        reader.name(object, QStringList(path) << QString::number(index));
         const QString kind = object.value(QLatin1StringView("kind")).toString();
         const auto found = std::find_if(stepKinds.cbegin(), stepKinds.cend(),
                                         [&](const auto& entry) { return kind == QStringView(entry.first); });
         if (!item.isObject() || found == stepKinds.cend())
-            return QStringLiteral("each of \"steps\" must be an object whose \"kind\" is find, insert, remove or overwrite");
+            return reader.fail(QStringList(path) << QString::number(index) << QStringLiteral("kind"),
+                               QStringLiteral("each of \"steps\" must be an object whose \"kind\" is find, "
+                                              "insert, remove or overwrite"));
         NameStep step = found->second;
         if (auto* find = std::get_if<FindStep>(&step)) {
             reader.read(object, "find", find->find);
@@ -240,7 +270,6 @@ std::optional<QString> readSteps(const QJsonObject& parent, NameSteps& steps, Js
         }, step);
         steps.push_back(std::move(step));
     }
-    return std::nullopt;
 }
 
 qsizetype lineOfOffset(const QByteArray& text, qsizetype offset)
@@ -357,19 +386,19 @@ std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
     reader.read(old, "trim_end", rules.oldName.trimEnd);
     reader.readCase(old, "case", rules.oldName.caseChange);
     reader.read(old, "strip_diacriticals", rules.oldName.stripDiacriticals);
-    if (auto problem = readSteps(old, rules.oldName.steps, reader))
-        return *problem;
+    readSteps(old, rules.oldName.steps, reader);
     reader.read(old, "ascii", rules.oldName.toAscii);
     const QJsonObject ext = reader.object(root, "extension");
     if (const QJsonValue replacement = ext.value(QLatin1StringView("replacement")); replacement.isString())
         rules.extension.replacement = replacement.toString();
     else if (!replacement.isNull() && !replacement.isUndefined())
-        return QStringLiteral("\"replacement\" must be a text or null");
+        reader.fail({QStringLiteral("extension"), QStringLiteral("replacement")},
+                    QStringLiteral("\"replacement\" must be a text or null"));
     reader.readCase(ext, "case", rules.extension.caseChange);
     reader.read(root, "skipped_rows_advance_counters", rules.skippedRowsAdvanceCounters);
     reader.read(root, "number_per_folder", rules.numberPerFolder);
     reader.read(root, "skip_taken", rules.skipTaken);
     if (reader.problem)
-        return *reader.problem;
+        return QStringLiteral("line %1: %2").arg(lineOfJsonKey(json, reader.problemPath)).arg(*reader.problem);
     return rules;
 }

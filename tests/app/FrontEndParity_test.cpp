@@ -1,5 +1,6 @@
 // The window and nominex-cli on the same folders with the same rules: the same rows in the same
 // order, the same new names, the same refusals, and after a rename the same files on disk.
+#include "app/PresetMenu.h"
 #include "app/StepListEditor.h"
 #include "platform/FileNames.h"
 #include "tests/QtPrinters.h"
@@ -173,7 +174,13 @@ struct ParityCase {
     Rules rules{};
     QList<Refusal> refused{}; ///< by path
     bool apply = false;    ///< both front ends rename, each in its copy of the fixture
+    /// The window saves its rules as a preset and loads it back; nominex-cli takes that preset
+    /// in place of the rule options.
+    bool throughPreset = false;
 };
+
+// The preset the window saves and nominex-cli reads, in the config folder both share.
+const QString parityPreset = u"parity"_s;
 
 void PrintTo(const ParityCase& c, std::ostream* os)
 {
@@ -463,6 +470,12 @@ protected:
         }
         setRules(ui(), c.rules);
         layer->stepList().setSteps(c.rules.steps);
+        if (c.throughPreset) {
+            ASSERT_EQ(layer->presetMenu().save(parityPreset), std::nullopt);
+            setRules(ui(), Rules{});
+            layer->stepList().setSteps({});
+            ASSERT_EQ(layer->presetMenu().load(parityPreset), std::nullopt);
+        }
         ASSERT_TRUE(windowRuns([&] { return layer->updateNames(); }));
     }
 
@@ -483,7 +496,8 @@ protected:
     // One run of nominex-cli over its copy of the fixture, with the same rules.
     QList<ShownRow> commandLineRun(const ParityCase& c) const
     {
-        QStringList arguments = commandLineOptions(c.listing) + commandLineOptions(c.rules);
+        QStringList arguments = commandLineOptions(c.listing)
+            + (c.throughPreset ? QStringList{u"--preset"_s, parityPreset} : commandLineOptions(c.rules));
         const QString copy = commandLineCopy(c);
         arguments << u"--json"_s << u"--all"_s << fixtures.path(copy);
         for (const QByteArray& item : c.listing.alsoListed)
@@ -676,6 +690,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {.prefix = u"«meta:Model» «#» "_s, .suffix = u" ISO «meta:ISO»"_s},
                    {{u"bare.jpg"_s, u"metadata-missing"_s}, {u"notes.txt"_s, u"metadata-missing"_s},
                     {u"pixel.jpg"_s, u"metadata-missing"_s}},
-                   true}));
+                   true},
+
+        // A preset saved in the window, loaded back there and taken by nominex-cli.
+        ParityCase{"a preset of counters, a case, steps and an extension's case", &lettered, {},
+                   {.prefix = u"«#»_"_s, .prefixStart = 3, .prefixZeros = 2, .nameCase = LetterCase::Title,
+                    .suffix = u" v«#»"_s, .extension = LetterCase::Lower,
+                    .steps = {FindStep{u"e"_s, u"3"_s}, InsertStep{0, u"["_s}}},
+                   {}, true, true},
+        ParityCase{"a preset of a pattern search and a new extension", &sortable, {},
+                   {.find = u"(\\d+)"_s, .replace = u"<$1>"_s, .pattern = true, .extension = u"txt"_s,
+                    .numberPerFolder = true},
+                   {}, false, true}));
 
 } // namespace

@@ -103,8 +103,8 @@ TEST(BatchUndo, ReplacesNothingAndSaysWhatStaysAway)
     ASSERT_EQ(undone.problems.size(), 4);
     EXPECT_EQ(undone.problems[0].original, folder.path() + u"1"_s);
     EXPECT_EQ(undone.problems[0].current, folder.path() + u"2"_s);
-    EXPECT_EQ(undone.problems[0].reasonId, ReasonId::IoError);
-    EXPECT_EQ(undone.problems[0].reason, u"The system could not move the item: File exists."_s);
+    EXPECT_EQ(undone.problems[0].reasonId, ReasonId::NameTaken) << "the new item is in the way";
+    EXPECT_EQ(undone.problems[0].reason, u"An item named \"1\" is already there and is not renamed away."_s);
     EXPECT_EQ(undone.problems[1].current, folder.path() + u"3"_s);
     EXPECT_EQ(undone.problems[2].original, folder.path() + u"3"_s);
     EXPECT_EQ(undone.problems[2].current, QString());

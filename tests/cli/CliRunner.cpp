@@ -33,6 +33,7 @@ CliRun CliFixture::run(const QStringList& arguments, const std::function<void()>
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_STATE_HOME"), stateHome_);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Stockholm"));
     if (!bundle_.isEmpty())
         environment.insert(QStringLiteral("NOMINEX_BUNDLE"), bundle_);

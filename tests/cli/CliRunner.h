@@ -17,8 +17,8 @@ struct CliRun {
     QString err;
 };
 
-/// A temporary folder of files to rename, a private state folder for the journals, and a way
-/// to run nominex-cli on them.
+/// A temporary folder of files to rename, private state and config folders for the journals and
+/// the presets, and a way to run nominex-cli on them.
 class CliFixture {
 public:
     CliFixture();
@@ -38,10 +38,13 @@ public:
     void setBundle(const QString& folder) { bundle_ = folder; }
     /// Makes the runs see the environment variable `name` holding `value` ("" counts as unset).
     void setEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
+    /// The folder the runs take as XDG_CONFIG_HOME, where the presets are: a private one.
+    QString configHome() const { return config_.path(); }
 
 private:
     QTemporaryDir dir_;
     QTemporaryDir state_;
+    QTemporaryDir config_;
     QString stateHome_ = state_.path();
     QString bundle_;
     QProcessEnvironment environment_;

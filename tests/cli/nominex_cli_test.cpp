@@ -696,7 +696,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"an exclude pattern that does not compile", list({"--exclude-re", "*x", "--prefix", "x", "p"}),
                     "the exclude pattern \"*x\" does not compile"},
         RefusalCase{"a negative depth", list({"--max-depth", "-1", "--prefix", "x", "p"}), "--max-depth needs a whole number"},
-        RefusalCase{"a depth in words", list({"--max-depth=two", "--prefix", "x", "p"}), "--max-depth needs a whole number"}));
+        RefusalCase{"a depth in words", list({"--max-depth=two", "--prefix", "x", "p"}), "--max-depth needs a whole number"},
+        RefusalCase{"a preset name that climbs", list({"--preset", "../rules", "--apply", "p"}), "starts with \".\""},
+        RefusalCase{"a preset name with a slash", list({"--save-preset", "a/b", "--prefix", "x"}), "holds \"/\""},
+        RefusalCase{"a preset there is not", list({"--preset", "none", "--apply", "p"}), "there is no preset \"none\""},
+        RefusalCase{"a preset and undo", list({"--preset", "trip", "--undo"}), "--preset and --undo do not go together"},
+        RefusalCase{"history and apply", list({"--history", "--apply", "p"}), "--history and --apply do not go together"}));
 
 // A folder `real` with a file and a folder `target`, and beside it `links` holding L, a link
 // to real/target: the kernel's `L/..` is `real`, not `links`.
@@ -779,15 +784,19 @@ TEST(Cli, AnUndoThatCannotFinishLetsTheNextGoOnToTheBatchBefore)
 
     const CliRun blocked = fixture.run(list({"--undo"}));
     EXPECT_EQ(blocked.exitCode, 1);
-    EXPECT_TRUE(blocked.out.startsWith(u("Restored 0 items"))) << blocked.out.toStdString();
-    EXPECT_TRUE(blocked.err.contains(u("could not restore %1 (stays at %2): The system could not move the item: File exists.")
+    EXPECT_TRUE(blocked.out.startsWith(u("Undoing batch "))) << "said before anything moves";
+    EXPECT_TRUE(blocked.out.contains(u("  stays  %1 (%2): An item named \"b\"").arg(fixture.path(u("p/b")),
+                                                                                   fixture.path(u("p/2_b")))))
+        << blocked.out.toStdString();
+    EXPECT_TRUE(blocked.out.contains(u("\nRestored 0 items"))) << blocked.out.toStdString();
+    EXPECT_TRUE(blocked.err.contains(u("could not restore %1 (stays at %2): An item named \"b\" is already there")
                                          .arg(fixture.path(u("p/b")), fixture.path(u("p/2_b")))))
         << blocked.err.toStdString();
     EXPECT_TRUE(blocked.err.contains(u(".partial"))) << blocked.err.toStdString();
 
     const CliRun older = fixture.run(list({"--undo"}));
     EXPECT_EQ(older.exitCode, 0) << older.err.toStdString();
-    EXPECT_TRUE(older.out.startsWith(u("Restored 1 items"))) << older.out.toStdString();
+    EXPECT_TRUE(older.out.contains(u("\nRestored 1 items"))) << older.out.toStdString();
     EXPECT_EQ(fixture.names(u("p")), list({"2_b", "a", "b"}));
 }
 
