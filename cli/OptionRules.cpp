@@ -1,6 +1,6 @@
 #include "cli/OptionRules.h"
 
-#include "cli/AsciiPlaceholders.h"
+#include "engine/AsciiPlaceholders.h"
 #include "engine/VOKApplication.h"
 
 #include <type_traits>

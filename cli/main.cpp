@@ -4,6 +4,7 @@
 #include "cli/PathArgument.h"
 #include "cli/RenameJob.h"
 #include "cli/TerminalProgress.h"
+#include "engine/PlaceholderCheck.h"
 #include "engine/VOKApplication.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -100,6 +102,10 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     setCodeBudget(engine, options);
     TerminalProgress progress(options.quiet || options.json);
     RenameJob job(engine, progress, options);
+    // A placeholder that would go into the names as typed is a usage error, found first.
+    for (const auto& [option, part] : {std::pair{"--prefix", &options.prefix}, std::pair{"--suffix", &options.suffix}})
+        if (const auto problem = placeholderProblem(part->text, engine))
+            return usageError(QStringLiteral("%1: %2").arg(QLatin1StringView(option), *problem));
     // A pattern search that does not compile is a usage error, found before anything is listed.
     if (const auto broken = checkUserCode(engine, job.rules()))
         return usageError(*broken);
