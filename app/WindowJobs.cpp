@@ -80,6 +80,8 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
     table.userCodeFailure = std::move(named.userCodeFailure);
     if (named.stepError)
         table.userCodeFailure = stepErrorText(*named.stepError, rules.oldName.steps);
+    // The plan asks the disk about every row: a stop asked for while naming ends it first.
+    table.stopped = table.stopped || sink.shouldStop();
     if (table.stopped || table.userCodeFailure)
         return table;
     const BatchPlan plan = planOf(named.rows);
