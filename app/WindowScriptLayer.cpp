@@ -306,6 +306,12 @@ void WindowScriptLayer::showProgress(const WorkProgress& report)
     // A total of 0 is not known yet: the bar's empty range shows that.
     bar->setRange(0, int(std::min(report.total, largest)));
     bar->setValue(int(std::min({report.done, report.total, largest})));
+    // A listing that descends cannot know its total: it tells what it found so far, and where
+    // it is, each line whole.
+    if (report.total == 0 && !report.item.isEmpty()) {
+        showStatus(tr("Listing… %1 items found").arg(number(report.done)), QDir::toNativeSeparators(report.item));
+        return;
+    }
     const QString count = report.total > 0 ? tr("%1 of %2").arg(number(report.done), number(report.total))
                                            : number(report.done);
     showStatus(tr(stageTitles[int(report.stage)]),
@@ -624,6 +630,8 @@ void WindowScriptLayer::previewTable()
     }
     if (!engine_.display_realtime_preview || model_->numberOfRows() == 0) {
         preview_->cancel();
+        if (model_->numberOfRows() > 0)
+            showStatus(tr("The new names are out of date"), tr("Update makes them again."));
         return;
     }
     const auto [first, count] = rowsOnScreen();
