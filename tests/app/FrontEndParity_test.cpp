@@ -676,6 +676,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {.prefix = u"«meta:Model» «#» "_s, .suffix = u" ISO «meta:ISO»"_s},
                    {{u"bare.jpg"_s, u"metadata-missing"_s}, {u"notes.txt"_s, u"metadata-missing"_s},
                     {u"pixel.jpg"_s, u"metadata-missing"_s}},
-                   true}));
+                   true},
+
+        // The ASCII spellings of the placeholders, typed in the window as on the command line.
+        ParityCase{"ASCII placeholders", &nested, {.descend = true},
+                   {.prefix = u"{#}-{folder} "_s, .suffix = u" {draft}"_s}}));
 
 } // namespace
