@@ -9,6 +9,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QCoreApplication>
 #include <QMimeData>
 
@@ -78,6 +79,14 @@ const QList<MarkLook>& markLooks()
 }
 
 const RowMark noMark;
+
+// A new name made before the rules or the rows changed: grey (the foreground) and slanted.
+QFont staleFont()
+{
+    QFont font;
+    font.setItalic(true);
+    return font;
+}
 
 // A drag of rows inside this program: the pasteboard the drag answers fill and read.
 class DraggedRowsData final : public QMimeData {
@@ -157,6 +166,7 @@ void ItemTableModel::setRecords(ItemRecords records)
     beginResetModel();
     rows_ = std::move(records);
     marks_.clear();
+    namesStale_ = false;
     endResetModel();
 }
 
@@ -168,7 +178,34 @@ void ItemTableModel::updateRecords(ItemRecords records)
     }
     rows_ = std::move(records);
     marks_.clear();
+    namesStale_ = false;
     emitWholeTableChanged();
+}
+
+void ItemTableModel::setNamesStale()
+{
+    namesStale_ = true;
+    shownFirst_ = shownEnd_ = 0;
+    if (!rows_.isEmpty())
+        Q_EMIT dataChanged(index(0, NewColumn), index(rowCount() - 1, StatusColumn));
+}
+
+void ItemTableModel::takeShownNames(qsizetype first, const ItemRecords& named)
+{
+    if (first < 0 || first + named.size() > rows_.size() || named.isEmpty())
+        return;
+    for (qsizetype i = 0; i < named.size(); ++i)
+        rows_[first + i].newName = named[i].newName;
+    shownFirst_ = first;
+    shownEnd_ = first + named.size();
+    Q_EMIT dataChanged(index(int(first), NewColumn), index(int(shownEnd_ - 1), StatusColumn));
+}
+
+ItemTableModel::NameState ItemTableModel::nameState(qsizetype row) const
+{
+    if (!namesStale_)
+        return NameState::Current;
+    return row >= shownFirst_ && row < shownEnd_ ? NameState::Shown : NameState::Stale;
 }
 
 void ItemTableModel::insertRecords(qsizetype at, const ItemRecords& records)
@@ -264,6 +301,21 @@ QVariant ItemTableModel::markBrush(const RowMark& mark) const
     return tint.isValid() ? QVariant(QBrush(tint)) : QVariant();
 }
 
+bool ItemTableModel::staleName(const QModelIndex& index) const
+{
+    return index.column() == NewColumn && nameState(index.row()) == NameState::Stale;
+}
+
+QVariant ItemTableModel::statusText(qsizetype row) const
+{
+    switch (nameState(row)) {
+    case NameState::Current: return markText(mark(row));
+    case NameState::Shown: return tr("Checking…");
+    case NameState::Stale: break;
+    }
+    return tr("Out of date: the new name is being made again");
+}
+
 QVariant ItemTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size())
@@ -272,10 +324,10 @@ QVariant ItemTableModel::data(const QModelIndex& index, int role) const
     const RowMark& rowMark = mark(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == StatusColumn ? markText(rowMark) : displayText(record, index.column());
+        return index.column() == StatusColumn ? statusText(index.row()) : displayText(record, index.column());
     case Qt::ToolTipRole:
         if (index.column() == StatusColumn || !rowMark.reason.isEmpty())
-            return markText(rowMark);
+            return statusText(index.row());
         return index.column() == LocationColumn ? QVariant(record.location) : QVariant();
     case Qt::CheckStateRole:
         return index.column() == IncludeColumn ? QVariant(record.include ? Qt::Checked : Qt::Unchecked) : QVariant();
@@ -284,7 +336,9 @@ QVariant ItemTableModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         return markBrush(rowMark);
     case Qt::ForegroundRole:
-        return record.include ? QVariant() : QVariant(QBrush(Qt::gray));
+        return record.include && !staleName(index) ? QVariant() : QVariant(QBrush(Qt::gray));
+    case Qt::FontRole:
+        return staleName(index) ? QVariant(staleFont()) : QVariant();
     default:
         return {};
     }

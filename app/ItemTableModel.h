@@ -66,6 +66,22 @@ public:
     void clearMarks();
     qsizetype markedCount(RowMark::Kind kind) const;
 
+    /// How far a row's new name follows the rules and rows as they stand.
+    enum class NameState {
+        Current, ///< made for the table as it stands, and checked as a batch
+        Shown,   ///< made for a first look at the rows on screen; the batch's check is to come
+        Stale,   ///< made before the rules or the rows changed
+    };
+    /// Every new name is out of date from now on: the New name column shows them so and the
+    /// Status column says so, until the names of the table as it stands come.
+    void setNamesStale();
+    /// Takes the names of rows `first` on made for a first look (see NameState::Shown); the other
+    /// rows stay as they are.
+    void takeShownNames(qsizetype first, const ItemRecords& named);
+    NameState nameState(qsizetype row) const;
+    /// Whether any new name is out of date or not yet checked as a batch.
+    bool namesStale() const { return namesStale_; }
+
     /// While locked (a job works from the rows) the rows take no edit: no check box, no drag,
     /// no drop. They still show, scroll and select.
     void setLocked(bool locked) { locked_ = locked; }
@@ -100,10 +116,15 @@ private:
     QVariant displayText(const ItemRecord& record, int column) const;
     QVariant markText(const RowMark& mark) const;
     QVariant markBrush(const RowMark& mark) const;
+    QVariant statusText(qsizetype row) const;
+    bool staleName(const QModelIndex& index) const;
     void emitWholeTableChanged();
 
     ItemRecords rows_;
     QList<RowMark> marks_;
     TableView* table_ = nullptr;
     bool locked_ = false;
+    bool namesStale_ = false;
+    qsizetype shownFirst_ = 0; ///< the rows whose names were made for a first look ...
+    qsizetype shownEnd_ = 0;   ///< ... up to here
 };

@@ -7,11 +7,18 @@
 #include "batch/TakenNames.h"
 #include "engine/MetadataPlaceholders.h"
 #include "engine/NamingRun.h"
+#include "engine/PatternSearch.h"
+#include "engine/VOKApplication.h"
+#include "engine/StepChain.h"
 #include "platform/FileSystem.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
+
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +80,8 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
     table.userCodeFailure = std::move(named.userCodeFailure);
     if (named.stepError)
         table.userCodeFailure = stepErrorText(*named.stepError, rules.oldName.steps);
+    // The plan asks the disk about every row: a stop asked for while naming ends it first.
+    table.stopped = table.stopped || sink.shouldStop();
     if (table.stopped || table.userCodeFailure)
         return table;
     const BatchPlan plan = planOf(named.rows);
@@ -81,6 +90,41 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
     table.refused = plan.count(RowStatus::Refused);
     table.rows = std::move(named.rows);
     return table;
+}
+
+std::optional<QString> unlistablePath(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const QFileInfo item(path);
+        // A link that leads nowhere is an item of its own: renaming it renames the link.
+        if (!item.exists() && !item.isSymLink())
+            return QCoreApplication::translate("WindowScriptLayer", "“%1” does not exist").arg(path);
+        if (item.isDir() && ::access(QFile::encodeName(path).constData(), R_OK | X_OK) != 0)
+            return QCoreApplication::translate("WindowScriptLayer", "the folder “%1” cannot be read").arg(path);
+    }
+    return std::nullopt;
+}
+
+ShownNames nameShownRows(const VOKApplication& engine, const RenameRules& rules, const ItemRecords& rows,
+                         qsizetype first, qsizetype count, std::optional<Date> givenDate, ProgressSink& sink)
+{
+    ShownNames shown;
+    shown.first = first;
+    const OldNameRule& old = rules.oldName;
+    const bool searchesByPattern = old.include && old.searchKind == SearchKind::Pattern && !old.search.isEmpty();
+    if (searchesByPattern)
+        if ((shown.searchProblem = checkPatternRule(*engine.user_code, {old.search, old.replace, old.considerCase})))
+            return shown;
+    if ((shown.otherProblem = checkUserCode(engine, rules)) || (shown.otherProblem = checkMetadataTags(engine, rules)))
+        return shown;
+    NamedRows named = nameRowRange(engine, rules, rows, first, count, givenDate, sink);
+    shown.stopped = named.stopped;
+    // Past its budget a search is as wrong as one that does not compile.
+    (searchesByPattern ? shown.searchProblem : shown.otherProblem) = std::move(named.userCodeFailure);
+    if (named.stepError)
+        shown.otherProblem = stepErrorText(*named.stepError, old.steps);
+    shown.rows = std::move(named.rows);
+    return shown;
 }
 
 RenamedTable renameRows(ItemRecords rows, const JournalStore& journals, ProgressSink& sink)

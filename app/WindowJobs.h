@@ -17,6 +17,10 @@
 
 class VOKApplication;
 
+/// Why `paths` cannot be listed: one names nothing, or names a folder that cannot be read;
+/// nothing when every one can.
+std::optional<QString> unlistablePath(const QStringList& paths);
+
 /// What the table shows after Update: the named rows with the plan's mark of each.
 struct NamedTable {
     ItemRecords rows;
@@ -31,6 +35,20 @@ struct NamedTable {
 /// checked first: one that cannot run names nothing.
 NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, ItemRecords rows,
                        std::optional<Date> givenDate, ProgressSink& sink);
+
+/// The rows on screen named for a first look, before every row is; or why nothing can be named.
+struct ShownNames {
+    qsizetype first = 0;                  ///< the table row of the first of `rows`
+    ItemRecords rows;                     ///< the rows from `first` on, named
+    std::optional<QString> searchProblem; ///< the pattern search does not compile or cannot run
+    std::optional<QString> otherProblem;  ///< a step of the chain or a metadata tag cannot apply
+    bool stopped = false;                 ///< another preview took its place
+};
+
+/// Checks the rules as nameAndPlan does, then names the `count` rows of `rows` from `first` on
+/// (see nameRowRange).
+ShownNames nameShownRows(const VOKApplication& engine, const RenameRules& rules, const ItemRecords& rows,
+                         qsizetype first, qsizetype count, std::optional<Date> givenDate, ProgressSink& sink);
 
 /// What the table shows after a rename: each renamed row under its new name, every row marked.
 struct RenamedTable {

@@ -2,19 +2,23 @@
 
 #include "app/BusyScope.h"
 #include "app/HistoryDialog.h"
+#include "app/FieldProblem.h"
 #include "app/ItemTableModel.h"
+#include "app/LivePreview.h"
 #include "app/MainWindow.h"
 #include "app/NameDiffDelegate.h"
 #include "app/PlaceholderMenu.h"
 #include "app/PresetMenu.h"
 #include "app/RuleControls.h"
 #include "app/RuleDefaults.h"
+#include "app/RelistedOrder.h"
 #include "app/StepListEditor.h"
 #include "app/WindowKeyboard.h"
 #include "app/WindowOutlets.h"
 #include "app/WindowPreferences.h"
 #include "app/WindowWorker.h"
 #include "engine/NameMaker.h"
+#include "engine/PlaceholderCheck.h"
 #include "engine/StepChain.h"
 #include "engine/VOKApplication.h"
 #include "items/DraggableDataSource.h"
@@ -33,6 +37,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -127,6 +133,8 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
         stepList_->setSteps({});
         refreshPreview();
     });
+    setUpLivePreview();
+    connectListingOptions();
     prefixMenu_ = placeholderMenu(ui.prefix_insert, engine, outlets_->prefix);
     suffixMenu_ = placeholderMenu(ui.suffix_insert, engine, outlets_->suffix);
     ui.update->setEnabled(false);
@@ -138,7 +146,8 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
 
 WindowScriptLayer::~WindowScriptLayer()
 {
-    // The job works from the engine: it ends before anything of the engine changes.
+    // The jobs work from the engine: they end before anything of the engine changes.
+    preview_.reset();
     worker_.reset();
     busy_.reset();
     NotificationCenter::defaultCenter().removeObserver(this);
@@ -242,6 +251,12 @@ void WindowScriptLayer::setUpStepList()
 
 void WindowScriptLayer::refreshPreview()
 {
+    refreshSample();
+    previewTable();
+}
+
+void WindowScriptLayer::refreshSample()
+{
     NotificationCenter::defaultCenter().postNotification({controlTextDidChangeNotification, &outlets_->prefix});
 }
 
@@ -284,10 +299,18 @@ bool WindowScriptLayer::busy() const
 template <typename Work, typename Show>
 void WindowScriptLayer::startJob(bool stoppable, Work work, Show show)
 {
+    // The job's outcome is what the table shows next: the live preview's answers would be older.
+    preview_->cancel();
     busy_ = std::make_unique<BusyScope>(window_, *model_, stoppable);
     worker_->start(std::move(work), [this, show = std::move(show)](auto result) {
         busy_.reset();
-        Q_EMIT jobFinished(show(std::move(result)));
+        const bool done = show(std::move(result));
+        // What the user asked for while the job ran comes now, on the rows it left.
+        if (std::exchange(relistAfterJob_, false))
+            relist();
+        else if (const std::optional<int> column = std::exchange(sortAfterJob_, std::nullopt))
+            sortByHeader(*column);
+        Q_EMIT jobFinished(done);
     });
 }
 
@@ -300,6 +323,12 @@ void WindowScriptLayer::showProgress(const WorkProgress& report)
     // A total of 0 is not known yet: the bar's empty range shows that.
     bar->setRange(0, int(std::min(report.total, largest)));
     bar->setValue(int(std::min({report.done, report.total, largest})));
+    // A listing that descends cannot know its total: it tells what it found so far, and where
+    // it is, each line whole.
+    if (report.total == 0 && !report.item.isEmpty()) {
+        showStatus(tr("Listing… %1 items found").arg(number(report.done)), QDir::toNativeSeparators(report.item));
+        return;
+    }
     const QString count = report.total > 0 ? tr("%1 of %2").arg(number(report.done), number(report.total))
                                            : number(report.done);
     showStatus(tr(stageTitles[int(report.stage)]),
@@ -319,9 +348,12 @@ bool WindowScriptLayer::chooseFolder(const QString& typed)
     if (typed.isEmpty() || busy())
         return false;
     const QString folder = typedFolder(typed);
+    // This listing reads the options as they stand: a re-listing for them is not needed.
+    relistTimer_->stop();
     window_.ui().source_folder->setText(folder);
     startListing({folder}, [this, folder](ItemRecords rows) {
         changeTable([&] { model_->setRecords(std::move(rows)); });
+        listedPaths_ = {folder};
         forgetSortColumn();
         rowsChanged();
         showStatus(tr("Items listed: %1").arg(number(model_->numberOfRows())), folder);
@@ -333,7 +365,8 @@ bool WindowScriptLayer::addPaths(const QStringList& paths, qsizetype at)
 {
     if (paths.isEmpty() || busy())
         return false;
-    startListing(paths, [this, at](ItemRecords rows) {
+    startListing(paths, [this, at, paths](ItemRecords rows) {
+        listedPaths_ += paths;
         const qsizetype added = rows.size();
         model_->insertRecords(at, rows);
         worker_->discard(std::move(rows));
@@ -349,6 +382,9 @@ void WindowScriptLayer::startListing(const QStringList& paths, std::function<voi
     startJob(
         true,
         [&engine = engine_, paths, options = listingOptions(window_.ui())](ProgressSink& sink) {
+            // A mistyped folder is an error, never a row named after it.
+            if (auto problem = unlistablePath(paths))
+                return ListedRows{std::nullopt, std::move(problem)};
             return listRows(engine, paths, options, sink);
         },
         [this, take = std::move(take)](ListedRows listed) {
@@ -369,8 +405,11 @@ bool WindowScriptLayer::updateNames()
 {
     if (busy())
         return false;
+    if (!showPlaceholderProblems())
+        return refuseNames(tr("A placeholder cannot be filled in: see the marked field."));
     // The rules as the controls give them now; the naming starts the counters at their start values.
     const RenameRules rules = currentRules();
+    const RenameRules rules = batchRules();
     showStatus(tr("Computing new names"), QString());
     startJob(
         true,
@@ -410,7 +449,8 @@ bool WindowScriptLayer::refuseNames(const QString& reason)
 
 bool WindowScriptLayer::renameItems()
 {
-    if (busy())
+    // A rename applies the names the table shows, and only once they follow the rules.
+    if (busy() || model_->namesStale())
         return false;
     showStatus(tr("Renaming"), QString());
     startJob(
@@ -442,7 +482,8 @@ bool WindowScriptLayer::showRenamed(RenamedTable renamed)
     showStatus(tr("Items renamed: %1").arg(number(renamed.renamed)),
                renamed.failed > 0 ? tr("Not renamed: %1, see the Status column").arg(number(renamed.failed))
                                   : QString());
-    refreshPreview();
+    // The table keeps each row's outcome until the rules or the rows change.
+    refreshSample();
     return renamed.renamed > 0;
 }
 
@@ -487,7 +528,7 @@ bool WindowScriptLayer::showRestored(RestoredTable restored)
             model_->setMarks(std::move(restored.marks));
         });
         window_.ui().rename->setEnabled(false);
-        refreshPreview();
+        refreshSample();
     }
     const QString batch = tr("Batch %1").arg(JournalStore::batchId(undo.journal));
     showStatus(tr("Items restored: %1").arg(number(undo.restored)),
@@ -509,11 +550,16 @@ void WindowScriptLayer::stop()
 
 void WindowScriptLayer::sortByHeader(int column)
 {
-    if (busy())
+    // A listing that runs may bring the data the sort is by (capture dates): the sort waits.
+    if (busy()) {
+        sortAfterJob_ = column;
         return;
-    QHeaderView* header = window_.ui().fileTable->horizontalHeader();
-    const Qt::SortOrder order =
-        column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+    sortBy(column, column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void WindowScriptLayer::sortBy(int column, Qt::SortOrder order)
+{
     // A million rows take a moment to sort.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     model_->sort(column, order);
@@ -521,6 +567,7 @@ void WindowScriptLayer::sortByHeader(int column)
     // Sorting reorders the rows like a drag, which forgets the column; this one is now sorted.
     sortColumn_ = column;
     sortOrder_ = order;
+    QHeaderView* header = window_.ui().fileTable->horizontalHeader();
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, sortOrder_);
 }
@@ -542,6 +589,35 @@ void WindowScriptLayer::rowsChanged()
 // ---- History and presets ----
 
 RenameRules WindowScriptLayer::currentRules() const
+// ---- The live preview of the table ----
+
+void WindowScriptLayer::setUpLivePreview()
+{
+    Ui::MainWindow& ui = window_.ui();
+    prefixProblem_ = new FieldProblem(ui.prefix);
+    suffixProblem_ = new FieldProblem(ui.suffix);
+    searchProblem_ = new FieldProblem(ui.search_1);
+    preview_ = std::make_unique<LivePreview>(
+        engine_, [this](ShownNames shown) { showShownNames(std::move(shown)); },
+        [this](NamedTable named) {
+            showNames(std::move(named));
+            Q_EMIT tablePreviewed();
+        });
+    // Every text of the rules names the rows anew; the other rule controls refresh the preview
+    // as a whole (connectRuleRefreshes).
+    for (const QWidget* box : {ui.prefix_box, ui.name_box, ui.suffix_box, ui.extension_box})
+        for (QLineEdit* field : box->findChildren<QLineEdit*>())
+            connect(field, &QLineEdit::textChanged, this, &WindowScriptLayer::previewTable);
+    for (QCheckBox* counting : {ui.count_skipped, ui.number_per_folder, ui.skip_taken})
+        connect(counting, &QCheckBox::toggled, this, &WindowScriptLayer::previewTable);
+    // Rows scrolled into sight while the names are out of date are named first.
+    connect(ui.fileTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (model_->namesStale())
+            previewTable();
+    });
+}
+
+RenameRules WindowScriptLayer::batchRules() const
 {
     RenameRules rules = engine_.rulesFromControls();
     rules.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
@@ -597,4 +673,121 @@ HistoryDialog* WindowScriptLayer::showHistory()
     connect(dialog, &HistoryDialog::undoRequested, this, &WindowScriptLayer::undoBatch);
     dialog->open();
     return dialog;
+bool WindowScriptLayer::showPlaceholderProblems()
+{
+    bool fine = true;
+    for (const auto& [field, problem] : {std::pair{window_.ui().prefix, prefixProblem_}, std::pair{window_.ui().suffix, suffixProblem_}}) {
+        const std::optional<QString> reason = placeholderProblem(field->text(), engine_);
+        problem->show(reason.value_or(QString()));
+        fine = fine && !reason;
+    }
+    return fine;
+}
+
+std::pair<qsizetype, qsizetype> WindowScriptLayer::rowsOnScreen() const
+{
+    const QTableView* view = window_.ui().fileTable;
+    const qsizetype first = std::max(view->rowAt(0), 0);
+    const int bottom = view->rowAt(view->viewport()->height() - 1);
+    const qsizetype last = bottom >= 0 ? bottom : model_->numberOfRows() - 1;
+    return {first, std::max<qsizetype>(last - first + 1, 0)};
+}
+
+void WindowScriptLayer::previewTable()
+{
+    // A job's outcome brings the table up to date when it ends.
+    if (busy() || !preview_)
+        return;
+    Ui::MainWindow& ui = window_.ui();
+    ui.rename->setEnabled(false);
+    model_->setNamesStale();
+    if (!showPlaceholderProblems()) {
+        preview_->cancel();
+        showStatus(tr("No new names"), tr("A placeholder cannot be filled in: see the marked field."));
+        return;
+    }
+    if (!engine_.display_realtime_preview || model_->numberOfRows() == 0) {
+        preview_->cancel();
+        if (model_->numberOfRows() > 0)
+            showStatus(tr("The new names are out of date"), tr("Update makes them again."));
+        return;
+    }
+    const auto [first, count] = rowsOnScreen();
+    preview_->start({batchRules(), model_->records(), first, count, dateNow()});
+}
+
+void WindowScriptLayer::showShownNames(ShownNames shown)
+{
+    searchProblem_->show(shown.searchProblem.value_or(QString()));
+    if (shown.searchProblem || shown.otherProblem) {
+        refuseNames(shown.searchProblem ? tr("The search pattern cannot be used: see the marked field.")
+                                        : *shown.otherProblem);
+    } else {
+        model_->takeShownNames(shown.first, shown.rows);
+        showStatus(tr("Computing new names"), QString());
+    }
+    Q_EMIT shownRowsPreviewed();
+}
+
+bool WindowScriptLayer::previewPending() const
+{
+    return preview_->pending();
+}
+
+QString WindowScriptLayer::fieldProblem(const QWidget* field) const
+{
+    const Ui::MainWindow& ui = window_.ui();
+    const std::pair<const QWidget*, const FieldProblem*> problems[] = {
+        {ui.prefix, prefixProblem_}, {ui.suffix, suffixProblem_}, {ui.search_1, searchProblem_}};
+    for (const auto& [shown, problem] : problems)
+        if (shown == field)
+            return problem->reason();
+    return QString();
+}
+
+// ---- Listing options that take effect at once ----
+
+void WindowScriptLayer::connectListingOptions()
+{
+    Ui::MainWindow& ui = window_.ui();
+    relistTimer_ = new QTimer(this);
+    relistTimer_->setSingleShot(true);
+    connect(relistTimer_, &QTimer::timeout, this, &WindowScriptLayer::relist);
+    // A ticked option lists once the event that ticked it is over (a Choose Folder right after
+    // lists with it anyway); a typed filter lets the typing settle first.
+    const auto relistIn = [this](int milliseconds) { return [this, milliseconds] { relistTimer_->start(milliseconds); }; };
+    for (QCheckBox* option : {ui.descend_all, ui.folder_rows, ui.show_unmatched, ui.long_names_only, ui.use_exif_date,
+                              ui.list_hidden, ui.filter_match_case})
+        connect(option, &QCheckBox::toggled, this, relistIn(0));
+    for (QLineEdit* filter : {ui.filter_extensions, ui.filter_type_codes, ui.filter_include, ui.filter_exclude,
+                              ui.filter_include_re, ui.filter_exclude_re}) {
+        connect(filter, &QLineEdit::textChanged, this, relistIn(400));
+        // Enter or leaving the field lists at once.
+        connect(filter, &QLineEdit::editingFinished, this, [this] {
+            if (relistTimer_->isActive()) {
+                relistTimer_->stop();
+                relist();
+            }
+        });
+    }
+    connect(ui.max_depth, &QSpinBox::valueChanged, this, relistIn(400));
+}
+
+void WindowScriptLayer::relist()
+{
+    if (listedPaths_.isEmpty())
+        return;
+    if (busy()) {
+        relistAfterJob_ = true;
+        return;
+    }
+    startListing(listedPaths_, [this](ItemRecords rows) {
+        changeTable([&] { model_->setRecords(inFormerOrder(std::move(rows), model_->records())); });
+        // A sorted table is sorted again by the data the new listing read.
+        if (sortColumn_ >= 0)
+            sortBy(sortColumn_, sortOrder_);
+        else
+            rowsChanged();
+        showStatus(tr("Items listed: %1").arg(number(model_->numberOfRows())), listedPaths_.join(u", "));
+    });
 }

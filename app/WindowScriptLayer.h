@@ -12,13 +12,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class BusyScope;
 class HistoryDialog;
 class PresetMenu;
+class FieldProblem;
 class ItemTableModel;
+class LivePreview;
+struct ShownNames;
 class MainWindow;
 class QMenu;
+class QTimer;
 class StepListEditor;
 class VOKApplication;
 class WindowWorker;
@@ -77,8 +83,13 @@ public:
     // ----
     /// Asks the running listing or naming to stop.
     void stop();
-    /// Recomputes the preview from the current rules, as an edit of the prefix does.
+    /// Recomputes the preview from the current rules, as an edit of the prefix does: the sample
+    /// name at once, and the table's new names by the live preview (while it is on).
     void refreshPreview();
+    /// Whether the live preview of the table runs or waits to run.
+    bool previewPending() const;
+    /// The reason shown under the prefix, the suffix or the search field; empty when none is.
+    QString fieldProblem(const QWidget* field) const;
     /// The list of steps on the old name under the rules.
     StepListEditor& stepList() { return *stepList_; }
 
@@ -87,6 +98,10 @@ Q_SIGNALS:
     /// stopped, refused or changed nothing: when a listing or a naming left the table as it
     /// was, a rename renamed nothing, an undo restored nothing.
     void jobFinished(bool done);
+    /// The live preview named the rows on screen (or found why nothing can be named).
+    void shownRowsPreviewed();
+    /// The live preview named and checked every row: the table is current.
+    void tablePreviewed();
 
 private:
     void connectWindow();
@@ -96,6 +111,7 @@ private:
     void chooseFolderWithDialog();
     void addFilesWithDialog();
     void sortByHeader(int column);
+    void sortBy(int column, Qt::SortOrder order);
     // Runs `work` on the worker thread, the window busy meanwhile; `show` takes its result.
     template <typename Work, typename Show>
     void startJob(bool stoppable, Work work, Show show);
@@ -111,6 +127,20 @@ private:
     template <typename Change>
     void changeTable(Change change);
     void showSample();
+    void refreshSample();
+    // ---- The live preview of the table ----
+    void setUpLivePreview();
+    void previewTable();
+    // The rules of a batch as the controls give them now.
+    RenameRules batchRules() const;
+    // Shows the placeholder problems of the prefix and suffix at their fields; false when there are any.
+    bool showPlaceholderProblems();
+    std::pair<qsizetype, qsizetype> rowsOnScreen() const;
+    void showShownNames(ShownNames shown);
+    // ---- Listing options that take effect at once ----
+    void connectListingOptions();
+    // Lists again what the table was listed from, keeping the rows' order.
+    void relist();
     void showStatus(const QString& upper, const QString& lower);
     void rowsChanged();
     void forgetSortColumn();
@@ -132,6 +162,15 @@ private:
     // History and presets.
     QString batchJournal_; ///< the journal of the batch this window renamed last, while undoable
     std::unique_ptr<PresetMenu> presetMenu_;
+    std::unique_ptr<LivePreview> preview_;
+    // Owned by their fields.
+    FieldProblem* prefixProblem_ = nullptr;
+    FieldProblem* suffixProblem_ = nullptr;
+    FieldProblem* searchProblem_ = nullptr;
+    QStringList listedPaths_;          ///< what the table was listed from, for a re-listing
+    QTimer* relistTimer_ = nullptr;    ///< lets a typed filter settle before the re-listing
+    bool relistAfterJob_ = false;      ///< an option changed while a job ran
+    std::optional<int> sortAfterJob_;  ///< a header clicked while a job ran
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

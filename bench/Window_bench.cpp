@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSettings>
 #include <QTableView>
@@ -215,6 +216,62 @@ void BM_UpdateThroughTheWindow(benchmark::State& state)
     labelRows(state);
 }
 
+// The live preview at 100,000 rows: a keystroke in the prefix, and the time until the rows on
+// screen show the names of the new rules. `typedBefore` keystrokes come first, 30 ms apart as a
+// quick typist's, each starting a preview that the next one stops; the time runs from the last.
+void previewAfterKeystrokes(benchmark::State& state, int typedBefore)
+{
+    ShownWindow shown;
+    shown.window.ui().prefix_add_leading_zeros->setChecked(true);
+    {
+        QEventLoop previewed;
+        QObject::connect(&shown.layer, &WindowScriptLayer::tablePreviewed, &previewed, &QEventLoop::quit);
+        shown.layer.table().setRecords(ownCopy(makeRows(100000)));
+        shown.layer.refreshPreview();
+        previewed.exec();
+    }
+    QLineEdit* prefix = shown.window.ui().prefix;
+    int typed = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < typedBefore; ++i) {
+            prefix->setText(u"«#»_%1_"_s.arg(++typed));
+            QElapsedTimer gap;
+            gap.start();
+            while (gap.elapsed() < 30)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QEventLoop shownRows;
+        QObject::connect(&shown.layer, &WindowScriptLayer::shownRowsPreviewed, &shownRows, &QEventLoop::quit);
+        QElapsedTimer sinceKeystroke;
+        sinceKeystroke.start();
+        prefix->setText(u"«#»_%1_"_s.arg(++typed));
+        shownRows.exec();
+        const double seconds = double(sinceKeystroke.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        longest = std::max(longest, seconds * 1000);
+        // The next keystroke comes once the whole table is named, or while it is being named.
+        if (typedBefore == 0) {
+            QEventLoop previewed;
+            QObject::connect(&shown.layer, &WindowScriptLayer::tablePreviewed, &previewed, &QEventLoop::quit);
+            if (shown.layer.previewPending())
+                previewed.exec();
+        }
+    }
+    state.counters["longest_ms"] = longest;
+    state.SetLabel("100,000 rows; target: the rows on screen within 50 ms");
+}
+
+void BM_LivePreviewOfOneKeystroke(benchmark::State& state)
+{
+    previewAfterKeystrokes(state, 0);
+}
+
+void BM_LivePreviewAfterQuickTyping(benchmark::State& state)
+{
+    previewAfterKeystrokes(state, 5);
+}
+
 // A folder of a million empty files on tmpfs (/dev/shm, else the temporary folder), made on
 // first use and removed when the program ends.
 QString millionFileFolder()
@@ -311,6 +368,8 @@ BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DragFirstRowToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DrawAScreenful)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LivePreviewOfOneKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LivePreviewAfterQuickTyping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ListAndNameAMillionFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)

@@ -1,7 +1,7 @@
 #include "cli/OptionRules.h"
 
-#include "cli/AsciiPlaceholders.h"
 #include "cli/PresetOptions.h"
+#include "engine/AsciiPlaceholders.h"
 #include "engine/VOKApplication.h"
 
 #include <type_traits>

@@ -82,6 +82,60 @@ private:
     Sequence* current_ = nullptr;
 };
 
+// What a run that ends before every row is named gives back: no names, and why.
+NamedRows unfinished(const NameMaker& maker, bool stopped)
+{
+    NamedRows named;
+    named.nextCounters = maker.counters();
+    named.userCodeFailure = maker.userCodeFailure();
+    named.stepError = maker.stepError();
+    named.stopped = stopped;
+    return named;
+}
+
+// One row after another of a run: the counters of its sequence, the name the rules make.
+struct RowNaming {
+    NameMaker& maker;
+    CounterSequences& sequences;
+    const RenameRules& rules;
+    std::optional<Date> givenDate;
+    const QStringList& tags;
+
+    /// Names `row`, the run's row `index`; false when user code failed or a step cannot apply.
+    bool name(ItemRecord& row, const MetadataValues* metadata, qsizetype index, QMap<qsizetype, NamingFailure>& failures)
+    {
+        const qint32 rowCount = sequences.enter(maker, row);
+        row.missingMetadata = row.include && metadata ? firstMissingTag(tags, *metadata) : std::nullopt;
+        if (!row.include || row.missingMetadata) {
+            // Without a tag's value the name would be only half made: the row keeps its old
+            // name, and the batch refuses it with the tag as the reason.
+            if (row.missingMetadata)
+                maker.passOverIncludedRow();
+            if (rules.skippedRowsAdvanceCounters)
+                maker.advanceCounters();
+            sequences.leave(maker);
+            row.newName = row.original;
+            return true;
+        }
+        // Repeats are numbered apart once every row has its name.
+        row.newName = maker.composeNewName(row.original, row.location, rowCount, dateOf(rules.prefix.date, givenDate, row),
+                                           dateOf(rules.suffix.date, givenDate, row), metadata);
+        sequences.leave(maker);
+        if (maker.lastFailure())
+            failures.insert(index, *maker.lastFailure());
+        return !maker.userCodeFailure() && !maker.stepError();
+    }
+
+    /// Moves the counters past `row` as naming it would, without naming it.
+    void count(const ItemRecord& row)
+    {
+        sequences.enter(maker, row);
+        if (row.include || rules.skippedRowsAdvanceCounters)
+            maker.advanceCounters();
+        sequences.leave(maker);
+    }
+};
+
 } // namespace
 
 std::optional<Date> dateOf(DateSource source, std::optional<Date> given, const ItemRecord& row)
@@ -112,58 +166,62 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
     NameMaker maker(engine, rules, counters, handedOut);
     if (rules.skipTaken && taken)
         maker.passOverTakenNames(taken);
-    NamedRows named;
-    const auto stopWith = [&](bool stopped) {
-        named.rows.clear();
-        named.nextCounters = maker.counters();
-        named.userCodeFailure = maker.userCodeFailure();
-        named.stepError = maker.stepError();
-        named.stopped = stopped;
-        return std::move(named);
-    };
     if (!maker.prepareSubstitutions(rows) || !maker.prepareSteps(rows))
-        return stopWith(false);
+        return unfinished(maker, false);
     // The metadata the rules use is read for all rows first, many files to a call.
     const QStringList tags = metadataTagsOf(rules);
     std::optional<QList<MetadataValues>> metadata;
     if (!tags.isEmpty() && !(metadata = engine.rowsMetadata(rows, tags, sink)))
-        return stopWith(true);
+        return unfinished(maker, true);
 
     // Counters get as many leading digits as the number of all rows of their sequence has.
     CounterSequences sequences(rules, rows);
+    RowNaming naming{maker, sequences, rules, givenDate, tags};
+    NamedRows named;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         sink.progress({WorkStage::Naming, i + 1, rows.size(), {}});
         if (sink.shouldStop())
-            return stopWith(true);
-        ItemRecord& row = rows[i];
-        const qint32 rowCount = sequences.enter(maker, row);
-        row.missingMetadata = row.include && metadata ? firstMissingTag(tags, metadata->at(i)) : std::nullopt;
-        if (!row.include || row.missingMetadata) {
-            // Without a tag's value the name would be only half made: the row keeps its old
-            // name, and the batch refuses it with the tag as the reason.
-            if (row.missingMetadata)
-                maker.passOverIncludedRow();
-            if (rules.skippedRowsAdvanceCounters)
-                maker.advanceCounters();
-            sequences.leave(maker);
-            row.newName = row.original;
-            continue;
-        }
-        // Repeats are numbered apart once every row has its name.
-        row.newName = maker.composeNewName(row.original, row.location, rowCount,
-                                           dateOf(rules.prefix.date, givenDate, row),
-                                           dateOf(rules.suffix.date, givenDate, row),
-                                           metadata ? &metadata->at(i) : nullptr);
-        sequences.leave(maker);
-        if (maker.lastFailure())
-            named.failures.insert(i, *maker.lastFailure());
+            return unfinished(maker, true);
         // User code past its budget, or a step that cannot apply, stops the whole batch: its
         // names are not to be used.
-        if (maker.userCodeFailure() || maker.stepError())
-            return stopWith(false);
+        if (!naming.name(rows[i], metadata ? &metadata->at(i) : nullptr, i, named.failures))
+            return unfinished(maker, false);
     }
     numberRepeatsApart(rows, maker, handedOut);
     named.rows = std::move(rows);
+    named.nextCounters = maker.counters();
+    return named;
+}
+
+NamedRows nameRowRange(const VOKApplication& engine, const RenameRules& rules, const ItemRecords& rows,
+                       qsizetype first, qsizetype count, std::optional<Date> givenDate, ProgressSink& sink)
+{
+    first = std::clamp<qsizetype>(first, 0, rows.size());
+    ItemRecords shown = rows.mid(first, std::clamp<qsizetype>(count, 0, rows.size() - first));
+    engine.user_code->startBatch();
+    DuplicateCheckList handedOut;
+    NameMaker maker(engine, rules, {rules.prefix.start, rules.suffix.start}, handedOut);
+    // The pattern search and the metadata are asked of the rows shown alone.
+    if (!maker.prepareSubstitutions(shown) || !maker.prepareSteps(shown))
+        return unfinished(maker, false);
+    const QStringList tags = metadataTagsOf(rules);
+    std::optional<QList<MetadataValues>> metadata;
+    if (!tags.isEmpty() && !(metadata = engine.rowsMetadata(shown, tags, sink)))
+        return unfinished(maker, true);
+
+    CounterSequences sequences(rules, rows);
+    RowNaming naming{maker, sequences, rules, givenDate, tags};
+    for (qsizetype i = 0; i < first; ++i)
+        naming.count(rows.at(i));
+    NamedRows named;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (sink.shouldStop())
+            return unfinished(maker, true);
+        if (!naming.name(shown[i], metadata ? &metadata->at(i) : nullptr, first + i, named.failures))
+            return unfinished(maker, false);
+    }
+    numberRepeatsApart(shown, maker, handedOut);
+    named.rows = std::move(shown);
     named.nextCounters = maker.counters();
     return named;
 }

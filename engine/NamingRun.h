@@ -60,6 +60,14 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
                    std::optional<Date> givenDate, ProgressSink& sink, CounterValues counters,
                    DuplicateCheckList& handedOut, const TakenNameCheck& taken = {});
 
+/// The rows `first` to `first + count - 1` of `rows` named for a first look while the whole
+/// batch is named: the rows before count as a run would count them (without being named), the
+/// pattern search and the metadata are asked of these rows alone, repeats are numbered apart
+/// among them, and taken names are not passed over, so only a run over all rows gives the names
+/// a batch may apply. The rows named are `rows` of the result, in order.
+NamedRows nameRowRange(const VOKApplication& engine, const RenameRules& rules, const ItemRecords& rows,
+                       qsizetype first, qsizetype count, std::optional<Date> givenDate, ProgressSink& sink);
+
 /// The date `source` gives a row: `given`, or one of the row's own; nothing for DateSource::None,
 /// which leaves the date placeholders as they are.
 std::optional<Date> dateOf(DateSource source, std::optional<Date> given, const ItemRecord& row);

@@ -1,4 +1,5 @@
 // The rename settings: the 24 rule values read from the controls and stored into the fields.
+#include "engine/AsciiPlaceholders.h"
 #include "engine/VOKApplication.h"
 #include "platform/Exception.h"
 
@@ -11,6 +12,13 @@ using App = VOKApplication;
 Value textOf(const TextField* field)
 {
     return field ? field->stringValue() : QString();
+}
+
+// A prefix or suffix field's text, its ASCII placeholders ({#}, {YYYY-MM-DD}) read as the
+// engine's, as the command line reads them.
+Value affixOf(const TextField* field, const App& app)
+{
+    return expandAsciiPlaceholders(field ? field->stringValue() : QString(), app);
 }
 
 Value intOf(const TextField* field)
@@ -59,7 +67,7 @@ struct Position {
 };
 
 const Position positions[] = {
-    {&App::_prefix, [](const App& a) { return textOf(a.prefix); }},
+    {&App::_prefix, [](const App& a) { return affixOf(a.prefix, a); }},
     {&App::_prefix_start_num, [](const App& a) { return intOf(a.prefix_start_num); }},
     {&App::_prefix_ai_counter, [](const App& a) { return intOf(a.prefix_ai_counter); }},
     {&App::_prefix_add_leading_zeros, [](const App& a) { return stateOf(a.prefix_add_leading_zeros); }},
@@ -78,7 +86,7 @@ const Position positions[] = {
     {&App::_change_case, [](const App& a) { return stateOf(a.change_case); }},
     {&App::_case_transformation, [](const App& a) { return Value(titleOf(a.the_case)); }},
     {&App::_orig_strip_diacriticals, [](const App& a) { return stateOf(a.orig_strip_diacriticals); }},
-    {&App::_suffix, [](const App& a) { return textOf(a.suffix); }},
+    {&App::_suffix, [](const App& a) { return affixOf(a.suffix, a); }},
     {&App::_suffix_start_num, [](const App& a) { return intOf(a.suffix_start_num); }},
     {&App::_suffix_ai_counter, [](const App& a) { return intOf(a.suffix_ai_counter); }},
     {&App::_suffix_add_leading_zeros, [](const App& a) { return stateOf(a.suffix_add_leading_zeros); }},

@@ -151,6 +151,19 @@ QString formatCalendarDate(Date date, const QString& format)
     return formatLocal(localDateTime(date), format);
 }
 
+std::optional<QString> unknownCalendarConversion(const QString& format)
+{
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] != u'%')
+            continue;
+        const QChar conversion = i + 1 < format.size() ? format[i + 1] : QChar();
+        if (conversion.isNull() || (!conversions().contains(conversion) && !composites().contains(conversion)))
+            return format.mid(i, 2);
+        ++i;
+    }
+    return std::nullopt;
+}
+
 bool LocalDay::holds(Date date) const
 {
     const qint64 msecs = writtenMSecs(date);

@@ -14,6 +14,11 @@
 /// nearest end of that span, and one that is not a number (NaN) as its start.
 QString formatCalendarDate(Date date, const QString& format);
 
+/// The first conversion of `format` that formatCalendarDate does not know ("%Q", or a "%" at
+/// the end), so that a mistyped format can be refused before it writes names; nothing when
+/// every conversion is known.
+std::optional<QString> unknownCalendarConversion(const QString& format);
+
 /// The moments formatCalendarDate writes on one local calendar day, so that a format of the
 /// day alone (%Y %m %d ...) writes them all alike.
 struct LocalDay {

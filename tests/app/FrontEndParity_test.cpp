@@ -701,6 +701,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParityCase{"a preset of a pattern search and a new extension", &sortable, {},
                    {.find = u"(\\d+)"_s, .replace = u"<$1>"_s, .pattern = true, .extension = u"txt"_s,
                     .numberPerFolder = true},
-                   {}, false, true}));
+                   {}, false, true},
+        // The ASCII spellings of the placeholders, typed in the window as on the command line.
+        ParityCase{"ASCII placeholders", &nested, {.descend = true},
+                   {.prefix = u"{#}-{folder} "_s, .suffix = u" {draft}"_s}}));
 
 } // namespace

@@ -918,3 +918,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "--ignore-case and --regex do not go together"}));
 
 } // namespace
+
+namespace {
+
+// A placeholder that would go into the names as typed is a usage error before anything is
+// listed or named, with a one-line reason naming the option.
+TEST(Cli, PlaceholdersThatCannotBeFilledInAreUsageErrors)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("p/a.jpg"));
+    const struct {
+        const char* what;
+        const char* option;
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"a layout token that does not exist", "--prefix", "{YYYY-MM} ", "unknown placeholder “{YYYY-MM}”"},
+        {"a counter left open", "--suffix", " {#", "“{#” is not closed"},
+        {"a date conversion that does not exist", "--prefix", "{date %Q}", "“%Q” in “{date %Q}”"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = fixture.run(list({"--apply", c.option, c.text, "p"}));
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_TRUE(run.err.startsWith(u("nominex-cli: ") + QLatin1StringView(c.option) + u(": "))) << c.what;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << c.what << run.err.toStdString();
+        EXPECT_EQ(run.err.count(u'\n'), 1) << c.what;
+        EXPECT_EQ(fixture.names(u("p")), list({"a.jpg"})) << c.what;
+    }
+}
+
+} // namespace

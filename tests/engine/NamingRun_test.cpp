@@ -141,3 +141,61 @@ TEST_F(NamingRunTest, PatternAnswersGoToTheirOwnRowsPastRowsLeftOutAndRepeats)
 }
 
 } // namespace
+
+namespace {
+
+// Rules whose names depend on where a row stands: a first look at some rows must agree with
+// the whole run there.
+struct RangeCase {
+    const char* what;
+    RenameRules rules;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+RenameRules rangeRules(void (*change)(RenameRules&))
+{
+    RenameRules rules;
+    rules.prefix = {u"«#»_"_s, 7, 3, true, 0, DateSource::None};
+    change(rules);
+    return rules;
+}
+
+class RowRange : public EngineTest, public testing::WithParamInterface<RangeCase> {};
+
+TEST_P(RowRange, NamesTheRowsShownAsTheWholeRunNamesThem)
+{
+    ItemRecords rows;
+    for (int i = 0; i < 120; ++i) {
+        ItemRecord row = rowsNamed({u"img%1.jpg"_s.arg(i)}).front();
+        row.location = i % 3 == 0 ? u"/a/"_s : u"/b/"_s;
+        row.include = i % 7 != 0;
+        rows.append(row);
+    }
+    const NamedRows whole = nameRows(app, GetParam().rules, rows, Date{0}, ProgressSink::none());
+    const NamedRows shown = nameRowRange(app, GetParam().rules, rows, 95, 10, Date{0}, ProgressSink::none());
+    ASSERT_EQ(shown.rows.size(), 10);
+    for (qsizetype i = 0; i < shown.rows.size(); ++i)
+        EXPECT_EQ(shown.rows[i].newName, whole.rows[95 + i].newName) << "row " << 95 + i;
+
+    const NamedRows pastTheEnd = nameRowRange(app, GetParam().rules, rows, 115, 10, Date{0}, ProgressSink::none());
+    EXPECT_EQ(pastTheEnd.rows.size(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RowRange,
+    testing::Values(RangeCase{"padded counter with a step", rangeRules([](RenameRules&) {})},
+                    RangeCase{"rows left out advance the counters",
+                              rangeRules([](RenameRules& r) { r.skippedRowsAdvanceCounters = true; })},
+                    RangeCase{"numbered per folder", rangeRules([](RenameRules& r) { r.numberPerFolder = true; })},
+                    RangeCase{"suffix counter and a pattern search", rangeRules([](RenameRules& r) {
+                                  r.suffix = {u"-«#»"_s, 1, 1, false, 0, DateSource::None};
+                                  r.oldName.search = u"img(\\d)"_s;
+                                  r.oldName.replace = u"p$1"_s;
+                                  r.oldName.searchKind = SearchKind::Pattern;
+                              })}));
+
+} // namespace

@@ -1,8 +1,10 @@
-#include "cli/AsciiPlaceholders.h"
+#include "engine/AsciiPlaceholders.h"
 
 #include "engine/VOKApplication.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,7 +26,9 @@ const QList<std::pair<QString, QString VOKApplication::*>>& layoutTokens()
     return tokens;
 }
 
-QString engineForm(const QString& inner, const VOKApplication& engine)
+} // namespace
+
+std::optional<QString> engineFormOfAscii(const QString& inner, const VOKApplication& engine)
 {
     if (inner == u"#")
         return QStringLiteral("\u00ab#\u00bb");
@@ -38,10 +42,14 @@ QString engineForm(const QString& inner, const VOKApplication& engine)
     for (const auto& [ascii, field] : layoutTokens())
         if (inner == ascii)
             return engine.*field;
-    return u'{' + inner + u'}';
+    return std::nullopt;
 }
 
-} // namespace
+bool isEngineLayoutToken(const QString& token, const VOKApplication& engine)
+{
+    const auto& tokens = layoutTokens();
+    return std::any_of(tokens.begin(), tokens.end(), [&](const auto& entry) { return engine.*entry.second == token; });
+}
 
 QString expandAsciiPlaceholders(const QString& text, const VOKApplication& engine)
 {
@@ -51,7 +59,7 @@ QString expandAsciiPlaceholders(const QString& text, const VOKApplication& engin
     for (auto it = braces.globalMatch(text); it.hasNext();) {
         const auto match = it.next();
         result += QStringView(text).mid(last, match.capturedStart() - last);
-        result += engineForm(match.captured(1), engine);
+        result += engineFormOfAscii(match.captured(1), engine).value_or(match.captured(0));
         last = match.capturedEnd();
     }
     result += QStringView(text).mid(last);
