@@ -24,7 +24,7 @@ protected:
     }
 
     // The rows of `paths` (below the folder) as the names of their items, in order.
-    QStringList rows(const QStringList& paths) const
+    QStringList rows(const QStringList& paths)
     {
         QStringList full;
         for (const QString& path : paths)
