@@ -29,8 +29,9 @@ protected:
         QStringList full;
         for (const QString& path : paths)
             full.append(dir.at(path));
+        const ListedRows listed = listRows(*engine, full, {}, ProgressSink::none());
         QStringList names;
-        for (const ItemRecord& row : listRows(*engine, full, {}, ProgressSink::none()).rows.value())
+        for (const ItemRecord& row : listed.rows.value())
             names.append(row.original);
         return names;
     }
