@@ -176,8 +176,8 @@ public:
 
     // ---- Date placeholders (engine/DatePlaceholders.cpp) ----
 
-    /// The text with its first free-form token's format ("«date FORMAT»") and the ten layout
-    /// tokens replaced by `date` in local time.
+    /// The text with every free-form token ("«date FORMAT»", each with its own format) and the
+    /// ten layout tokens replaced by `date` in local time.
     QString replaceInsertConstants(const QString& text, Date date) const;
     /// The same with the formatted dates remembered in `dates`, which one run or thread owns.
     QString replaceInsertConstants(const QString& text, Date date, DateTextCache& dates) const;
