@@ -1,8 +1,9 @@
 #include "app/WindowScriptLayer.h"
 
 #include "app/BusyScope.h"
-#include "app/HistoryDialog.h"
+#include "app/DoubleExtensionsBox.h"
 #include "app/FieldProblem.h"
+#include "app/HistoryDialog.h"
 #include "app/ItemTableModel.h"
 #include "app/LivePreview.h"
 #include "app/MainWindow.h"
@@ -18,11 +19,13 @@
 #include "app/WindowPreferences.h"
 #include "app/WindowWorker.h"
 #include "engine/NameMaker.h"
+#include "engine/NameSplit.h"
 #include "engine/PlaceholderCheck.h"
 #include "engine/StepChain.h"
 #include "engine/VOKApplication.h"
 #include "items/DraggableDataSource.h"
 #include "items/Listing.h"
+#include "items/OneRowPerItem.h"
 #include "platform/CalendarFormat.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PathNames.h"
@@ -118,9 +121,14 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     Ui::MainWindow& ui = window.ui();
     outlets_ = std::make_unique<WindowOutlets>(ui, *model_);
     outlets_->connect(engine);
+    // Double extensions: made before the preferences are restored, which keep its state too.
+    QCheckBox* const doubleExtensions = addDoubleExtensionsBox(*ui.extension_box);
     // Taken before the preferences come in: Reset Rules puts the rules back to these.
     const auto ruleDefaults = std::make_shared<const RuleDefaults>(ui);
     WindowPreferences::restore(window);
+    engine.setDoubleExtensions(doubleExtensions->isChecked());
+    // Before the rule refreshes, so that the preview they ask for splits its name so too.
+    connect(doubleExtensions, &QCheckBox::toggled, this, [this](bool on) { engine_.setDoubleExtensions(on); });
     engine.setDisplayRealtimePreview(ui.display_realtime_preview->isChecked());
     engine.setUseEXIFDate(ui.use_exif_date->isChecked());
     engine.setAsciiSpelling(ui.ascii->isChecked());
@@ -263,7 +271,8 @@ void WindowScriptLayer::refreshSample()
 void WindowScriptLayer::showSample()
 {
     const QString sample = engine_.sample_name;
-    stepList_->setSample(NameMaker::nameWithoutExtension(sample), [&engine = engine_](const NameSteps& steps, const QString& base) {
+    const QString base = splitName(sample, engine_.sample_kind, engine_.double_extensions).base.toString();
+    stepList_->setSample(base, [&engine = engine_](const NameSteps& steps, const QString& base) {
         return previewOfSteps(*engine.user_code, engine.rulesFromControls().oldName, steps, base);
     });
     window_.ui().sample_label->setText(sample.isEmpty() ? QString() : tr("from “%1”").arg(sample));
@@ -365,27 +374,35 @@ bool WindowScriptLayer::addPaths(const QStringList& paths, qsizetype at)
 {
     if (paths.isEmpty() || busy())
         return false;
-    startListing(paths, [this, at, paths](ItemRecords rows) {
-        listedPaths_ += paths;
-        const qsizetype added = rows.size();
-        model_->insertRecords(at, rows);
-        worker_->discard(std::move(rows));
-        rowsChanged();
-        showStatus(tr("Items added: %1").arg(number(added)), QString());
-    });
+    startListing(
+        paths,
+        [this, at, paths](ItemRecords rows) {
+            listedPaths_ += paths;
+            const qsizetype added = rows.size();
+            model_->insertRecords(at, rows);
+            worker_->discard(std::move(rows));
+            rowsChanged();
+            showStatus(tr("Items added: %1").arg(number(added)), QString());
+        },
+        model_->records());
     return true;
 }
 
-void WindowScriptLayer::startListing(const QStringList& paths, std::function<void(ItemRecords)> take)
+void WindowScriptLayer::startListing(const QStringList& paths, std::function<void(ItemRecords)> take,
+                                     ItemRecords held)
 {
     showStatus(tr("Listing…"), QString());
     startJob(
         true,
-        [&engine = engine_, paths, options = listingOptions(window_.ui())](ProgressSink& sink) {
+        [&engine = engine_, paths, options = listingOptions(window_.ui()), held = std::move(held)](ProgressSink& sink) {
             // A mistyped folder is an error, never a row named after it.
             if (auto problem = unlistablePath(paths))
                 return ListedRows{std::nullopt, std::move(problem)};
-            return listRows(engine, paths, options, sink);
+            ListedRows listed = listRows(engine, paths, options, sink);
+            // An item the table has a row of gets no second one.
+            if (listed.rows && !held.isEmpty())
+                keepOneRowPerItem(*listed.rows, held);
+            return listed;
         },
         [this, take = std::move(take)](ListedRows listed) {
             if (listed.failure) {

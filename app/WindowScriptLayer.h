@@ -116,8 +116,9 @@ private:
     template <typename Work, typename Show>
     void startJob(bool stoppable, Work work, Show show);
     void showProgress(const WorkProgress& report);
-    // Lists `paths` in a job; `take` puts the rows into the table unless it was stopped.
-    void startListing(const QStringList& paths, std::function<void(ItemRecords)> take);
+    // Lists `paths` in a job, without rows of the items `held` has rows of; `take` puts the rows
+    // into the table unless it was stopped.
+    void startListing(const QStringList& paths, std::function<void(ItemRecords)> take, ItemRecords held = {});
     bool showNames(NamedTable named);
     // Shows why no names were made and keeps the batch from being applied; false.
     bool refuseNames(const QString& reason);

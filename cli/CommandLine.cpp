@@ -274,6 +274,7 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--strip-diacritics")}, Arity::None, flag(&CliOptions::stripDiacritics)},
         {{QStringLiteral("--ext")}, Arity::Required, [](CliOptions& o, const QString& v) { o.extension = v; return std::optional<QString>(); }},
         {{QStringLiteral("--ext-case")}, Arity::Required, [](CliOptions& o, const QString& v) { return readCase(QStringLiteral("--ext-case"), v, &o.extensionCase); }},
+        {{QStringLiteral("--single-ext")}, Arity::None, flag(&CliOptions::singleExtension)},
         {{QStringLiteral("--count-skipped")}, Arity::None, flag(&CliOptions::countSkipped)},
         {{QStringLiteral("--number-per-folder")}, Arity::None, flag(&CliOptions::numberPerFolder)},
         {{QStringLiteral("--skip-taken")}, Arity::None, flag(&CliOptions::skipTaken)},
@@ -496,12 +497,23 @@ Name rules (new name = prefix + old name + suffix + extension):
   --case upper|lower|title|sentence       change the case of the old name
   --strip-diacritics       take accents off letters (é -> e)
   --ext TEXT               a new extension (--ext '' removes it)
-  --ext-case upper|lower|title|sentence   change the case of the extension
+  --ext-case upper|lower|title|sentence   change the case of the extension (title and sentence:
+                           the first letter after the dot, .Pdf)
+                           A file's extension is the text from its last dot, or the whole double
+                           extension of an archive (.tar.gz .tar.xz .tar.bz2 .tar.zst .tar.lz
+                           .tar.lz4 .tar.lzma .tar.lzo .tar.Z .tar.br, any case): --ext and
+                           --ext-case act on all of it, a pattern sees the name before it. A
+                           folder's name has no extension (a package's has, as a file's).
+  --single-ext             a double extension is two parts: the extension is from the last dot
   --count-skipped          rows left out still advance the counters
   --number-per-folder      the counters start again in each folder, padded with zeros (where
                            asked) to the width of that folder's row count
   --skip-taken             a counter passes over a number whose name an item that is not renamed
                            holds (a file already called "3.jpg"), instead of refusing the row
+                           Names that come out alike among the rows being renamed are numbered
+                           apart (x.txt, x 1.txt, x 2.txt). A name held by an item that stays
+                           where it is, listed or not (a row whose name stays too), is never
+                           numbered around: a row onto it is refused (name-taken).
   --ascii                  spell the old name in plain ASCII (after --case): other scripts in
                            Latin letters, then marks and ligatures off (Ørsted Straße Æsir ->
                            Orsted Strasse AEsir, Москва -> Moskva)
@@ -510,7 +522,8 @@ Placeholders in --prefix and --suffix (ASCII spelling, or the guillemet form):
   {#}  «#»                 the counter
   {folder}  «ƒ»            the name of the item's folder
   {date FORMAT}  «date FORMAT»   the date with a strftime-like FORMAT: %Y %y %m %d %e %j %H %I %M %S
-                           %p %a %A %b %B %z %Z %F %T %R %D %%
+                           %p %a %A %b %B %z %Z %F %T %R %D %%; every token with its own
+                           FORMAT ({date %d}-{date %Y})
   {YYYY-MM-DD} {YY-MM-DD} {MM-DD-YYYY} {MM-DD-YY} {MM-DD}
   {YYYY-DD-MM} {YY-DD-MM} {DD-MM-YYYY} {DD-MM-YY} {DD-MM}   the date in that layout
   {meta:TAG}  «meta:TAG»    the file's metadata tag TAG, read by ExifTool: Make, Model, LensModel,

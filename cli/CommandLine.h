@@ -58,6 +58,7 @@ struct CliOptions {
     bool stripDiacritics = false;
     std::optional<QString> extension; ///< a new extension; "" removes it
     std::optional<QString> extensionCase;
+    bool singleExtension = false; ///< ".tar.gz" and its like are two parts, the extension the last
     bool countSkipped = false;
 
     bool numberPerFolder = false; ///< counters restart in each folder

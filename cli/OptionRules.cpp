@@ -93,7 +93,7 @@ RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engin
     old.trimEnd = options.trimEnd;
     old.caseChange = caseChangeOf(options.caseName);
     old.stripDiacriticals = options.stripDiacritics;
-    rules.extension = {options.extension, caseChangeOf(options.extensionCase)};
+    rules.extension = {options.extension, caseChangeOf(options.extensionCase), !options.singleExtension};
     rules.skippedRowsAdvanceCounters = options.countSkipped;
     rules.numberPerFolder = options.numberPerFolder;
     rules.skipTaken = options.skipTaken;

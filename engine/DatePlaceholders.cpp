@@ -42,6 +42,30 @@ const Layout layouts[] = {
     {&VOKApplication::DD_MM_localized, [](const DateParts& p) -> QString { return p.day + u'-' + p.month; }},
 };
 
+// Every free-form token, each with its own format, read left to right: a date put in is not read
+// again for tokens. A placeholder left as text in a file name is never what its writer meant.
+// The closing "»" is the first after the opening, so a "»" before it (the end of a "«#»"
+// written first) closes nothing; an opening without a closing after it stays as it is.
+QString replaceFreeFormTokens(const QString& text, Date date, DateTextCache& dates)
+{
+    qsizetype opening = text.indexOf(dateOpening);
+    if (opening < 0)
+        return text;
+    QString result;
+    qsizetype from = 0;
+    for (; opening >= 0; opening = text.indexOf(dateOpening, from)) {
+        const qsizetype formatStart = opening + dateOpening.size();
+        const qsizetype closing = text.indexOf(dateClosing, formatStart);
+        if (closing < 0)
+            break;
+        result += QStringView(text).sliced(from, opening - from);
+        result += dates.formatted(date, text.sliced(formatStart, closing - formatStart));
+        from = closing + dateClosing.size();
+    }
+    result += QStringView(text).sliced(from);
+    return result;
+}
+
 } // namespace
 
 QString DateTextCache::formatted(Date date, const QString& format)
@@ -62,14 +86,7 @@ QString VOKApplication::replaceInsertConstants(const QString& text, Date date) c
 
 QString VOKApplication::replaceInsertConstants(const QString& text, Date date, DateTextCache& dates) const
 {
-    QString result = text;
-    // The literal, case-blind search is cheaper and finds every text the canonical, lower-cased
-    // tests below can accept: no character folds or decomposes into "«date ".
-    if (text.contains(dateOpening, Qt::CaseInsensitive) && containsString(text, dateOpening, false) &&
-        containsString(text, dateClosing, false)) {
-        const QString format = *substringFromDelim(text, dateOpening, dateClosing);
-        result = *snr(text, dateOpening + format + dateClosing, dates.formatted(date, format));
-    }
+    QString result = replaceFreeFormTokens(text, date, dates);
     std::optional<DateParts> parts;
     for (const auto& [token, layout] : layouts) {
         const QString& tokenText = this->*token;

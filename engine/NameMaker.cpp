@@ -1,5 +1,6 @@
 #include "engine/NameMaker.h"
 
+#include "engine/NameSplit.h"
 #include "engine/PatternSearch.h"
 #include "engine/VOKApplication.h"
 #include "platform/CompiledScript.h"
@@ -26,13 +27,6 @@ PatternRule patternRuleOf(const OldNameRule& rule)
     return {rule.search, rule.replace, rule.considerCase};
 }
 
-// The old name up to its last dot, or all of it.
-QStringView withoutExtension(const QString& oldName)
-{
-    const qsizetype dot = oldName.lastIndexOf(u'.');
-    return dot < 0 ? QStringView(oldName) : QStringView(oldName).first(dot);
-}
-
 // The rules' own extension, with the dot it needs.
 QString replacementExtension(const QString& replacement)
 {
@@ -43,6 +37,15 @@ QString replacementExtension(const QString& replacement)
 bool sameText(const QString& a, const QString& b)
 {
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+// An extension with the case the rules give it: the capital of a title or sentence goes on the
+// first letter after the dot (".Pdf"), which the dot itself cannot take.
+QString casedExtension(const VOKApplication& engine, const QString& extension, CaseChange change)
+{
+    if (!extension.startsWith(u'.'))
+        return engine.changeCase(extension, change);
+    return u'.' + engine.changeCase(extension.sliced(1), change);
 }
 
 } // namespace
@@ -57,7 +60,7 @@ NameMaker::NameMaker(const VOKApplication& engine, const RenameRules& rules, Cou
     const ExtensionRule& rule = rules.extension;
     if (rule.replacement) {
         const QString extension = replacementExtension(*rule.replacement);
-        fixedExtension_ = rule.caseChange ? engine.changeCase(extension, *rule.caseChange) : extension;
+        fixedExtension_ = rule.caseChange ? casedExtension(engine, extension, *rule.caseChange) : extension;
     }
 }
 
@@ -91,11 +94,6 @@ void NameMaker::passOverIncludedRow()
         ++nextAnswer_;
     if (nextChained_ < chainedRows_.size())
         ++nextChained_;
-}
-
-QString NameMaker::nameWithoutExtension(const QString& oldName)
-{
-    return withoutExtension(oldName).toString();
 }
 
 QString NameMaker::searched(QStringView base)
@@ -138,11 +136,16 @@ QString NameMaker::stepped(QStringView searchedBase)
     return name.text;
 }
 
-QStringView NameMaker::baseOfOldName(const QString& oldName, QString& holder)
+QStringView NameMaker::baseOf(const QString& oldName, ItemKind kind) const
+{
+    return splitName(oldName, kind, rules_.extension.doubleExtensions).base;
+}
+
+QStringView NameMaker::baseOfOldName(const QString& oldName, ItemKind kind, QString& holder)
 {
     const OldNameRule& rule = rules_.oldName;
     // A view of the old name for as long as no step needs a text of its own.
-    QStringView base = withoutExtension(oldName);
+    QStringView base = baseOf(oldName, kind);
     if (nextChained_ < chainedRows_.size()) {
         // The search and the chain were made for every row before: this row takes its outcome.
         ChainedName& chained = chainedRows_[nextChained_++];
@@ -184,12 +187,11 @@ QStringView NameMaker::baseOfOldName(const QString& oldName, QString& holder)
     return base;
 }
 
-QStringView NameMaker::newExtension(const QString& oldName)
+QStringView NameMaker::newExtension(const QString& oldName, ItemKind kind)
 {
     if (fixedExtension_)
         return *fixedExtension_;
-    const qsizetype dot = oldName.lastIndexOf(u'.');
-    const QStringView extension = dot < 0 ? QStringView() : QStringView(oldName).sliced(dot);
+    const QStringView extension = splitName(oldName, kind, rules_.extension.doubleExtensions).extension;
     const auto& caseChange = rules_.extension.caseChange;
     if (!caseChange)
         return extension;
@@ -201,7 +203,7 @@ QStringView NameMaker::newExtension(const QString& oldName)
     if (casedExtensions_.size() == extensionsKept)
         casedExtensions_.pop_back();
     const QString old = extension.toString();
-    return casedExtensions_.emplace_back(old, engine_.changeCase(old, *caseChange)).second;
+    return casedExtensions_.emplace_back(old, casedExtension(engine_, old, *caseChange)).second;
 }
 
 QStringView NameMaker::folderNameOf(const QString& location)
@@ -214,12 +216,12 @@ QStringView NameMaker::folderNameOf(const QString& location)
     return folderName_;
 }
 
-QString NameMaker::uniqueName(const QString& location, const QString& name, const QString& oldName)
+QString NameMaker::uniqueName(const QString& location, const QString& name, const QString& oldName, ItemKind kind)
 {
     if (handedOut_.insert(location, name))
         return name;
     // The number goes before the extension, which the same rules give again.
-    const QString extension = newExtension(oldName).toString();
+    const QString extension = newExtension(oldName, kind).toString();
     const QString numbered = handedOut_.firstFreeNumberedName(location, name.chopped(extension.size()), extension);
     handedOut_.append(location, numbered);
     return numbered;
@@ -239,7 +241,7 @@ QString NameMaker::nameWithCounters(QStringView base, QStringView extension, qin
     return newName;
 }
 
-QString NameMaker::composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
+QString NameMaker::composeNewName(const QString& oldName, ItemKind kind, const QString& location, qint32 rowCount,
                                   std::optional<Date> prefixDate, std::optional<Date> suffixDate,
                                   const MetadataValues* metadata)
 {
@@ -247,8 +249,8 @@ QString NameMaker::composeNewName(const QString& oldName, const QString& locatio
     const QStringView folderName =
         prefix_.mayNeedFolderName() || suffix_.mayNeedFolderName() ? folderNameOf(location) : QStringView();
     QString baseHolder;
-    const QStringView base = rules_.oldName.include ? baseOfOldName(oldName, baseHolder) : QStringView();
-    const QStringView extension = newExtension(oldName);
+    const QStringView base = rules_.oldName.include ? baseOfOldName(oldName, kind, baseHolder) : QStringView();
+    const QStringView extension = newExtension(oldName, kind);
     QString newName = nameWithCounters(base, extension, rowCount, prefixDate, suffixDate, folderName, metadata);
     // Every value passed over is a name an item holds, so the search ends; a name without a
     // counter stays the same at the next value, and then the counters need not move.
@@ -281,7 +283,7 @@ bool NameMaker::prepareSubstitutions(const ItemRecords& rows)
     subjects.reserve(rows.size());
     for (const ItemRecord& row : rows)
         if (row.include)
-            subjects.append(withoutExtension(row.original));
+            subjects.append(baseOf(row.original, kindOf(row)));
     // A call per row would cost a round trip to the runner per row; a block of rows costs one,
     // and the runner works on one block while the answers to the one before are stored here.
     constexpr qsizetype blockSize = 1000;
@@ -314,7 +316,7 @@ bool NameMaker::prepareSteps(const ItemRecords& rows)
         if (!row.include)
             continue;
         lastFailure_.reset();
-        searchedBases.append(searched(withoutExtension(row.original)));
+        searchedBases.append(searched(baseOf(row.original, kindOf(row))));
         searchFailures.push_back(lastFailure_);
     }
     lastFailure_.reset();

@@ -4,6 +4,7 @@
 #include "engine/AffixText.h"
 #include "engine/DateTextCache.h"
 #include "engine/DuplicateCheckList.h"
+#include "engine/NameSplit.h"
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
 #include "engine/StepChain.h"
@@ -29,15 +30,15 @@ public:
     NameMaker(const NameMaker&) = delete;
     NameMaker& operator=(const NameMaker&) = delete;
 
-    /// The new name of one item as the rules make it, before repeats are numbered apart;
+    /// The new name of one item (of `kind`) as the rules make it, before repeats are numbered apart;
     /// advances both counters, past every value whose name `taken` (see passOverTakenNames)
     /// finds held. `rowCount` sets the width of zero-padded counters; `metadata` fills the
     /// metadata placeholders, which stay as they are without it.
-    QString composeNewName(const QString& oldName, const QString& location, qint32 rowCount,
+    QString composeNewName(const QString& oldName, ItemKind kind, const QString& location, qint32 rowCount,
                            std::optional<Date> prefixDate, std::optional<Date> suffixDate,
                            const MetadataValues* metadata = nullptr);
     /// `name`, or a free number of it when it was handed out already; remembered either way.
-    QString uniqueName(const QString& location, const QString& name, const QString& oldName);
+    QString uniqueName(const QString& location, const QString& name, const QString& oldName, ItemKind kind);
     /// Advances both counters by their steps, as a named row does.
     void advanceCounters();
     /// Asks for the pattern search of the old names of all included rows of `rows` at once, in
@@ -58,8 +59,6 @@ public:
     /// needs), so that the next row takes its own prepared search and chain outcomes.
     void passOverIncludedRow();
 
-    /// The old name without its extension (the text after the last dot).
-    static QString nameWithoutExtension(const QString& oldName);
     /// Sets both counters, as where a new sequence of them starts.
     void setCounters(CounterValues counters) { counters_ = counters; }
     /// From now on a name `taken` finds held makes the counters move on to their next values.
@@ -76,11 +75,12 @@ public:
 private:
     /// Whether the old names go through a pattern search.
     bool searchesByPattern() const;
-    QStringView baseOfOldName(const QString& oldName, QString& holder);
+    QStringView baseOf(const QString& oldName, ItemKind kind) const;
+    QStringView baseOfOldName(const QString& oldName, ItemKind kind, QString& holder);
     QString searched(QStringView base);
     QString stepped(QStringView searchedBase);
     bool takeChain(const ChainedNames& chained);
-    QStringView newExtension(const QString& oldName);
+    QStringView newExtension(const QString& oldName, ItemKind kind);
     QStringView folderNameOf(const QString& location);
     QString scriptStep(const QString& before, const Value& result);
     QString asciiStep(const QString& before);

@@ -9,26 +9,25 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace {
 
-// A row whose rules leave its name as it was keeps it, whatever its place: its item holds the
-// name already, and numbering it would hand that name to another row's item.
+// Names that repeat among the rows whose names change are numbered apart. A row whose rules leave
+// its name as it was keeps it, and no row is numbered around it: its item stays where it is, as
+// an item that is no row of the batch does, and a row onto the name of an item that stays is
+// refused by the batch, whichever way the item came to be there. The same files and rules so
+// give the same outcome whether the item holding the name was listed or not.
 void numberRepeatsApart(ItemRecords& rows, NameMaker& maker, DuplicateCheckList& handedOut)
 {
-    std::vector<bool> kept(size_t(rows.size()));
+    const auto keeps = [](const ItemRecord& row) { return row.newName == row.original; };
     handedOut.reserve(std::count_if(rows.cbegin(), rows.cend(), [](const ItemRecord& row) { return row.include; }));
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ItemRecord& row = rows.at(i);
-        if (row.include && row.newName == row.original)
-            kept[size_t(i)] = handedOut.insert(row.location, row.newName);
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        ItemRecord& row = rows[i];
-        if (row.include && !kept[size_t(i)])
-            row.newName = maker.uniqueName(row.location, row.newName, row.original);
-    }
+    for (ItemRecord& row : rows)
+        if (row.include && !keeps(row))
+            row.newName = maker.uniqueName(row.location, row.newName, row.original, kindOf(row));
+    // The names kept are handed out too, after the numbering, for the list of the batch's names.
+    for (const ItemRecord& row : rows)
+        if (row.include && keeps(row))
+            handedOut.insert(row.location, row.newName);
 }
 
 // The counters of each row: one sequence for the whole batch, padded to the width of its row
@@ -118,7 +117,8 @@ struct RowNaming {
             return true;
         }
         // Repeats are numbered apart once every row has its name.
-        row.newName = maker.composeNewName(row.original, row.location, rowCount, dateOf(rules.prefix.date, givenDate, row),
+        row.newName = maker.composeNewName(row.original, kindOf(row), row.location, rowCount,
+                                           dateOf(rules.prefix.date, givenDate, row),
                                            dateOf(rules.suffix.date, givenDate, row), metadata);
         sequences.leave(maker);
         if (maker.lastFailure())

@@ -44,8 +44,9 @@ struct NamedRows {
 };
 
 /// Names `rows` by `rules`: an included row gets the name the rules make of it, repeats within
-/// a folder are numbered apart (a row whose name stays as it is keeps it, the others are
-/// numbered around it), a row left out keeps its old name. `givenDate` is the date of
+/// a folder among the rows whose names change are numbered apart (a row whose name stays as it
+/// is keeps it, and a row onto that name keeps the name, which the batch refuses as taken, as
+/// it refuses a name any item that stays holds), a row left out keeps its old name. `givenDate` is the date of
 /// DateSource::Given. Counters, the names handed out and every cache live in the run; the
 /// engine gives only its scripts and reference texts, so runs may go on on any thread. The
 /// sink hears of every row and is asked whether to stop. Numbered per folder, each folder's

@@ -27,7 +27,9 @@ LeadingZerosArgs LeadingZerosArgs::fromList(const ValueList& list)
 NewNameArgs NewNameArgs::fromList(const ValueList& list)
 {
     const ValueList& l = atLeast(list, 6, "generateNewName:");
-    return {l[0].toString(), l[1].intValue(), l[2].boolValue(), l[3].toString(), l[4].date(), l[5].date()};
+    // The list has no place for the item's kind: its old name is a file's.
+    return {l[0].toString(), l[1].intValue(), l[2].boolValue(), l[3].toString(), l[4].date(), l[5].date(),
+            ItemKind::File};
 }
 
 ReplacementNamesArgs ReplacementNamesArgs::fromList(const ValueList& list)

@@ -7,11 +7,12 @@
 
 namespace {
 
-// The dates an empty table's sample row has for date choices 2 and 3.
+// The dates an empty table's sample row has for date choices 2 and 3; its item is a file.
 ItemRecord emptyTableSample(const QString& name)
 {
     ItemRecord sample;
     sample.original = name;
+    sample.size = quint64(0);
     sample.creation = dateWithString(QStringLiteral("2000-01-01 12:00:00 +0500"));
     sample.modification = dateWithString(QStringLiteral("2002-12-31 12:00:00 +0500"));
     return sample;
@@ -42,12 +43,13 @@ void VOKApplication::textDidChange(const Notification& notification)
     const ItemRecord sample = rows > 0 ? fileTableDataSource->itemRecord(0) : emptyTableSample(sampleOriginalName_);
     const Date now = dateNow();
     sample_name = sample.original;
+    sample_kind = kindOf(sample);
     const qint32 rowCount = rows > 0 ? qint32(std::min<qsizetype>(rows, std::numeric_limits<qint32>::max())) : 10;
     startUserCodeBatch();
     const RenameRules rules = renameRules();
     const QString name = generateNewName(NewNameArgs{sample_name, rowCount, false, QString(),
                                                      dateOf(rules.prefix.date, now, sample),
-                                                     dateOf(rules.suffix.date, now, sample)});
+                                                     dateOf(rules.suffix.date, now, sample), sample_kind});
     if (preview_name)
         preview_name->setStringValue(user_code_failure ? *user_code_failure : name);
     if (rename)

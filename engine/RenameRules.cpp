@@ -350,7 +350,8 @@ QByteArray RenameRules::toJson() const
                           {u"steps"_s, stepsJson(oldName.steps)},
                           {u"ascii"_s, oldName.toAscii}};
     const QJsonObject ext{{u"replacement"_s, extension.replacement ? QJsonValue(*extension.replacement) : QJsonValue()},
-                          {u"case"_s, caseJson(extension.caseChange)}};
+                          {u"case"_s, caseJson(extension.caseChange)},
+                          {u"double_extensions"_s, extension.doubleExtensions}};
     const QJsonObject rules{{u"prefix"_s, affixJson(prefix)},
                             {u"old_name"_s, old},
                             {u"suffix"_s, affixJson(suffix)},
@@ -395,6 +396,7 @@ std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
         reader.fail({QStringLiteral("extension"), QStringLiteral("replacement")},
                     QStringLiteral("\"replacement\" must be a text or null"));
     reader.readCase(ext, "case", rules.extension.caseChange);
+    reader.read(ext, "double_extensions", rules.extension.doubleExtensions);
     reader.read(root, "skipped_rows_advance_counters", rules.skippedRowsAdvanceCounters);
     reader.read(root, "number_per_folder", rules.numberPerFolder);
     reader.read(root, "skip_taken", rules.skipTaken);

@@ -54,6 +54,8 @@ struct OldNameRule {
 struct ExtensionRule {
     std::optional<QString> replacement; ///< the new extension ("" removes it, a dot is put in front); nothing keeps it
     std::optional<CaseChange> caseChange;
+    /// ".tar.gz" and its like (engine/NameSplit) are one extension, kept, replaced or re-cased whole
+    bool doubleExtensions = true;
     friend bool operator==(const ExtensionRule&, const ExtensionRule&) = default;
 };
 

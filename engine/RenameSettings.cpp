@@ -147,6 +147,7 @@ RenameRules VOKApplication::rulesFromControls() const
                                                   dateChoiceOf(suffix_date_to_use));
     rules.oldName.steps = name_steps;
     rules.oldName.toAscii = ascii_spelling;
+    rules.extension.doubleExtensions = double_extensions;
     return rules;
 }
 
@@ -159,6 +160,7 @@ RenameRules VOKApplication::renameRules() const
     RenameRules rules = RenameRules::fromSettings(settings, _prefix_date_to_use, _suffix_date_to_use);
     rules.oldName.steps = name_steps;
     rules.oldName.toAscii = ascii_spelling;
+    rules.extension.doubleExtensions = double_extensions;
     return rules;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/DateTextCache.h"
 #include "engine/DuplicateCheckList.h"
 #include "engine/MetadataPlaceholders.h"
+#include "engine/NameSplit.h"
 #include "engine/NamingRun.h"
 #include "engine/RenameRules.h"
 #include "items/ItemInformation.h"
@@ -57,6 +58,7 @@ struct NewNameArgs {
     QString location;
     std::optional<Date> prefixDate; ///< nothing leaves the prefix's date placeholders as they are
     std::optional<Date> suffixDate; ///< likewise for the suffix
+    ItemKind kind = ItemKind::File;  ///< beside the six: a folder's name has no extension
     /// The first six entries with the text, integer, boolean and date readings; throws
     /// Exception (NSRangeException) for a shorter list.
     static NewNameArgs fromList(const ValueList& list);
@@ -174,8 +176,8 @@ public:
 
     // ---- Date placeholders (engine/DatePlaceholders.cpp) ----
 
-    /// The text with its first free-form token's format ("«date FORMAT»") and the ten layout
-    /// tokens replaced by `date` in local time.
+    /// The text with every free-form token ("«date FORMAT»", each with its own format) and the
+    /// ten layout tokens replaced by `date` in local time.
     QString replaceInsertConstants(const QString& text, Date date) const;
     /// The same with the formatted dates remembered in `dates`, which one run or thread owns.
     QString replaceInsertConstants(const QString& text, Date date, DateTextCache& dates) const;
@@ -229,6 +231,8 @@ public:
     void setUseEXIFDate(bool use) { use_exif_date = use; }
     /// Whether the rules spell the old name in plain ASCII: a rule the settings list has no place for.
     void setAsciiSpelling(bool spell) { ascii_spelling = spell; }
+    /// Whether ".tar.gz" and its like are one extension: a rule the settings list has no place for.
+    void setDoubleExtensions(bool whole) { double_extensions = whole; }
 
     // ---- Items and file system (items/*.cpp) ----
 
@@ -369,7 +373,8 @@ public:
     TextField* preview_name = nullptr;
 
     // ---- Preview and button fields ----
-    QString sample_name; ///< the old name the last preview used
+    QString sample_name; ///< the old name the last preview used ...
+    ItemKind sample_kind = ItemKind::File; ///< ... and the kind of its item
     Button* update = nullptr;
     Button* rename = nullptr;
 
@@ -419,6 +424,7 @@ public:
     bool display_realtime_preview = true;
     bool use_exif_date = false;
     bool ascii_spelling = false;
+    bool double_extensions = true;
     std::optional<QString> exiftime;
     QString localTimeZone;
     Date date1904;

@@ -2,6 +2,7 @@
 
 #include "engine/VOKApplication.h"
 #include "items/ItemList.h"
+#include "items/OneRowPerItem.h"
 
 namespace {
 
@@ -84,6 +85,10 @@ ListedRows listRows(const VOKApplication& engine, const QStringList& paths, cons
         else
             rows += *listed;
     }
+    // A file given beside its folder, or a folder given twice, would be two rows of one item,
+    // and the second would be refused as renaming an item another row renames.
+    if (paths.size() > 1)
+        keepOneRowPerItem(rows);
     if (auto failure = filterByName(engine, options, rows))
         return {std::nullopt, std::move(failure)};
     rows.squeeze();

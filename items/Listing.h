@@ -40,7 +40,8 @@ struct ListedRows {
 };
 
 /// The rows of `paths` in their order: a folder given is entered (it is no row of its own), a
-/// file given is one row; each folder's entries in natural name order. A row whose name fails
+/// file given is one row; each folder's entries in natural name order. An item that several
+/// paths lead to is one row, where the first of them put it. A row whose name fails
 /// the name filters is left out as one that fails the other filters is (shown, not included,
 /// with `showUnmatched`); the patterns run as user code, confined, in a batch of their own.
 /// Where `names` is given, each folder entered that compares names exactly leaves there the

@@ -8,6 +8,7 @@
 #include "tests/app/FixtureFolder.h"
 #include "tests/app/WindowFixture.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,6 +62,15 @@ const FixtureTree undecodable = {
 const FixtureTree extensions = {
     {"Photo.JPG"}, {"x.jpg"}, {"README"}, {"archive.tar.GZ"}, {"Notes.Md"},
 };
+
+// Archives of two-part extensions beside one-part ones; folders with dots in their names.
+const FixtureTree archives = {
+    {"site.tar.gz"}, {"logs.TAR.XZ"}, {"notes.txt.gz"}, {"atomic-habits.pdf"}, {"UP.PDF"},
+    {"v1.2 release/"}, {"docs.03.05.period/"},
+};
+
+// A name that items to be renamed want, held by an item that stays.
+const FixtureTree heldName = {{"123.txt"}, {"a.txt"}, {"b.txt"}};
 
 // Texts whose case can change in every way.
 const FixtureTree lettered = {
@@ -152,6 +162,7 @@ struct Rules {
     bool numberPerFolder = false;
     bool skipTaken = false;
     bool ascii = false;
+    bool singleExtension = false; ///< ".tar.gz" is two parts
 };
 
 // A row the plan refuses, and why.
@@ -279,6 +290,8 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--skip-taken"_s;
     if (rules.ascii)
         options << u"--ascii"_s;
+    if (rules.singleExtension)
+        options << u"--single-ext"_s;
     return options;
 }
 
@@ -330,6 +343,7 @@ void setRules(Ui::MainWindow& ui, const Rules& rules)
     ui.number_per_folder->setChecked(rules.numberPerFolder);
     ui.skip_taken->setChecked(rules.skipTaken);
     ui.ascii->setChecked(rules.ascii);
+    ui.extension_box->findChild<QCheckBox*>(u"double_extensions"_s)->setChecked(!rules.singleExtension);
 }
 
 // ---- What each front end shows ----------------------------------------------------------------
@@ -571,9 +585,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {.sortBy = SortColumn::Size, .descending = true}, {.prefix = u"«#» "_s}},
 
         // Collisions and repeats: numbered apart, or kept by the item that stays.
-        ParityCase{"a name that stays is kept by its own item", &clashing, {}, {.nameCase = LetterCase::Lower}},
-        ParityCase{"a replacement onto a listed name is numbered apart", &clashing, {},
-                   {.find = u"1"_s, .replace = u"2"_s}},
+        ParityCase{"a name that stays is kept by its own item", &clashing, {}, {.nameCase = LetterCase::Lower},
+                   {{u"ABC"_s, u"name-taken"_s}}},
+        ParityCase{"a replacement onto a listed name that stays is refused", &clashing, {},
+                   {.find = u"1"_s, .replace = u"2"_s}, {{u"a1.txt"_s, u"name-taken"_s}}},
 
         // Refusals.
         ParityCase{"an empty name and names that would hide their items; repeats of empty stems numbered", &clashing,
@@ -591,8 +606,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{u"ABC"_s, u"slash-in-name"_s}, {u"a.md"_s, u"slash-in-name"_s}, {u"a.txt"_s, u"slash-in-name"_s},
                     {u"long.txt"_s, u"slash-in-name"_s}, {u"sub.txt"_s, u"slash-in-name"_s}},
                    true},
-        ParityCase{"an item listed twice is renamed once", &crowded, {.alsoListed = {"a.txt"}},
-                   {.nameCase = LetterCase::Upper}, {{u"a.txt"_s, u"duplicate-item"_s}}, true},
+        ParityCase{"an item listed twice is one row", &crowded, {.alsoListed = {"a.txt", "./sub/../a.txt"}},
+                   {.nameCase = LetterCase::Upper}, {}, true},
 
         // Chains and cycles.
         ParityCase{"a chain, each onto the next one's name", &numbered, {},
@@ -704,6 +719,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {}, false, true},
         // The ASCII spellings of the placeholders, typed in the window as on the command line.
         ParityCase{"ASCII placeholders", &nested, {.descend = true},
-                   {.prefix = u"{#}-{folder} "_s, .suffix = u" {draft}"_s}}));
+                   {.prefix = u"{#}-{folder} "_s, .suffix = u" {draft}"_s}},
+        // Double extensions, the capital of an extension's case, folders without extensions.
+        ParityCase{"double extensions in upper case, whole", &archives, {}, {.extension = LetterCase::Upper}, {}, true},
+        ParityCase{"double extensions replaced whole", &archives, {}, {.extension = u"zip"_s}},
+        ParityCase{"double extensions as two parts", &archives, {},
+                   {.extension = LetterCase::Upper, .singleExtension = true}},
+        ParityCase{"extensions in title case", &archives, {}, {.extension = LetterCase::Title}},
+        ParityCase{"folders have no extension", &archives, {.folderRows = true}, {.suffix = u" (old)"_s}, {}, true},
+        ParityCase{"a pattern sees a folder's whole name", &archives, {.folderRows = true},
+                   {.find = u"\\."_s, .replace = u"_"_s, .pattern = true}},
+
+        // Every date token of a prefix.
+        ParityCase{"four date tokens in a prefix", &sortable, {},
+                   {.prefix = u"«date %d»-«date %Y» «date %H»h«date %M» "_s, .prefixDate = DateSource::Modified}},
+
+        // A name an item that stays holds: the same refusal whether that item is listed or not.
+        ParityCase{"two rows onto the name of a listed item that stays", &heldName, {},
+                   {.find = u"^[ab]$"_s, .replace = u"123"_s, .pattern = true}, {{u"a.txt"_s, u"name-taken"_s}}, true},
+        ParityCase{"two rows onto the name of an item not listed", &heldName, {.exclude = {u"1*"_s}},
+                   {.find = u"^[ab]$"_s, .replace = u"123"_s, .pattern = true}, {{u"a.txt"_s, u"name-taken"_s}}, true}));
 
 } // namespace

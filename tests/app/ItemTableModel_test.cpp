@@ -210,8 +210,15 @@ TEST_F(WindowDropTest, FilesDroppedFromAFileManagerAreListedIntoTheTable)
     files.setUrls({QUrl::fromLocalFile(folder() + u"/a.txt"_s), QUrl::fromLocalFile(folder())});
     // The drop is taken at once; its paths are listed by a job of the window.
     ASSERT_TRUE(awaitJob(table().dropMimeData(&files, Qt::CopyAction, 1, 0, QModelIndex())));
-    // The dropped folder is listed like a chosen folder: its files, not its subfolder.
-    EXPECT_EQ(originals(), (QStringList{u"c.txt"_s, u"a.txt"_s, u"a.txt"_s, u"b.txt"_s, u"e.txt"_s, u"d.txt"_s}));
+    // The dropped folder is listed like a chosen folder: its files, not its subfolder; the file
+    // dropped beside it is one row.
+    EXPECT_EQ(originals(), (QStringList{u"c.txt"_s, u"a.txt"_s, u"b.txt"_s, u"e.txt"_s, u"d.txt"_s}));
+
+    // A file dropped again, or its folder, adds no second row of an item the table has.
+    QMimeData again;
+    again.setUrls({QUrl::fromLocalFile(folder() + u"/more/c.txt"_s), QUrl::fromLocalFile(folder() + u"/more"_s)});
+    ASSERT_TRUE(awaitJob(table().dropMimeData(&again, Qt::CopyAction, 0, 0, QModelIndex())));
+    EXPECT_EQ(originals(), (QStringList{u"c.txt"_s, u"a.txt"_s, u"b.txt"_s, u"e.txt"_s, u"d.txt"_s}));
 }
 
 } // namespace

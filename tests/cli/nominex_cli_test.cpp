@@ -133,6 +133,20 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"date placeholders", list({"a.jpg"}), list({"--prefix", "{date %Y%m%d}_{DD-MM-YY}_"}),
                    list({"20060309_09-03-06_a.jpg"})},
         NamingCase{"unknown braces stay", list({"a.jpg"}), list({"--prefix", "{draft}"}), list({"{draft}a.jpg"})},
+        NamingCase{"every date token of the prefix and the suffix, in both spellings", list({"a.jpg"}),
+                   list({"--no-original", "--prefix", "{date %d}-{date %Y}", "--suffix",
+                         " \u00abdate %m\u00bb.\u00abdate %d\u00bb {date %H}h{date %M}"}),
+                   list({"09-2006 03.09 14h05.jpg"})},
+        NamingCase{"an extension in title case", list({"atomic-habits.pdf"}), list({"--ext-case", "title"}),
+                   list({"atomic-habits.Pdf"})},
+        NamingCase{"an extension in sentence case", list({"UP.PDF"}), list({"--ext-case", "sentence"}), list({"UP.Pdf"})},
+        NamingCase{"a double extension in a case, whole", list({"site.tar.gz"}), list({"--ext-case", "upper"}),
+                   list({"site.TAR.GZ"})},
+        NamingCase{"a double extension replaced whole", list({"site.tar.gz"}), list({"--ext", "zip"}), list({"site.zip"})},
+        NamingCase{"a double extension as two parts", list({"site.tar.gz"}), list({"--single-ext", "--ext-case", "upper"}),
+                   list({"site.tar.GZ"})},
+        NamingCase{"a pattern sees the name before a double extension", list({"v1.2.tar.xz"}),
+                   list({"--regex", "--find", "\\.", "--replace", "_"}), list({"v1_2.tar.xz"})},
         NamingCase{"filters and skipped rows", list({"a.jpg", "b.txt", "c.jpg"}),
                    list({"--prefix", "{#}_", "--only-ext", "jpg", "--show-unmatched"}), list({"1_a.jpg", "b.txt", "2_c.jpg"})},
         NamingCase{"skipped rows advance counters", list({"a.jpg", "b.txt", "c.jpg"}),
@@ -245,8 +259,20 @@ INSTANTIATE_TEST_SUITE_P(
                     list({"--no-original", "--prefix", "{#}", "--ext", "md", "--only-ext", "txt"}),
                     u("! b.txt -> 2.md  (refused: An item named \"2.md\" is already there and is not renamed away.)"),
                     {{"1.md", "a.txt"}, {"2.md", "2.md"}, {"b.txt", "b.txt"}}, 1},
-        AppliedCase{"a name that stays is kept by its own item", {"ABC", "abc"}, list({"--case", "lower"}),
-                    u("  ABC -> abc 1"), {{"abc", "abc"}, {"abc 1", "ABC"}}, 0}));
+        AppliedCase{"a name a listed item keeps is refused, never numbered around", {"ABC", "abc"},
+                    list({"--case", "lower"}),
+                    u("! ABC -> abc  (refused: An item named \"abc\" is already there and is not renamed away.)"),
+                    {{"abc", "abc"}, {"ABC", "ABC"}}, 1},
+        AppliedCase{"two rows onto the name of a listed item that stays: repeats numbered, the name refused",
+                    {"123.txt", "a.txt", "b.txt"}, list({"--regex", "--find", "^[ab]$", "--replace", "123"}),
+                    u("! a.txt -> 123.txt  (refused: An item named \"123.txt\" is already there and is not "
+                      "renamed away.)"),
+                    {{"123.txt", "123.txt"}, {"a.txt", "a.txt"}, {"123 1.txt", "b.txt"}}, 1},
+        AppliedCase{"the same with that item not listed", {"123.txt", "a.txt", "b.txt"},
+                    list({"--regex", "--find", "^[ab]$", "--replace", "123", "--exclude", "1*"}),
+                    u("! a.txt -> 123.txt  (refused: An item named \"123.txt\" is already there and is not "
+                      "renamed away.)"),
+                    {{"123.txt", "123.txt"}, {"a.txt", "a.txt"}, {"123 1.txt", "b.txt"}}, 1}));
 
 TEST(Cli, DescendsAndListsFolderRowsOnRequest)
 {

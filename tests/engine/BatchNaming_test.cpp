@@ -60,17 +60,19 @@ TEST_F(BatchNamingTest, RecordsHaveTheSevenKeys)
 
 TEST_F(BatchNamingTest, RepeatsInOneFolderAreNumberedAndEachBatchStartsAfresh)
 {
-    window.prefix.setStringValue(QString());
+    window.prefix.setStringValue(u"p_"_s);
     addRows({u"x.txt"_s, u"x.txt"_s});
     addRows({u"x.txt"_s}, u"/other/"_s);
     const ItemRecords first = nameAll();
-    EXPECT_EQ(first[0].newName, u"x.txt"_s);
-    EXPECT_EQ(first[1].newName, u"x 1.txt"_s);
-    EXPECT_EQ(first[2].newName, u"x.txt"_s);
-    EXPECT_EQ(nameAll()[1].newName, u"x 1.txt"_s);
+    EXPECT_EQ(first[0].newName, u"p_x.txt"_s);
+    EXPECT_EQ(first[1].newName, u"p_x 1.txt"_s);
+    EXPECT_EQ(first[2].newName, u"p_x.txt"_s);
+    EXPECT_EQ(nameAll()[1].newName, u"p_x 1.txt"_s);
 }
 
-TEST_F(BatchNamingTest, ARowWhoseNameStaysKeepsItAndTheRowsThatChangeAreNumberedAroundIt)
+// A row whose name stays is an item that stays: a row onto its name keeps that name, for the
+// batch to refuse, as it would were the item not listed at all.
+TEST_F(BatchNamingTest, ARowWhoseNameStaysKeepsItAndNoRowIsNumberedAroundIt)
 {
     window.prefix.setStringValue(QString());
     window.change_case.setState(Button::OnState);
@@ -81,12 +83,14 @@ TEST_F(BatchNamingTest, ARowWhoseNameStaysKeepsItAndTheRowsThatChangeAreNumbered
         QStringList expected;
     };
     const Case cases[] = {
-        {"the staying row comes second", {u"ABC"_s, u"abc"_s}, {u"abc 1"_s, u"abc"_s}},
-        {"the staying row comes first", {u"abc"_s, u"ABC"_s}, {u"abc"_s, u"abc 1"_s}},
+        {"the staying row comes second", {u"ABC"_s, u"abc"_s}, {u"abc"_s, u"abc"_s}},
+        {"the staying row comes first", {u"abc"_s, u"ABC"_s}, {u"abc"_s, u"abc"_s}},
         {"several staying rows", {u"A.txt"_s, u"B.TXT"_s, u"a.txt"_s, u"b.TXT"_s, u"Ab.txt"_s},
-         {u"a 1.txt"_s, u"b 1.TXT"_s, u"a.txt"_s, u"b.TXT"_s, u"ab.txt"_s}},
-        {"a number a staying row holds is skipped", {u"X"_s, u"x"_s, u"Y"_s, u"x 1"_s},
-         {u"x 2"_s, u"x"_s, u"y"_s, u"x 1"_s}},
+         {u"a.txt"_s, u"b.TXT"_s, u"a.txt"_s, u"b.TXT"_s, u"ab.txt"_s}},
+        {"repeats among the rows that change are numbered apart", {u"AB"_s, u"Ab"_s, u"ab"_s},
+         {u"ab"_s, u"ab 1"_s, u"ab"_s}},
+        {"rows that stay beside a row onto one of them", {u"X"_s, u"x"_s, u"Y"_s, u"x 1"_s},
+         {u"x"_s, u"x"_s, u"y"_s, u"x 1"_s}},
     };
     for (const auto& c : cases) {
         window.table.rows.clear();

@@ -70,18 +70,38 @@ TEST_F(NameGenerationTest, CountersAdvanceOncePerCallByTheirSteps)
     EXPECT_EQ(app._prefix_start_num, std::numeric_limits<qint32>::min());
 }
 
-TEST_F(NameGenerationTest, SplitsBaseAndExtensionAtTheLastDot)
+TEST_F(NameGenerationTest, SplitsBaseAndExtensionAtTheLastDotOrBeforeADoubleExtension)
 {
     app._inc_original_name = true;
     app._prefix = u"["_s;
     app._suffix = u"]"_s;
-    const std::pair<QString, QString> cases[] = {
-        {u"archive.tar.gz"_s, u"[archive.tar].gz"_s}, {u".profile"_s, u"[].profile"_s},
-        {u"README"_s, u"[README]"_s},                 {u"name."_s, u"[name]."_s},
-        {u"a..b"_s, u"[a.].b"_s},
+    const struct {
+        const char* what;
+        QString oldName;
+        ItemKind kind;
+        bool doubleExtensions;
+        QString expected;
+    } cases[] = {
+        {"a double extension is one", u"archive.tar.gz"_s, ItemKind::File, true, u"[archive].tar.gz"_s},
+        {"in any case", u"Backup.TAR.Xz"_s, ItemKind::File, true, u"[Backup].TAR.Xz"_s},
+        {"the whole table is not needed", u"x.tar.zst"_s, ItemKind::File, true, u"[x].tar.zst"_s},
+        {"off: the last dot", u"archive.tar.gz"_s, ItemKind::File, false, u"[archive.tar].gz"_s},
+        {"a tar alone is one part", u"photos.tar"_s, ItemKind::File, true, u"[photos].tar"_s},
+        {"no double without a base", u".tar.gz"_s, ItemKind::File, true, u"[.tar].gz"_s},
+        {"not a double extension", u"notes.txt.gz"_s, ItemKind::File, true, u"[notes.txt].gz"_s},
+        {"a dot file is all extension", u".profile"_s, ItemKind::File, true, u"[].profile"_s},
+        {"no dot", u"README"_s, ItemKind::File, true, u"[README]"_s},
+        {"a last dot", u"name."_s, ItemKind::File, true, u"[name]."_s},
+        {"two dots", u"a..b"_s, ItemKind::File, true, u"[a.].b"_s},
+        {"a folder has none", u"v1.2 release"_s, ItemKind::Folder, true, u"[v1.2 release]"_s},
+        {"nor a double one", u"old.tar.gz"_s, ItemKind::Folder, true, u"[old.tar.gz]"_s},
     };
-    for (const auto& [oldName, expected] : cases)
-        EXPECT_EQ(name(oldName), expected) << oldName.toStdString();
+    for (const auto& c : cases) {
+        app.setDoubleExtensions(c.doubleExtensions);
+        EXPECT_EQ(app.generateNewName(NewNameArgs{c.oldName, 10, false, u"/p/"_s, Date{0}, Date{0}, c.kind}),
+                  c.expected)
+            << c.what;
+    }
 }
 
 TEST_F(NameGenerationTest, TrimsCutTheBaseAndNeverFailPastItsLength)
@@ -172,6 +192,33 @@ TEST_F(NameGenerationTest, ExtensionChoices)
     app._inc_original_name = false;
     app._prefix = u"new"_s;
     EXPECT_EQ(name(u"photo.jpg"_s), u"new.JPG"_s);
+}
+
+TEST_F(NameGenerationTest, ExtensionCaseCapitalisesTheFirstLetterAfterTheDot)
+{
+    app._inc_original_name = true;
+    app._ext_change_case = true;
+    const struct {
+        const char* theCase;
+        std::optional<QString> newExtension;
+        QString oldName, expected;
+    } cases[] = {
+        {"Title Case", std::nullopt, u"atomic-habits.pdf"_s, u"atomic-habits.Pdf"_s},
+        {"Sentence case", std::nullopt, u"UP.PDF"_s, u"UP.Pdf"_s},
+        {"Title Case", std::nullopt, u"archive.TAR.GZ"_s, u"archive.Tar.gz"_s},
+        {"UPPERCASE", std::nullopt, u"archive.tar.gz"_s, u"archive.TAR.GZ"_s},
+        {"Title Case", std::nullopt, u"name."_s, u"name."_s},
+        {"Title Case", std::nullopt, u"README"_s, u"README"_s},
+        {"Title Case", u"zip"_s, u"a.tar.gz"_s, u"a.Zip"_s},
+        {"Sentence case", u".JPEG"_s, u"b.png"_s, u"b.Jpeg"_s},
+        {"UPPERCASE", u"zip"_s, u"a.tar.gz"_s, u"a.ZIP"_s},
+    };
+    for (const auto& c : cases) {
+        app._ext_case_transformation = QString::fromLatin1(c.theCase);
+        app._use_new_extension = c.newExtension.has_value();
+        app._extension = c.newExtension.value_or(QString());
+        EXPECT_EQ(name(c.oldName), c.expected) << c.theCase << " " << c.oldName.toStdString();
+    }
 }
 
 TEST_F(NameGenerationTest, FolderPlaceholderIsTheLocationsLastComponent)

@@ -65,14 +65,16 @@ TEST_F(NamingRunTest, SinkHearsEveryRowAndCanStopTheRun)
     EXPECT_EQ(stopping.reports, (QList<qsizetype>{1, 2}));
 }
 
-TEST_F(NamingRunTest, RepeatsAreNumberedApartAroundANameThatStays)
+TEST_F(NamingRunTest, RepeatsAreNumberedApartButNeverAroundANameThatStays)
 {
     RenameRules rules;
     rules.oldName.search = u"-copy"_s;
-    const NamedRows named = nameRows(app, rules, rowsNamed({u"x-copy.txt"_s, u"x.txt"_s}), Date{0}, ProgressSink::none());
-    ASSERT_EQ(named.rows.size(), 2);
-    EXPECT_EQ(named.rows[0].newName, u"x 1.txt"_s);
+    const NamedRows named = nameRows(app, rules, rowsNamed({u"x-copy.txt"_s, u"x.txt"_s, u"x-copy-copy.txt"_s}), Date{0},
+                                     ProgressSink::none());
+    ASSERT_EQ(named.rows.size(), 3);
+    EXPECT_EQ(named.rows[0].newName, u"x.txt"_s);
     EXPECT_EQ(named.rows[1].newName, u"x.txt"_s);
+    EXPECT_EQ(named.rows[2].newName, u"x 1.txt"_s);
 }
 
 // A run reuses what it can from row to row: an affix's text, its date for the rest of a day,

@@ -14,7 +14,7 @@ RenameRules everyRuleSet()
     rules.prefix = {u"«YYYY-MM-DD» «#» "_s, 7, 2, true, 3, DateSource::Creation};
     rules.oldName = {true, u"(\\d+)"_s, u"n$1"_s, SearchKind::Pattern, true, 1, -4, CaseChange::Sentence, true};
     rules.suffix = {u" «ƒ»"_s, -1, -1, false, 0, DateSource::None};
-    rules.extension = {u".jpeg"_s, CaseChange::Upper};
+    rules.extension = {u".jpeg"_s, CaseChange::Upper, false};
     rules.skippedRowsAdvanceCounters = true;
     rules.oldName.toAscii = true;
     rules.numberPerFolder = true;
@@ -38,6 +38,7 @@ TEST(RenameRulesTest, SettingsListAndRulesConvertBothWays)
     back.oldName.toAscii = true;            // nor are these
     back.numberPerFolder = true;
     back.skipTaken = true;
+    back.extension.doubleExtensions = false;
     EXPECT_EQ(back, rules);
 }
 
@@ -114,6 +115,7 @@ TEST(RenameRulesTest, BadJsonIsAnErrorThatSaysWhere)
         {"unknown case", R"({"old_name": {"case": "Majuscules"}})", u"\"case\""_s},
         {"unknown date", R"({"prefix": {"date": "yesterday"}})", u"\"date\""_s},
         {"extension of another kind", R"({"extension": {"replacement": 3}})", u"\"replacement\""_s},
+        {"double extensions as text", R"({"extension": {"double_extensions": "yes"}})", u"\"double_extensions\""_s},
     };
     for (const Case& c : cases) {
         const auto read = RenameRules::fromJson(c.json);
