@@ -426,7 +426,6 @@ bool WindowScriptLayer::updateNames()
         return refuseNames(tr("A placeholder cannot be filled in: see the marked field."));
     // The rules as the controls give them now; the naming starts the counters at their start values.
     const RenameRules rules = currentRules();
-    const RenameRules rules = batchRules();
     showStatus(tr("Computing new names"), QString());
     startJob(
         true,
@@ -603,9 +602,6 @@ void WindowScriptLayer::rowsChanged()
     refreshPreview();
 }
 
-// ---- History and presets ----
-
-RenameRules WindowScriptLayer::currentRules() const
 // ---- The live preview of the table ----
 
 void WindowScriptLayer::setUpLivePreview()
@@ -634,7 +630,9 @@ void WindowScriptLayer::setUpLivePreview()
     });
 }
 
-RenameRules WindowScriptLayer::batchRules() const
+// ---- History and presets ----
+
+RenameRules WindowScriptLayer::currentRules() const
 {
     RenameRules rules = engine_.rulesFromControls();
     rules.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
@@ -690,6 +688,8 @@ HistoryDialog* WindowScriptLayer::showHistory()
     connect(dialog, &HistoryDialog::undoRequested, this, &WindowScriptLayer::undoBatch);
     dialog->open();
     return dialog;
+}
+
 bool WindowScriptLayer::showPlaceholderProblems()
 {
     bool fine = true;
@@ -730,7 +730,7 @@ void WindowScriptLayer::previewTable()
         return;
     }
     const auto [first, count] = rowsOnScreen();
-    preview_->start({batchRules(), model_->records(), first, count, dateNow()});
+    preview_->start({currentRules(), model_->records(), first, count, dateNow()});
 }
 
 void WindowScriptLayer::showShownNames(ShownNames shown)

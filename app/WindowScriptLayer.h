@@ -132,8 +132,6 @@ private:
     // ---- The live preview of the table ----
     void setUpLivePreview();
     void previewTable();
-    // The rules of a batch as the controls give them now.
-    RenameRules batchRules() const;
     // Shows the placeholder problems of the prefix and suffix at their fields; false when there are any.
     bool showPlaceholderProblems();
     std::pair<qsizetype, qsizetype> rowsOnScreen() const;

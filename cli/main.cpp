@@ -221,6 +221,10 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     setCodeBudget(engine, options);
     TerminalProgress progress(options.quiet || options.json);
     RenameJob job(engine, progress, options);
+    // A placeholder that would go into the names as typed is a usage error, found first.
+    for (const auto& [option, part] : {std::pair{"--prefix", &job.rules().prefix}, std::pair{"--suffix", &job.rules().suffix}})
+        if (const auto problem = placeholderProblem(part->text, engine))
+            return usageError(QStringLiteral("%1: %2").arg(QLatin1StringView(option), *problem));
     if (options.savePreset)
         if (const auto saved = saveRulesAsPreset(engine, job, options))
             return *saved;
@@ -228,29 +232,6 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     if (const auto* reason = std::get_if<QString>(&named))
         return usageError(*reason);
     ItemRecords& rows = std::get<ItemRecords>(named);
-    // A placeholder that would go into the names as typed is a usage error, found first.
-    for (const auto& [option, part] : {std::pair{"--prefix", &options.prefix}, std::pair{"--suffix", &options.suffix}})
-        if (const auto problem = placeholderProblem(part->text, engine))
-            return usageError(QStringLiteral("%1: %2").arg(QLatin1StringView(option), *problem));
-    // A pattern search that does not compile is a usage error, found before anything is listed.
-    if (const auto broken = checkUserCode(engine, job.rules()))
-        return usageError(*broken);
-    // So is a metadata tag that no file can have.
-    if (const auto unknown = checkMetadataTags(engine, job.rules()))
-        return usageError(*unknown);
-
-    // So is a name filter's pattern that does not compile, found before anything is named.
-    ListedRows listed = job.listRows();
-    if (listed.failure)
-        return usageError(QStringLiteral("%1; nothing was renamed").arg(*listed.failure));
-    NamedRows named = job.nameRows(std::move(listed.rows).value_or(ItemRecords()));
-    if (named.userCodeFailure)
-        return usageError(QStringLiteral("%1; nothing was renamed").arg(*named.userCodeFailure));
-    if (named.stepError)
-        return usageError(QStringLiteral("%1; nothing was renamed")
-                              .arg(stepErrorText(*named.stepError, job.rules().oldName.steps)));
-    for (const QString& warning : RenameJob::namingWarnings(named))
-        printText(stderr, QStringLiteral("nominex-cli: %1\n").arg(warning));
 
     AppliedBatch applied;
     const ReportRows report = options.apply ? job.apply(std::move(rows), &applied) : job.preview(std::move(rows));
