@@ -151,6 +151,17 @@ public:
         this->read(parent, key, read, caseNames);
         change = read;
     }
+    // Which matches a search replaces: "replace_limit" or "replace_nth", 0 or missing for all.
+    void readMatches(const QJsonObject& parent, MatchChoice& matches)
+    {
+        qint32 limit = 0;
+        qint32 nth = 0;
+        read(parent, "replace_limit", limit);
+        read(parent, "replace_nth", nth);
+        if (limit != 0 && nth != 0 && !problem)
+            problem = QStringLiteral("\"replace_limit\" and \"replace_nth\" do not go together");
+        matches = nth != 0 ? MatchChoice::only(nth) : MatchChoice::limit(limit);
+    }
     void readAffix(const QJsonObject& parent, const char* key, AffixRule& affix)
     {
         const QJsonObject object = this->object(parent, key);
@@ -180,6 +191,13 @@ const std::array<std::pair<const char16_t*, NameStep>, 4> stepKinds = {{
     {u"overwrite", OverwriteStep{}},
 }};
 
+// Which matches a search replaces, as its two keys (0: not so chosen).
+void putMatches(QJsonObject& object, const MatchChoice& matches)
+{
+    object.insert(u"replace_limit"_s, matches.kind == MatchChoice::Kind::Limit ? matches.count : 0);
+    object.insert(u"replace_nth"_s, matches.kind == MatchChoice::Kind::Only ? matches.count : 0);
+}
+
 QJsonObject stepJson(const NameStep& step)
 {
     QJsonObject object{{u"kind"_s, QString::fromUtf16(stepKinds[step.index()].first)}};
@@ -188,6 +206,7 @@ QJsonObject stepJson(const NameStep& step)
         object.insert(u"replace"_s, find->replace);
         object.insert(u"pattern"_s, find->pattern);
         object.insert(u"consider_case"_s, find->considerCase);
+        putMatches(object, find->matches);
     }
     std::visit([&](const auto& s) {
         if constexpr (requires { s.position; })
@@ -229,6 +248,7 @@ std::optional<QString> readSteps(const QJsonObject& parent, NameSteps& steps, Js
             reader.read(object, "replace", find->replace);
             reader.read(object, "pattern", find->pattern);
             reader.read(object, "consider_case", find->considerCase);
+            reader.readMatches(object, find->matches);
         }
         std::visit([&](auto& s) {
             if constexpr (requires { s.position; })
@@ -309,7 +329,7 @@ ValueList RenameRules::toSettings() const
 
 QByteArray RenameRules::toJson() const
 {
-    const QJsonObject old{{u"include"_s, oldName.include},
+    QJsonObject old{{u"include"_s, oldName.include},
                           {u"search"_s, oldName.search},
                           {u"replace"_s, oldName.replace},
                           {u"pattern"_s, oldName.searchKind == SearchKind::Pattern},
@@ -320,6 +340,7 @@ QByteArray RenameRules::toJson() const
                           {u"strip_diacriticals"_s, oldName.stripDiacriticals},
                           {u"steps"_s, stepsJson(oldName.steps)},
                           {u"ascii"_s, oldName.toAscii}};
+    putMatches(old, oldName.replaceMatches);
     const QJsonObject ext{{u"replacement"_s, extension.replacement ? QJsonValue(*extension.replacement) : QJsonValue()},
                           {u"case"_s, caseJson(extension.caseChange)}};
     const QJsonObject rules{{u"prefix"_s, affixJson(prefix)},
@@ -360,6 +381,7 @@ std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
     if (auto problem = readSteps(old, rules.oldName.steps, reader))
         return *problem;
     reader.read(old, "ascii", rules.oldName.toAscii);
+    reader.readMatches(old, rules.oldName.replaceMatches);
     const QJsonObject ext = reader.object(root, "extension");
     if (const QJsonValue replacement = ext.value(QLatin1StringView("replacement")); replacement.isString())
         rules.extension.replacement = replacement.toString();

@@ -139,6 +139,7 @@ RenameRules VOKApplication::rulesFromControls() const
                                                   dateChoiceOf(suffix_date_to_use));
     rules.oldName.steps = name_steps;
     rules.oldName.toAscii = ascii_spelling;
+    rules.oldName.replaceMatches = replace_matches;
     return rules;
 }
 
@@ -151,6 +152,7 @@ RenameRules VOKApplication::renameRules() const
     RenameRules rules = RenameRules::fromSettings(settings, _prefix_date_to_use, _suffix_date_to_use);
     rules.oldName.steps = name_steps;
     rules.oldName.toAscii = ascii_spelling;
+    rules.oldName.replaceMatches = replace_matches;
     return rules;
 }
 

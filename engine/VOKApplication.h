@@ -229,6 +229,8 @@ public:
     void setUseEXIFDate(bool use) { use_exif_date = use; }
     /// Whether the rules spell the old name in plain ASCII: a rule the settings list has no place for.
     void setAsciiSpelling(bool spell) { ascii_spelling = spell; }
+    /// Which matches the rules' own search replaces: a rule the settings list has no place for.
+    void setReplaceMatches(const MatchChoice& matches) { replace_matches = matches; }
 
     // ---- Items and file system (items/*.cpp) ----
 
@@ -419,6 +421,7 @@ public:
     bool display_realtime_preview = true;
     bool use_exif_date = false;
     bool ascii_spelling = false;
+    MatchChoice replace_matches;
     std::optional<QString> exiftime;
     QString localTimeZone;
     Date date1904;
