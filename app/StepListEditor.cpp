@@ -1,5 +1,6 @@
 #include "app/StepListEditor.h"
 
+#include "app/MatchChoiceBox.h"
 #include "engine/RenameRules.h"
 #include "support/VOK_UserDefaults.h"
 
@@ -34,6 +35,7 @@ const char* const columnTitles[] = {
     QT_TRANSLATE_NOOP("StepListEditor", "Replace, text or count"),
     QT_TRANSLATE_NOOP("StepListEditor", "Pattern"),
     QT_TRANSLATE_NOOP("StepListEditor", "Match case"),
+    QT_TRANSLATE_NOOP("StepListEditor", "Matches"),
     QT_TRANSLATE_NOOP("StepListEditor", "After this step"),
 };
 
@@ -60,7 +62,8 @@ NameStep stepOfRow(QTableWidget* table, int row)
     case 3: return OverwriteStep{numberIn(first), second->text()};
     default:
         return FindStep{first->text(), second->text(), cell<QCheckBox>(table, row, StepListEditor::PatternColumn)->isChecked(),
-                        cell<QCheckBox>(table, row, StepListEditor::CaseColumn)->isChecked()};
+                        cell<QCheckBox>(table, row, StepListEditor::CaseColumn)->isChecked(),
+                        cell<MatchChoiceBox>(table, row, StepListEditor::MatchesColumn)->choice()};
     }
 }
 
@@ -169,6 +172,7 @@ void StepListEditor::rebuild(int current)
         table_->setCellWidget(row, SecondColumn, new QLineEdit);
         table_->setCellWidget(row, PatternColumn, new QCheckBox);
         table_->setCellWidget(row, CaseColumn, new QCheckBox);
+        table_->setCellWidget(row, MatchesColumn, new MatchChoiceBox);
         auto* preview = new QTableWidgetItem;
         preview->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         table_->setItem(row, PreviewColumn, preview);
@@ -184,6 +188,7 @@ void StepListEditor::rebuild(int current)
         connect(cell<QLineEdit>(table_, row, SecondColumn), &QLineEdit::textEdited, this, edited);
         connect(cell<QCheckBox>(table_, row, PatternColumn), &QCheckBox::toggled, this, edited);
         connect(cell<QCheckBox>(table_, row, CaseColumn), &QCheckBox::toggled, this, edited);
+        connect(cell<MatchChoiceBox>(table_, row, MatchesColumn), &MatchChoiceBox::choiceChanged, this, edited);
     }
     if (current >= 0)
         table_->setCurrentCell(current, KindColumn);
@@ -214,6 +219,9 @@ void StepListEditor::showRow(int row)
         box->setChecked(checked);
         box->setEnabled(find);
     }
+    auto* matches = cell<MatchChoiceBox>(table_, row, MatchesColumn);
+    matches->setChoice(findStep ? findStep->matches : MatchChoice());
+    matches->setEnabled(find);
 }
 
 void StepListEditor::readRow(int row)

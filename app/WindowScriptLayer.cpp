@@ -3,6 +3,7 @@
 #include "app/BusyScope.h"
 #include "app/ItemTableModel.h"
 #include "app/MainWindow.h"
+#include "app/MatchChoiceBox.h"
 #include "app/PlaceholderMenu.h"
 #include "app/StepListEditor.h"
 #include "app/WindowOutlets.h"
@@ -114,6 +115,7 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     connectWindow();
     connectRuleRefreshes();
     setUpStepList();
+    setUpReplaceMatches();
     prefixMenu_ = placeholderMenu(ui.prefix_insert, engine, outlets_->prefix);
     suffixMenu_ = placeholderMenu(ui.suffix_insert, engine, outlets_->suffix);
     ui.update->setEnabled(false);
@@ -219,6 +221,20 @@ void WindowScriptLayer::setUpStepList()
         refreshPreview();
     });
     stepList_->setSteps(StepListEditor::savedSteps());
+}
+
+// ---- Which matches the search replaces ----
+
+void WindowScriptLayer::setUpReplaceMatches()
+{
+    replaceMatches_ = new MatchChoiceBox(window_.ui().name_box);
+    replaceMatches_->setObjectName(QStringLiteral("replace_matches"));
+    // Beside the search's kind and case, before the row's closing stretch.
+    window_.ui().snr_row->insertWidget(window_.ui().snr_row->count() - 1, replaceMatches_);
+    connect(replaceMatches_, &MatchChoiceBox::choiceChanged, this, [this] {
+        engine_.setReplaceMatches(replaceMatches_->choice());
+        refreshPreview();
+    });
 }
 
 // ----

@@ -15,6 +15,7 @@
 class BusyScope;
 class ItemTableModel;
 class MainWindow;
+class MatchChoiceBox;
 class QMenu;
 class StepListEditor;
 class VOKApplication;
@@ -64,6 +65,8 @@ public:
     void refreshPreview();
     /// The list of steps on the old name under the rules.
     StepListEditor& stepList() { return *stepList_; }
+    /// Which matches the search replaces, beside its fields.
+    MatchChoiceBox& replaceMatches() { return *replaceMatches_; }
 
 Q_SIGNALS:
     /// The job a call started has ended and its outcome is shown. `done` is false when it was
@@ -75,6 +78,7 @@ private:
     void connectWindow();
     void connectRuleRefreshes();
     void setUpStepList();
+    void setUpReplaceMatches();
     void setUpTable();
     void chooseFolderWithDialog();
     void addFilesWithDialog();
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<WindowWorker> worker_;
     std::unique_ptr<BusyScope> busy_;
     StepListEditor* stepList_ = nullptr; ///< owned by its box in the window
+    MatchChoiceBox* replaceMatches_ = nullptr; ///< owned by the name box in the window
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

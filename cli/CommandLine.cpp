@@ -534,6 +534,7 @@ The replacement of a --regex find is never run as code; what is not below is lit
                            or minus a whole number ({1+10:03} both); where the group holds no
                            whole number, nothing is renamed (exit status 2)
   \U \L \E \u \l           upper or lower case up to \E, or of the next character only
+  \x{E9} \xE9              the character of that code
   \{ \$ \\                 a literal {, $ or \ (a backslash keeps any sign but a letter or digit)
 
 Limits of --regex, --include-re and --exclude-re code (the settings CodeTimeLimitSeconds and

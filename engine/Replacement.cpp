@@ -108,9 +108,28 @@ private:
             return piece(CaseMarker(next.unicode()), at_ + 2);
         if (isDigit(next))
             return piece(GroupPiece{{next.unicode() - u'0', {}}}, at_ + 2);
+        if (next == u'x')
+            return readCharacterCode();
         if (isAsciiLetter(next))
             return fail(QStringLiteral("holds the escape \\%1, which stands for nothing here (\\\\ is a backslash)").arg(next));
         literal(QString(next), 2);
+    }
+
+    // \x{HEX} or \xHH: the character of that code, as Perl writes one.
+    void readCharacterCode()
+    {
+        const bool braced = charAt(at_ + 2) == u'{';
+        const qsizetype from = at_ + (braced ? 3 : 2);
+        const qsizetype end = runEnd(from, [](QChar c) { return isDigit(c) || QStringView(u"abcdefABCDEF").contains(c); });
+        bool ok = false;
+        const uint code = text_.mid(from, end - from).toUInt(&ok, 16);
+        const qsizetype longest = braced ? 6 : 2;
+        if (!ok || end - from > longest || code > 0x10FFFF || (braced && charAt(end) != u'}'))
+            return fail(QStringLiteral("holds a \\x that names no character (\\x{E9} is é)"));
+        const char32_t character = code;
+        // A code of a lone surrogate stays one unit, as Perl keeps it.
+        literal(code >= 0xD800 && code <= 0xDFFF ? QString(QChar(char16_t(code))) : QString::fromUcs4(&character, 1),
+                end + (braced ? 1 : 0) - at_);
     }
 
     void readDollar()

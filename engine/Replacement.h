@@ -15,6 +15,7 @@
 //                   group 1 plus or minus a whole number (both: {1+10:03}); a group that holds
 //                   no whole number there stops the batch before anything is renamed
 //   \U \L \E        upper or lower case up to \E; \u \l: the next character
+//   \x{E9} \xE9    the character of that code
 //   \{ \$ \\ ...    a backslash before any other sign keeps that sign as it is
 // Everything else is literal text: @, a $ not followed by a group, a { that starts no group.
 
