@@ -151,6 +151,12 @@ private:
                 return;
             }
         }
+        if (next == u'{' && startsName(charAt(at_ + 2))) {
+            // ${HOME} is a variable, kept as text whole; its braces start no group.
+            const qsizetype end = runEnd(at_ + 2, inName);
+            if (charAt(end) == u'}')
+                return literal(text_.mid(at_, end + 1 - at_), end + 1 - at_);
+        }
         if (next == u'+' && charAt(at_ + 2) == u'{' && startsName(charAt(at_ + 3))) {
             const qsizetype end = runEnd(at_ + 3, inName);
             if (charAt(end) == u'}')

@@ -243,6 +243,7 @@ TEST_F(UserCodeTest, CodeThatLeavesTheBlocksLoopGetsWhatRowByRowGives)
             const Value alone = app.snrGrep(base, pattern, replacement, true);
             EXPECT_EQ(named[i].newName, alone.text().value_or(base) + u".jpg"_s) << leaves.toStdString() << " " << i;
         }
-        EXPECT_EQ(named[1].newName, u"IMG_"_s + replacement + u".jpg"_s) << leaves.toStdString();
+        EXPECT_EQ(named[1].newName, u"IMG_"_s + QString(replacement).replace(u"$1"_s, u"1"_s) + u".jpg"_s)
+            << leaves.toStdString();
     }
 }
