@@ -528,11 +528,11 @@ Listing:
 
 The replacement of a --regex find is never run as code; what is not below is literal text
 (@, $HOME and a { that starts no group too):
-  $1 ${1} \1 {1}           group 1 of the match ($0, $& and \0: the whole match); $+{name} or
-                           {name}: a named group; a group the pattern lacks is a usage error
+  $1 ${1} \1 {1}           group 1 of the match ($0, $& and \0: the whole match); $+{name}: a
+                           named group; a group the pattern lacks is a usage error
   {1:03}                   group 1 padded with zeros to 3 digits; {1+10}, {1-1}: its number plus
-                           or minus a whole number ({1+10:03} both); where the group holds no
-                           whole number, nothing is renamed (exit status 2)
+                           or minus a whole number ({1+10:03} both; {name:03} for a named group);
+                           where the group holds no whole number, nothing is renamed (exit 2)
   \U \L \E \u \l           upper or lower case up to \E, or of the next character only
   \x{E9} \xE9              the character of that code
   \{ \$ \\                 a literal {, $ or \ (a backslash keeps any sign but a letter or digit)

@@ -166,7 +166,8 @@ private:
         literal(QStringLiteral("$"), 1);
     }
 
-    // {group}, {group+N}, {group-N}, {group:0W}, {group+N:0W}; a { that starts no group is text.
+    // {number}, and {group+N}, {group-N}, {group:0W}, {group+N:0W} of a number or a name; a { that
+    // starts none of them is text.
     void readBraces()
     {
         const qsizetype refStart = at_ + 1;
@@ -184,7 +185,8 @@ private:
             group.name = text_.mid(refStart, refEnd - refStart);
         }
         const QChar after = charAt(refEnd);
-        if (after == u'}')
+        // A name alone in braces is too often text ({draft}, q{x}) to be a group: $+{name} is.
+        if (after == u'}' && group.name.isEmpty())
             return piece(GroupPiece{group}, refEnd + 1);
         if (after != u'+' && after != u'-' && after != u':')
             return literal(QStringLiteral("{"), 1);

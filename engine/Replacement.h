@@ -11,9 +11,10 @@
 // match's groups, numbers made of them and changes of case, and the confined compartment puts
 // those pieces together for each match. Its syntax:
 //   $1 ${1} \1      group 1 ($0, $& and \0: the whole match); $+{name}: the named group
-//   {1} {name}      the same; {1:03} group 1 padded with zeros to 3 digits; {1+10} and {1-1}
-//                   group 1 plus or minus a whole number (both: {1+10:03}); a group that holds
-//                   no whole number there stops the batch before anything is renamed
+//   {1}             the same; {1:03} group 1 padded with zeros to 3 digits; {1+10} and {1-1}
+//                   group 1 plus or minus a whole number (both: {1+10:03}); {name:03} and so on
+//                   for a named group; a group that holds no whole number there stops the
+//                   batch before anything is renamed
 //   \U \L \E        upper or lower case up to \E; \u \l: the next character
 //   \x{E9} \xE9    the character of that code
 //   \{ \$ \\ ...    a backslash before any other sign keeps that sign as it is

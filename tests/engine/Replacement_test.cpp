@@ -23,8 +23,9 @@ TEST(ReplacementTest, ReadsIntoPieces)
           GroupPiece{}}},
         {"a group of two digits", u"$12"_s, {GroupPiece{{12, {}}}}},
         {"a group followed by a digit", u"${1}0"_s, {GroupPiece{{1, {}}}, LiteralPiece{u"0"_s}}},
-        {"named groups", u"$+{year}-{month}"_s,
-         {GroupPiece{{0, u"year"_s}}, LiteralPiece{u"-"_s}, GroupPiece{{0, u"month"_s}}}},
+        {"named groups", u"$+{year}-{month:02}"_s,
+         {GroupPiece{{0, u"year"_s}}, LiteralPiece{u"-"_s}, NumberPiece{{0, u"month"_s}, 0, 2}}},
+        {"a name alone in braces is text", u"{draft} q{x}"_s, {LiteralPiece{u"{draft} q{x}"_s}}},
         {"numbers", u"{1:03}{2+10}{1-1}{n+5:02}"_s,
          {NumberPiece{{1, {}}, 0, 3}, NumberPiece{{2, {}}, 10, 0}, NumberPiece{{1, {}}, -1, 0}, NumberPiece{{0, u"n"_s}, 5, 2}}},
         {"case markers", u"\\u\\L$1\\E\\Ux\\l"_s,
@@ -183,14 +184,14 @@ TEST_F(ReplacementRunTest, ARuleIsCheckedBeforeAnythingIsNamed)
         QString pattern, replacement;
         QString saying; ///< the start of the problem; empty: none
     } const cases[] = {
-        {"groups the pattern has", u"(a)(?<b>b)"_s, u"$1$2{b}$+{b}{2:03}$&"_s, QString()},
+        {"groups the pattern has", u"(a)(?<b>b)"_s, u"$1$2{b+1}$+{b}{2:03}$&"_s, QString()},
         {"code in a replacement is text", u"a"_s, u"@{[ system 1 ]}"_s, QString()},
         {"a group past the pattern's", u"(a)"_s, u"$2"_s,
          u"the replacement \"$2\" refers to group 2, which the search pattern \"(a)\" does not have"_s},
         {"a number of a group past the pattern's", u"a"_s, u"{1+1}"_s,
          u"the replacement \"{1+1}\" refers to group 1, which the search pattern \"a\" does not have"_s},
-        {"a name the pattern lacks, as a literal brace might be meant", u"(a)"_s, u"{old}"_s,
-         u"the replacement \"{old}\" refers to group old, which the search pattern \"(a)\" does not have (\\{ is a literal brace"_s},
+        {"a name the pattern lacks, as a literal brace might be meant", u"(a)"_s, u"{old:02}"_s,
+         u"the replacement \"{old:02}\" refers to group old, which the search pattern \"(a)\" does not have (\\{ is a literal brace"_s},
         {"a replacement that does not read", u"a"_s, u"\\d"_s, u"the replacement \"\\d\" holds the escape \\d"_s},
         {"a pattern that does not compile", u"(a"_s, u"$1"_s, u"the search pattern \"(a\" does not compile: Unmatched ("_s},
     };
