@@ -1,20 +1,20 @@
-# user_code.scpt: runs the user's code (search patterns, replacement texts, programs) for the
-# rename engine. Loaded only by the confined runner, which calls "prepare" and then locks itself
-# down before any call below brings user code: even code that got out of the compartment could
-# open no file, start no program and reach no network there.
+# user_code.scpt: runs the user's code (search patterns, programs) for the rename engine, and
+# puts replacements together from their pieces, which are never run as code. Loaded only by the
+# confined runner, which calls "prepare" and then locks itself down before any call below brings
+# user code: even code that got out of the compartment could open no file, start no program and
+# reach no network there.
 #
 # Handlers (called by name, without regard to case):
 #   prepare()                          makes the compartment and loads what programs may need
 #   execute_perl(program)              runs a Perl program in the compartment and returns
 #                                      exactly what it printed
-#   substitute(body, pattern, subject) runs `body`, Perl statements that take the subject and
-#                                      the pattern as their arguments (shift), with `subject`
-#                                      and `pattern`, and returns what it printed; each body is
-#                                      compiled once; subject and pattern are never compiled
-#                                      as program text
 #   substitute_all(body, pattern, subjects)
-#                                      the same for each of a list of subjects: a list holding,
-#                                      per subject, its text or a one-item list of the error
+#                                      runs `body`, Perl statements of the engine's that take a
+#                                      subject and the pattern as their arguments (shift), for
+#                                      each subject, and gives a list holding, per subject, what
+#                                      it printed or a one-item list of the error; each body is
+#                                      compiled once; subjects and pattern are never compiled
+#                                      as program text
 #   check_substitution(body, pattern, flags)
 #                                      compiles the pattern (with the flags, "i" or "") and the
 #                                      body without running them: an empty list when both
@@ -169,16 +169,6 @@ sub prepare {
 sub execute_perl {
     my ($program) = @_;
     return inside(sub { evaluated($program); return printed() });
-}
-
-sub substitute {
-    my ($body, $pattern, $subject) = @_;
-    return inside(sub {
-        my $code = compiled_body($body);
-        $output = '';
-        $code->($subject, $pattern);
-        return printed();
-    });
 }
 
 # One eval covers the rows up to the first that dies, since entering an eval costs as much as a

@@ -477,6 +477,16 @@ TEST(Cli, JsonRecordsCarryEveryKeyInItsForm)
     EXPECT_TRUE(file.value(u("include")).toBool());
 }
 
+TEST(Cli, HelpSaysWhichMatchesAFindReplacesAndHowAReplacementReads)
+{
+    CliFixture fixture;
+    const CliRun run = fixture.run(list({"--help"}));
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* line : {"--replace-limit N", "--replace-nth N", "$1 ${1} \\1 {1}", "{1:03}", "{1+10}",
+                             "\\U \\L \\E \\u \\l", "\\{ \\$ \\\\"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line;
+}
+
 TEST(Cli, PreviewShowsOldAndNewNamesAndChangesNothing)
 {
     CliFixture fixture;
