@@ -53,7 +53,7 @@ using NameSteps = std::vector<NameStep>;
 enum class StepProblem {
     PositionPastName,      ///< the position lies outside the name it is given
     NegativeCount,         ///< a removal of fewer than no units
-    PatternDoesNotCompile, ///< the pattern or its replacement is no Perl that compiles
+    PatternDoesNotCompile, ///< the pattern does not compile, or its replacement does not read or fit it
 };
 
 /// A step that cannot apply, which names nothing: the step's place in the chain (from 0), what
