@@ -1,7 +1,7 @@
 #include "app/StepListEditor.h"
 
+#include "app/MatchChoiceBox.h"
 #include "app/WindowKeyboard.h"
-
 #include "engine/RenameRules.h"
 #include "support/VOK_UserDefaults.h"
 
@@ -36,6 +36,7 @@ const char* const columnTitles[] = {
     QT_TRANSLATE_NOOP("StepListEditor", "Replace, text or count"),
     QT_TRANSLATE_NOOP("StepListEditor", "Pattern"),
     QT_TRANSLATE_NOOP("StepListEditor", "Match case"),
+    QT_TRANSLATE_NOOP("StepListEditor", "Matches"),
     QT_TRANSLATE_NOOP("StepListEditor", "After this step"),
 };
 
@@ -62,7 +63,8 @@ NameStep stepOfRow(QTableWidget* table, int row)
     case 3: return OverwriteStep{numberIn(first), second->text()};
     default:
         return FindStep{first->text(), second->text(), cell<QCheckBox>(table, row, StepListEditor::PatternColumn)->isChecked(),
-                        cell<QCheckBox>(table, row, StepListEditor::CaseColumn)->isChecked()};
+                        cell<QCheckBox>(table, row, StepListEditor::CaseColumn)->isChecked(),
+                        cell<MatchChoiceBox>(table, row, StepListEditor::MatchesColumn)->choice()};
     }
 }
 
@@ -175,8 +177,9 @@ void StepListEditor::rebuild(int current)
         table_->setCellWidget(row, SecondColumn, new QLineEdit);
         table_->setCellWidget(row, PatternColumn, new QCheckBox);
         table_->setCellWidget(row, CaseColumn, new QCheckBox);
+        table_->setCellWidget(row, MatchesColumn, new MatchChoiceBox);
         // Each field says which step and column it is; Tab goes through them row by row.
-        for (int column = KindColumn; column <= CaseColumn; ++column) {
+        for (int column = KindColumn; column <= MatchesColumn; ++column) {
             QWidget* field = table_->cellWidget(row, column);
             field->setAccessibleName(tr("Step %1: %2").arg(row + 1).arg(tr(columnTitles[column])));
             fields.append(field);
@@ -196,6 +199,7 @@ void StepListEditor::rebuild(int current)
         connect(cell<QLineEdit>(table_, row, SecondColumn), &QLineEdit::textEdited, this, edited);
         connect(cell<QCheckBox>(table_, row, PatternColumn), &QCheckBox::toggled, this, edited);
         connect(cell<QCheckBox>(table_, row, CaseColumn), &QCheckBox::toggled, this, edited);
+        connect(cell<MatchChoiceBox>(table_, row, MatchesColumn), &MatchChoiceBox::choiceChanged, this, edited);
     }
     chainTabOrder(table_, fields);
     if (current >= 0)
@@ -227,6 +231,9 @@ void StepListEditor::showRow(int row)
         box->setChecked(checked);
         box->setEnabled(find);
     }
+    auto* matches = cell<MatchChoiceBox>(table_, row, MatchesColumn);
+    matches->setChoice(findStep ? findStep->matches : MatchChoice());
+    matches->setEnabled(find);
 }
 
 void StepListEditor::readRow(int row)

@@ -11,7 +11,8 @@ class QPushButton;
 class QTableWidget;
 
 /// A table of steps, one a row: its kind, its two values (find and replacement, or position
-/// and text or count), whether a find is a pattern and whether it considers case, and a
+/// and text or count), whether a find is a pattern, whether it considers case and which of its
+/// matches it replaces, and a
 /// preview of what the steps up to it make of a sample name. Buttons add a step after the
 /// current one, remove it, and move it up or down.
 class StepListEditor final : public QWidget {
@@ -45,7 +46,7 @@ public:
     static void saveSteps(const NameSteps& steps);
 
     /// The table's columns.
-    enum Column { KindColumn, FirstColumn, SecondColumn, PatternColumn, CaseColumn, PreviewColumn, ColumnCount };
+    enum Column { KindColumn, FirstColumn, SecondColumn, PatternColumn, CaseColumn, MatchesColumn, PreviewColumn, ColumnCount };
 
 Q_SIGNALS:
     /// A step was added, removed, moved or edited.

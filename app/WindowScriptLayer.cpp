@@ -7,12 +7,13 @@
 #include "app/ItemTableModel.h"
 #include "app/LivePreview.h"
 #include "app/MainWindow.h"
+#include "app/MatchChoiceBox.h"
 #include "app/NameDiffDelegate.h"
 #include "app/PlaceholderMenu.h"
 #include "app/PresetMenu.h"
+#include "app/RelistedOrder.h"
 #include "app/RuleControls.h"
 #include "app/RuleDefaults.h"
-#include "app/RelistedOrder.h"
 #include "app/StepListEditor.h"
 #include "app/WindowKeyboard.h"
 #include "app/WindowOutlets.h"
@@ -143,6 +144,7 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     });
     setUpLivePreview();
     connectListingOptions();
+    setUpReplaceMatches();
     prefixMenu_ = placeholderMenu(ui.prefix_insert, engine, outlets_->prefix);
     suffixMenu_ = placeholderMenu(ui.suffix_insert, engine, outlets_->suffix);
     ui.update->setEnabled(false);
@@ -253,6 +255,20 @@ void WindowScriptLayer::setUpStepList()
         refreshPreview();
     });
     stepList_->setSteps(StepListEditor::savedSteps());
+}
+
+// ---- Which matches the search replaces ----
+
+void WindowScriptLayer::setUpReplaceMatches()
+{
+    replaceMatches_ = new MatchChoiceBox(window_.ui().name_box);
+    replaceMatches_->setObjectName(QStringLiteral("replace_matches"));
+    // Beside the search's kind and case, before the row's closing stretch.
+    window_.ui().snr_row->insertWidget(window_.ui().snr_row->count() - 1, replaceMatches_);
+    connect(replaceMatches_, &MatchChoiceBox::choiceChanged, this, [this] {
+        engine_.setReplaceMatches(replaceMatches_->choice());
+        refreshPreview();
+    });
 }
 
 // ----

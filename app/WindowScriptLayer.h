@@ -23,6 +23,7 @@ class ItemTableModel;
 class LivePreview;
 struct ShownNames;
 class MainWindow;
+class MatchChoiceBox;
 class QMenu;
 class QTimer;
 class StepListEditor;
@@ -92,6 +93,8 @@ public:
     QString fieldProblem(const QWidget* field) const;
     /// The list of steps on the old name under the rules.
     StepListEditor& stepList() { return *stepList_; }
+    /// Which matches the search replaces, beside its fields.
+    MatchChoiceBox& replaceMatches() { return *replaceMatches_; }
 
 Q_SIGNALS:
     /// The job a call started has ended and its outcome is shown. `done` is false when it was
@@ -107,6 +110,7 @@ private:
     void connectWindow();
     void connectRuleRefreshes();
     void setUpStepList();
+    void setUpReplaceMatches();
     void setUpTable();
     void chooseFolderWithDialog();
     void addFilesWithDialog();
@@ -170,6 +174,7 @@ private:
     QTimer* relistTimer_ = nullptr;    ///< lets a typed filter settle before the re-listing
     bool relistAfterJob_ = false;      ///< an option changed while a job ran
     std::optional<int> sortAfterJob_;  ///< a header clicked while a job ran
+    MatchChoiceBox* replaceMatches_ = nullptr; ///< owned by the name box in the window
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

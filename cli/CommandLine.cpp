@@ -234,6 +234,24 @@ Apply presetName(std::optional<QString> CliOptions::*member)
         if (auto problem = RulePresets::nameProblem(v))
             return *problem;
         o.*member = v;
+// --replace-limit and --replace-nth: a count other than 0 for the --find right before (or, given
+// before the first --find, for that find), one choice to each find.
+Apply matchChoice(const char* option, MatchChoice (*choice)(qint32))
+{
+    return [option, choice](CliOptions& o, const QString& v) -> std::optional<QString> {
+        const QString name = QString::fromLatin1(option);
+        qint32 count = 0;
+        if (readInteger(name, v, &count) || count == 0)
+            return QStringLiteral("%1 needs a whole number other than 0 (a negative one counts from the end), not \"%2\"")
+                .arg(name, v);
+        auto* find = o.steps.isEmpty() ? nullptr : std::get_if<FindOption>(&o.steps.last());
+        const bool findGiven = std::any_of(o.steps.cbegin(), o.steps.cend(),
+                                           [](const StepOption& s) { return std::holds_alternative<FindOption>(s); });
+        std::optional<MatchChoice>& target = find ? find->matches : o.matchesBeforeFind;
+        if (target || (!find && findGiven))
+            return QStringLiteral("%1 needs --find right before it (one --replace-limit or --replace-nth to each --find)")
+                .arg(name);
+        target = choice(count);
         return std::nullopt;
     };
 }
@@ -257,10 +275,13 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--no-original")}, Arity::None, flag(&CliOptions::includeOriginal, false)},
         // ---- The steps on the old name ----
         {{QStringLiteral("--find")}, Arity::Required, [](CliOptions& o, const QString& v) {
-             o.steps.append(FindOption{v, std::exchange(o.replaceBeforeFind, std::nullopt)});
+             o.steps.append(FindOption{v, std::exchange(o.replaceBeforeFind, std::nullopt),
+                                       std::exchange(o.matchesBeforeFind, std::nullopt)});
              return std::optional<QString>();
          }},
         {{QStringLiteral("--replace")}, Arity::Required, readReplace},
+        {{QStringLiteral("--replace-limit")}, Arity::Required, matchChoice("--replace-limit", MatchChoice::limit)},
+        {{QStringLiteral("--replace-nth")}, Arity::Required, matchChoice("--replace-nth", MatchChoice::only)},
         {{QStringLiteral("--ignore-case")}, Arity::None, flag(&CliOptions::ignoreCase)},
         {{QStringLiteral("--insert")}, Arity::Required, positionedText("--insert", InsertStep{})},
         {{QStringLiteral("--remove")}, Arity::Required, readRemove},
@@ -363,6 +384,8 @@ struct OptionPairing {
 
 constexpr OptionPairing optionPairings[] = {
     {u"--replace", Relation::Needs, u"--find"},
+    {u"--replace-limit", Relation::Needs, u"--find"},
+    {u"--replace-nth", Relation::Needs, u"--find"},
     {u"--ignore-case", Relation::Needs, u"--find"},
     {u"--ignore-case", Relation::Excludes, u"--regex"},
     {u"--apply", Relation::Excludes, u"--undo"},
@@ -481,10 +504,14 @@ Name rules (new name = prefix + old name + suffix + extension):
   --find TEXT --replace TEXT              search and replace in the old name; pairs may repeat
                            (--replace goes right after its --find, or before the first --find;
                            without it: replaced by nothing)
-  --regex                  every --find is a Perl pattern ($1 in the replacement); case ignored
+  --regex                  every --find is a Perl pattern ($1 in the replacement, see below);
+                           case ignored
   --match-case             ... unless this is given (it makes the name filters below consider case
                            too)
   --ignore-case            a literal --find ignores case (not with --regex)
+  --replace-limit N        the --find before it replaces only its first N matches; a negative N
+                           the last -N (-1: the last match); all of them without it
+  --replace-nth N          the --find before it replaces only its N-th match (-1: the last)
   --insert POS:TEXT        put TEXT before character POS of the old name (0 the first; a negative
                            POS counts from the end, -1 the last; the name's length: at its end)
   --remove POS:COUNT       take COUNT characters out from POS on (up to the end)
@@ -558,6 +585,17 @@ Listing:
                            of equal keys in the order they had
   --reverse                with --sort: that order descending (equal keys still keep theirs);
                            alone: the listing backwards
+
+The replacement of a --regex find is never run as code; what is not below is literal text
+(@, $HOME and a { that starts no group too):
+  $1 ${1} \1 {1}           group 1 of the match ($0, $& and \0: the whole match); $+{name}: a
+                           named group; a group the pattern lacks is a usage error
+  {1:03}                   group 1 padded with zeros to 3 digits; {1+10}, {1-1}: its number plus
+                           or minus a whole number ({1+10:03} both; {name:03} for a named group);
+                           where the group holds no whole number, nothing is renamed (exit 2)
+  \U \L \E \u \l           upper or lower case up to \E, or of the next character only
+  \x{E9} \xE9              the character of that code
+  \{ \$ \\                 a literal {, $ or \ (a backslash keeps any sign but a letter or digit)
 
 Limits of --regex, --include-re and --exclude-re code (the settings CodeTimeLimitSeconds and
 CodeMemoryLimitMiB otherwise):

@@ -30,6 +30,7 @@ struct NamePart {
 struct FindOption {
     QString find;
     std::optional<QString> replace;
+    std::optional<MatchChoice> matches; ///< its --replace-limit or --replace-nth; none: all matches
 };
 
 /// A step on the old name as the command line gives it.
@@ -49,6 +50,8 @@ struct CliOptions {
     /// A --replace given before the first --find, which that find takes: the order scripts used
     /// before finds could repeat.
     std::optional<QString> replaceBeforeFind;
+    /// The same for a --replace-limit or --replace-nth given before the first --find.
+    std::optional<MatchChoice> matchesBeforeFind;
     // ----
     bool regex = false;
     bool matchCase = false;

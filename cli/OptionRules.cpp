@@ -43,7 +43,7 @@ bool needsFileStatus(const CliOptions& options)
 FindStep findStepOf(const FindOption& find, const CliOptions& options)
 {
     return {find.find, find.replace.value_or(QString()), options.regex,
-            options.regex ? options.matchCase : !options.ignoreCase};
+            options.regex ? options.matchCase : !options.ignoreCase, find.matches.value_or(MatchChoice())};
 }
 
 // Whether the rules' own search can do a find: a pattern, or a literal that considers case.
@@ -69,6 +69,7 @@ void putSteps(const CliOptions& options, OldNameRule& old)
         if (find && first && fitsTheRulesSearch(*find)) {
             old.search = find->find;
             old.replace = find->replace;
+            old.replaceMatches = find->matches;
             continue;
         }
         old.steps.push_back(std::move(step));

@@ -5,16 +5,10 @@
 #include "engine/VOKApplication.h"
 #include "platform/CompiledScript.h"
 #include "platform/PathNames.h"
-#include "support/VOK_NSStringAdditions.h"
 
 #include <algorithm>
 
 namespace {
-
-QString replaceAll(const QString& text, const QString& search, const QString& replacement)
-{
-    return *VOK_NSStringAdditions::snr(text, search, replacement);
-}
 
 qint32 advanced(qint32 counter, qint32 step)
 {
@@ -24,7 +18,7 @@ qint32 advanced(qint32 counter, qint32 step)
 
 PatternRule patternRuleOf(const OldNameRule& rule)
 {
-    return {rule.search, rule.replace, rule.considerCase};
+    return {rule.search, rule.replace, rule.considerCase, rule.replaceMatches};
 }
 
 // The rules' own extension, with the dot it needs.
@@ -102,7 +96,7 @@ QString NameMaker::searched(QStringView base)
     if (rule.search.isEmpty())
         return base.toString();
     if (rule.searchKind == SearchKind::Literal)
-        return replaceAll(base.toString(), rule.search, rule.replace);
+        return replacedLiterally(base.toString(), rule.search, rule.replace, Qt::CaseSensitive, rule.replaceMatches);
     if (nextAnswer_ < answers_.size()) {
         TextAnswer& answer = answers_[nextAnswer_++];
         if (!answer.failed)

@@ -24,14 +24,6 @@ QString quoted(const QString& text)
     return u'\'' + text + u'\'';
 }
 
-QString replacedLiterally(const FindStep& step, const QString& text)
-{
-    // An empty search text finds nothing, as the rules' own literal search has it.
-    if (step.find.isEmpty())
-        return text;
-    return QString(text).replace(step.find, step.replace, step.considerCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
-}
-
 const char* problemText(StepProblem problem)
 {
     switch (problem) {
@@ -49,7 +41,9 @@ QString stepText(const NameStep& step)
     return std::visit(
         Overloaded{
             [](const FindStep& s) {
-                return QStringLiteral("--find %1 --replace %2").arg(quoted(s.find), quoted(s.replace));
+                const QString text = QStringLiteral("--find %1 --replace %2").arg(quoted(s.find), quoted(s.replace));
+                const QString matches = s.matches.optionText();
+                return matches.isEmpty() ? text : text + u' ' + matches;
             },
             [](const InsertStep& s) { return QStringLiteral("--insert %1").arg(quoted(QStringLiteral("%1:%2").arg(s.position).arg(s.text))); },
             [](const RemoveStep& s) { return QStringLiteral("--remove %1:%2").arg(s.position).arg(s.count); },
@@ -87,7 +81,11 @@ std::variant<QString, StepProblem> applyLocalStep(const NameStep& step, const QS
         return *problem;
     return std::visit(
         Overloaded{
-            [&](const FindStep& s) -> Outcome { return replacedLiterally(s, text); },
+            [&](const FindStep& s) -> Outcome {
+                // An empty search text finds nothing, as the rules' own literal search has it.
+                return replacedLiterally(text, s.find, s.replace, s.considerCase ? Qt::CaseSensitive : Qt::CaseInsensitive,
+                                         s.matches);
+            },
             [&](const InsertStep& s) -> Outcome {
                 const auto unit = unitAt(s.position, text.size());
                 return unit ? Outcome(QString(text).insert(*unit, s.text)) : StepProblem::PositionPastName;

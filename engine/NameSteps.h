@@ -1,6 +1,8 @@
 // NameSteps: the chain of edits made to the old name after its own search and replace.
 #pragma once
 
+#include "engine/MatchChoice.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,13 +13,14 @@
 // does: `--remove 0:2` and `--trim-start 2` cut the same text. A negative position counts from
 // the end: -1 is the last unit, -2 the one before it.
 
-/// Replaces every match of `find` by `replace`: a literal text, or a Perl pattern run confined
-/// with the same budget as the rules' own pattern search.
+/// Replaces the chosen matches of `find` by `replace`: a literal text, or a Perl pattern run
+/// confined with the same budget as the rules' own pattern search.
 struct FindStep {
     QString find;
     QString replace;
     bool pattern = false;
     bool considerCase = true; ///< a literal or a pattern whose case counts
+    MatchChoice matches;      ///< all of them unless chosen
     friend bool operator==(const FindStep&, const FindStep&) = default;
 };
 
@@ -50,7 +53,7 @@ using NameSteps = std::vector<NameStep>;
 enum class StepProblem {
     PositionPastName,      ///< the position lies outside the name it is given
     NegativeCount,         ///< a removal of fewer than no units
-    PatternDoesNotCompile, ///< the pattern or its replacement is no Perl that compiles
+    PatternDoesNotCompile, ///< the pattern does not compile, or its replacement does not read or fit it
 };
 
 /// A step that cannot apply, which names nothing: the step's place in the chain (from 0), what

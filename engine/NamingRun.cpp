@@ -230,7 +230,7 @@ std::optional<QString> checkUserCode(const VOKApplication& engine, const RenameR
 {
     const OldNameRule& rule = rules.oldName;
     if (rule.searchKind == SearchKind::Pattern && !rule.search.isEmpty())
-        if (auto broken = checkPatternRule(*engine.user_code, {rule.search, rule.replace, rule.considerCase}))
+        if (auto broken = checkPatternRule(*engine.user_code, {rule.search, rule.replace, rule.considerCase, rule.replaceMatches}))
             return broken;
     if (const auto error = checkSteps(*engine.user_code, rule.steps))
         return stepErrorText(*error, rule.steps);

@@ -1,6 +1,7 @@
 // PatternSearch: the pattern search of the old name, run as user code in the confined runner.
 #pragma once
 
+#include "engine/MatchChoice.h"
 #include "platform/ConfinedScript.h"
 #include "platform/Value.h"
 
@@ -9,16 +10,19 @@
 
 #include <optional>
 
-/// A pattern, its replacement text and whether case counts.
+/// A pattern, its replacement text (see Replacement.h), whether case counts and which matches
+/// are replaced.
 struct PatternRule {
     QString searchFor;
     QString replaceWith;
     bool consideringCase = false;
+    MatchChoice matches;
 };
 
-/// Perl's global substitution of the rule in `subject`: the new text, or the bridge's error
-/// pair of a row whose code died. `batchFailure` is set when the code ran past its budget or
-/// could not run, which stops a whole batch.
+/// The rule's substitution in `subject`, run confined: the new text, or the bridge's error
+/// pair of a row where the pattern died. `batchFailure` is set when the code ran past its budget
+/// or could not run, when the replacement does not read, or when a group it reads as a number
+/// holds none: each stops a whole batch.
 Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QString& subject,
                  std::optional<QString>& batchFailure);
 /// The same for many subjects, a block of at most `blockSize` a call, whose answers are handed
@@ -28,7 +32,8 @@ Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QS
 /// handed over are left to `substitute`.
 bool substituteAll(const ConfinedScript& runner, const PatternRule& rule, const QList<QStringView>& subjects,
                    qsizetype blockSize, const ConfinedScript::TakeAnswers& take, std::optional<QString>& batchFailure);
-/// Why the rule cannot run: its pattern or replacement does not compile, or its runner fails.
+/// Why the rule cannot run: its replacement does not read or refers to a group its pattern
+/// lacks, its pattern does not compile, or its runner fails.
 std::optional<QString> checkPatternRule(const ConfinedScript& runner, const PatternRule& rule);
 
 // ---- Pattern tests: whether texts hold a match of a pattern, without replacing anything ----

@@ -173,6 +173,17 @@ public:
         this->read(parent, key, read, caseNames);
         change = read;
     }
+    // Which matches a search replaces: "replace_limit" or "replace_nth", 0 or missing for all.
+    void readMatches(const QJsonObject& parent, MatchChoice& matches)
+    {
+        qint32 limit = 0;
+        qint32 nth = 0;
+        read(parent, "replace_limit", limit);
+        read(parent, "replace_nth", nth);
+        if (limit != 0 && nth != 0 && !problem)
+            problem = QStringLiteral("\"replace_limit\" and \"replace_nth\" do not go together");
+        matches = nth != 0 ? MatchChoice::only(nth) : MatchChoice::limit(limit);
+    }
     void readAffix(const QJsonObject& parent, const char* key, AffixRule& affix)
     {
         const QJsonObject object = this->object(parent, key);
@@ -204,6 +215,13 @@ const std::array<std::pair<const char16_t*, NameStep>, 4> stepKinds = {{
     {u"overwrite", OverwriteStep{}},
 }};
 
+// Which matches a search replaces, as its two keys (0: not so chosen).
+void putMatches(QJsonObject& object, const MatchChoice& matches)
+{
+    object.insert(u"replace_limit"_s, matches.kind == MatchChoice::Kind::Limit ? matches.count : 0);
+    object.insert(u"replace_nth"_s, matches.kind == MatchChoice::Kind::Only ? matches.count : 0);
+}
+
 QJsonObject stepJson(const NameStep& step)
 {
     QJsonObject object{{u"kind"_s, QString::fromUtf16(stepKinds[step.index()].first)}};
@@ -212,6 +230,7 @@ QJsonObject stepJson(const NameStep& step)
         object.insert(u"replace"_s, find->replace);
         object.insert(u"pattern"_s, find->pattern);
         object.insert(u"consider_case"_s, find->considerCase);
+        putMatches(object, find->matches);
     }
     std::visit([&](const auto& s) {
         if constexpr (requires { s.position; })
@@ -259,6 +278,7 @@ void readSteps(const QJsonObject& parent, NameSteps& steps, JsonReader& reader)
             reader.read(object, "replace", find->replace);
             reader.read(object, "pattern", find->pattern);
             reader.read(object, "consider_case", find->considerCase);
+            reader.readMatches(object, find->matches);
         }
         std::visit([&](auto& s) {
             if constexpr (requires { s.position; })
@@ -338,7 +358,7 @@ ValueList RenameRules::toSettings() const
 
 QByteArray RenameRules::toJson() const
 {
-    const QJsonObject old{{u"include"_s, oldName.include},
+    QJsonObject old{{u"include"_s, oldName.include},
                           {u"search"_s, oldName.search},
                           {u"replace"_s, oldName.replace},
                           {u"pattern"_s, oldName.searchKind == SearchKind::Pattern},
@@ -349,6 +369,7 @@ QByteArray RenameRules::toJson() const
                           {u"strip_diacriticals"_s, oldName.stripDiacriticals},
                           {u"steps"_s, stepsJson(oldName.steps)},
                           {u"ascii"_s, oldName.toAscii}};
+    putMatches(old, oldName.replaceMatches);
     const QJsonObject ext{{u"replacement"_s, extension.replacement ? QJsonValue(*extension.replacement) : QJsonValue()},
                           {u"case"_s, caseJson(extension.caseChange)},
                           {u"double_extensions"_s, extension.doubleExtensions}};
@@ -389,6 +410,7 @@ std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
     reader.read(old, "strip_diacriticals", rules.oldName.stripDiacriticals);
     readSteps(old, rules.oldName.steps, reader);
     reader.read(old, "ascii", rules.oldName.toAscii);
+    reader.readMatches(old, rules.oldName.replaceMatches);
     const QJsonObject ext = reader.object(root, "extension");
     if (const QJsonValue replacement = ext.value(QLatin1StringView("replacement")); replacement.isString())
         rules.extension.replacement = replacement.toString();

@@ -47,6 +47,7 @@ struct OldNameRule {
     bool stripDiacriticals = false;
     NameSteps steps;             ///< applied in order right after the search, before the trimming
     bool toAscii = false;        ///< letters of every script spelled in plain ASCII (Ø -> O, ß -> ss)
+    MatchChoice replaceMatches;  ///< which matches of the search are replaced (all by default)
     friend bool operator==(const OldNameRule&, const OldNameRule&) = default;
 };
 

@@ -148,6 +148,7 @@ RenameRules VOKApplication::rulesFromControls() const
     rules.oldName.steps = name_steps;
     rules.oldName.toAscii = ascii_spelling;
     rules.extension.doubleExtensions = double_extensions;
+    rules.oldName.replaceMatches = replace_matches;
     return rules;
 }
 
@@ -161,6 +162,7 @@ RenameRules VOKApplication::renameRules() const
     rules.oldName.steps = name_steps;
     rules.oldName.toAscii = ascii_spelling;
     rules.extension.doubleExtensions = double_extensions;
+    rules.oldName.replaceMatches = replace_matches;
     return rules;
 }
 

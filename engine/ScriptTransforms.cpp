@@ -1,6 +1,7 @@
 // The text transforms that hand their work to compiled scripts: user code to user_code.scpt,
 // run confined, and the removal of diacritical marks to perl.scpt.
 #include "engine/PatternSearch.h"
+#include "engine/Replacement.h"
 #include "engine/VOKApplication.h"
 #include "platform/CompiledScript.h"
 #include "scriptbridge/VOK_ScriptSubroutines.h"
@@ -8,35 +9,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// The replacement as the text between the last two slashes of s///: a slash that the text does
-// not escape itself (after an even number of backslashes) is escaped, and a final lone
-// backslash is doubled, so that nothing in it can end the replacement early. Everything else
-// keeps its meaning as replacement text ($1, \u$1 ...).
-QString replacementText(const QString& replacement)
-{
-    QString text;
-    text.reserve(replacement.size() + 8);
-    qsizetype backslashes = 0;
-    for (const QChar c : replacement) {
-        if (c == u'/' && backslashes % 2 == 0)
-            text += u'\\';
-        backslashes = c == u'\\' ? backslashes + 1 : 0;
-        text += c;
-    }
-    if (backslashes % 2 == 1)
-        text += u'\\';
-    return text;
-}
-
-// The program of a substitution, the same for every row of a batch: the subject and the pattern
-// are its arguments, so neither is ever part of its text; only the replacement is. Taking them
-// with `shift` leaves @_ empty, as replacements have always seen it.
-QString substitutionBody(const QString& replaceWith, bool consideringCase)
-{
-    return QStringLiteral("my $subject = shift; my $pattern = shift; $subject =~ s/$pattern/%1/%2; print $subject;")
-        .arg(replacementText(replaceWith), consideringCase ? QStringLiteral("g") : QStringLiteral("gi"));
-}
 
 // An empty pattern would stand for the last pattern that matched; the empty match is meant.
 QString patternOf(const QString& searchFor)
@@ -79,43 +51,92 @@ std::optional<QString> batchFailureOf(const ScriptErrorInfo& errorInfo, const QS
     }
 }
 
+// The arguments of a replacement handler, ahead of its subjects: the pattern, its flags, the
+// choice of matches and the replacement's pieces; or why the replacement does not read.
+struct ReplacementCall {
+    QStringList arguments;
+    bool numbers = false; ///< a piece reads a group as a number, which stops the batch where it fails
+    std::optional<QString> problem;
+};
+
+ReplacementCall replacementCall(const PatternRule& rule)
+{
+    const auto read = readReplacement(rule.replaceWith);
+    if (const auto* problem = std::get_if<QString>(&read))
+        return {{}, false, *problem};
+    const Replacement& replacement = std::get<Replacement>(read);
+    return {QStringList{patternOf(rule.searchFor), rule.consideringCase ? QString() : QStringLiteral("i"), rule.matches.code()}
+                + replacement.code(),
+            replacement.hasNumbers(), std::nullopt};
+}
+
+// Why a group that is read as a number stops the batch on `subject`.
+QString numberFailure(const PatternRule& rule, const QString& subject, const QString& message)
+{
+    return QStringLiteral("the replacement \"%1\" cannot name \"%2\": %3")
+        .arg(rule.replaceWith, subject, perlMessage(message));
+}
+
 } // namespace
 
 Value substitute(const ConfinedScript& runner, const PatternRule& rule, const QString& subject,
                  std::optional<QString>& batchFailure)
 {
+    const ReplacementCall call = replacementCall(rule);
+    if (call.problem) {
+        batchFailure = call.problem;
+        return Value(subject);
+    }
+    ValueList arguments;
+    for (const QString& argument : call.arguments)
+        arguments.append(Value(argument));
+    arguments.append(Value(subject));
     ScriptErrorInfo errorInfo;
-    const Value result = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
-        runner, QStringLiteral("substitute"),
-        {Value(substitutionBody(rule.replaceWith, rule.consideringCase)), Value(patternOf(rule.searchFor)), Value(subject)},
-        &errorInfo);
+    const Value result = VOK_ScriptSubroutines::VOK_runScriptSubroutine(runner, QStringLiteral("replace"), arguments,
+                                                                        &errorInfo);
     if (const auto failure = batchFailureOf(errorInfo, ruleText(rule.searchFor, rule.replaceWith), runner.budget()))
         batchFailure = failure;
+    else if (errorInfo && call.numbers)
+        batchFailure = numberFailure(rule, subject, errorInfo->value(ScriptError::messageKey).toString());
     return result;
 }
 
 bool substituteAll(const ConfinedScript& runner, const PatternRule& rule, const QList<QStringView>& subjects,
                    qsizetype blockSize, const ConfinedScript::TakeAnswers& take, std::optional<QString>& batchFailure)
 {
+    const ReplacementCall call = replacementCall(rule);
+    if (call.problem) {
+        batchFailure = call.problem;
+        return false;
+    }
     ScriptErrorInfo errorInfo;
     const bool answered = runner.callOverTexts(
-        QStringLiteral("substitute_all"),
-        {substitutionBody(rule.replaceWith, rule.consideringCase), patternOf(rule.searchFor)}, subjects, blockSize,
-        take, errorInfo);
+        QStringLiteral("replace_all"), call.arguments, subjects, blockSize,
+        [&](qsizetype first, TextAnswers&& answers) {
+            for (qsizetype i = 0; i < answers.size() && call.numbers && !batchFailure; ++i)
+                if (answers[i].failed)
+                    batchFailure = numberFailure(rule, subjects[first + i].toString(), answers[i].text);
+            if (!batchFailure)
+                take(first, std::move(answers));
+        },
+        errorInfo);
     if (!answered)
         batchFailure = batchFailureOf(errorInfo, ruleText(rule.searchFor, rule.replaceWith), runner.budget());
-    return answered;
+    return answered && !batchFailure;
 }
 
 std::optional<QString> checkPatternRule(const ConfinedScript& runner, const PatternRule& rule)
 {
+    const auto read = readReplacement(rule.replaceWith);
+    if (const auto* problem = std::get_if<QString>(&read))
+        return *problem;
     runner.startBatch();
+    ValueList arguments{Value(patternOf(rule.searchFor)), Value(rule.consideringCase ? QString() : QStringLiteral("i"))};
+    for (const GroupRef& group : std::get<Replacement>(read).groups())
+        arguments.append(Value(groupCode(group)));
     ScriptErrorInfo errorInfo;
-    const Value answer = VOK_ScriptSubroutines::VOK_runScriptSubroutine(
-        runner, QStringLiteral("check_substitution"),
-        {Value(substitutionBody(rule.replaceWith, rule.consideringCase)), Value(patternOf(rule.searchFor)),
-         Value(rule.consideringCase ? QString() : QStringLiteral("i"))},
-        &errorInfo);
+    const Value answer =
+        VOK_ScriptSubroutines::VOK_runScriptSubroutine(runner, QStringLiteral("check_replacement"), arguments, &errorInfo);
     const QString text = ruleText(rule.searchFor, rule.replaceWith);
     if (errorInfo)
         return batchFailureOf(errorInfo, text, runner.budget())
@@ -123,10 +144,11 @@ std::optional<QString> checkPatternRule(const ConfinedScript& runner, const Patt
     const ValueList problem = answer.array();
     if (problem.size() != 2)
         return std::nullopt;
-    const QString part = problem[0].toString() == QStringLiteral("pattern")
-                             ? QStringLiteral("the search pattern \"%1\"").arg(rule.searchFor)
-                             : QStringLiteral("the replacement \"%1\"").arg(rule.replaceWith);
-    return QStringLiteral("%1 does not compile: %2").arg(part, perlMessage(problem[1].toString()));
+    if (problem[0].toString() == QStringLiteral("group"))
+        return QStringLiteral("the replacement \"%1\" refers to group %2, which the search pattern \"%3\" does not have "
+                              "(\\{ is a literal brace, \\$ a literal dollar)")
+            .arg(rule.replaceWith, problem[1].toString(), rule.searchFor);
+    return QStringLiteral("the search pattern \"%1\" does not compile: %2").arg(rule.searchFor, perlMessage(problem[1].toString()));
 }
 
 Value VOKApplication::snrGrep(const QString& subject, const QString& searchFor, const QString& replaceWith,

@@ -2,7 +2,6 @@
 
 #include "engine/PatternSearch.h"
 #include "platform/CompiledScript.h"
-#include "support/VOK_NSStringAdditions.h"
 
 #include <vector>
 
@@ -40,7 +39,7 @@ void takeAnswer(ChainedName& name, TextAnswer&& answer)
 bool runPattern(const ConfinedScript& runner, const FindStep& step, QList<ChainedName>& names,
                 std::optional<QString>& batchFailure)
 {
-    const PatternRule rule{step.find, step.replace, step.considerCase};
+    const PatternRule rule{step.find, step.replace, step.considerCase, step.matches};
     // Shared copies of the texts: an answer replaces its name's text, never what was sent.
     QStringList subjects;
     subjects.reserve(names.size());
@@ -106,7 +105,7 @@ std::optional<StepError> checkSteps(const ConfinedScript& runner, const NameStep
         if (!isPattern(steps[s]))
             continue;
         const FindStep& find = std::get<FindStep>(steps[s]);
-        if (const auto broken = checkPatternRule(runner, {find.find, find.replace, find.considerCase}))
+        if (const auto broken = checkPatternRule(runner, {find.find, find.replace, find.considerCase, find.matches}))
             return StepError{qsizetype(s), StepProblem::PatternDoesNotCompile, QString(), *broken};
     }
     return std::nullopt;
@@ -121,9 +120,11 @@ QString searchedSample(const ConfinedScript& runner, const OldNameRule& rule, co
     if (rule.search.isEmpty())
         return sample;
     if (rule.searchKind == SearchKind::Literal)
-        return *VOK_NSStringAdditions::snr(sample, rule.search, rule.replace);
+        return replacedLiterally(sample, rule.search, rule.replace, Qt::CaseSensitive, rule.replaceMatches);
     std::optional<QString> failure;
-    return substitute(runner, {rule.search, rule.replace, rule.considerCase}, sample, failure).text().value_or(sample);
+    return substitute(runner, {rule.search, rule.replace, rule.considerCase, rule.replaceMatches}, sample, failure)
+        .text()
+        .value_or(sample);
 }
 
 } // namespace

@@ -233,6 +233,8 @@ public:
     void setAsciiSpelling(bool spell) { ascii_spelling = spell; }
     /// Whether ".tar.gz" and its like are one extension: a rule the settings list has no place for.
     void setDoubleExtensions(bool whole) { double_extensions = whole; }
+    /// Which matches the rules' own search replaces: a rule the settings list has no place for.
+    void setReplaceMatches(const MatchChoice& matches) { replace_matches = matches; }
 
     // ---- Items and file system (items/*.cpp) ----
 
@@ -425,6 +427,7 @@ public:
     bool use_exif_date = false;
     bool ascii_spelling = false;
     bool double_extensions = true;
+    MatchChoice replace_matches;
     std::optional<QString> exiftime;
     QString localTimeZone;
     Date date1904;

@@ -1,24 +1,41 @@
-# user_code.scpt: runs the user's code (search patterns, replacement texts, programs) for the
-# rename engine. Loaded only by the confined runner, which calls "prepare" and then locks itself
-# down before any call below brings user code: even code that got out of the compartment could
-# open no file, start no program and reach no network there.
+# user_code.scpt: runs the user's code (search patterns, programs) for the rename engine, and
+# puts replacements together from their pieces, which are never run as code. Loaded only by the
+# confined runner, which calls "prepare" and then locks itself down before any call below brings
+# user code: even code that got out of the compartment could open no file, start no program and
+# reach no network there.
 #
 # Handlers (called by name, without regard to case):
 #   prepare()                          makes the compartment and loads what programs may need
 #   execute_perl(program)              runs a Perl program in the compartment and returns
 #                                      exactly what it printed
-#   substitute(body, pattern, subject) runs `body`, Perl statements that take the subject and
-#                                      the pattern as their arguments (shift), with `subject`
-#                                      and `pattern`, and returns what it printed; each body is
-#                                      compiled once; subject and pattern are never compiled
-#                                      as program text
 #   substitute_all(body, pattern, subjects)
-#                                      the same for each of a list of subjects: a list holding,
-#                                      per subject, its text or a one-item list of the error
+#                                      runs `body`, Perl statements of the engine's that take a
+#                                      subject and the pattern as their arguments (shift), for
+#                                      each subject, and gives a list holding, per subject, what
+#                                      it printed or a one-item list of the error; each body is
+#                                      compiled once; subjects and pattern are never compiled
+#                                      as program text
 #   check_substitution(body, pattern, flags)
 #                                      compiles the pattern (with the flags, "i" or "") and the
 #                                      body without running them: an empty list when both
 #                                      compile, else ("pattern" or "program", the error)
+#   replace(pattern, flags, choice, pieces..., subject)
+#                                      the subject with the chosen matches of the pattern (with
+#                                      the flags) replaced by the pieces (see below); choice is
+#                                      "a" (all), "L<n>" (the first n, or the last -n) or "O<n>"
+#                                      (only the n-th, from the end when negative)
+#   replace_all(pattern, flags, choice, pieces..., subjects)
+#                                      the same for each of a list of subjects, as
+#                                      substitute_all answers
+#   check_replacement(pattern, flags, groups...)
+#                                      compiles the pattern and looks for each group ("C<number>"
+#                                      or "c<name>") in it: an empty list when all is well, else
+#                                      ("pattern", the error) or ("group", the group missing)
+#
+# A replacement comes as pieces, one text each, and is never compiled: "T<text>" literal text,
+# "C<number>" a group (0 the whole match), "c<name>" a named group, "N<add>:<width>:" and a
+# group, that group read as a whole number with add added and zero-padded to width digits, and
+# "M<letter>" a case marker (U, L, E, u, l as in Perl's own replacement text).
 use strict;
 use warnings;
 
@@ -144,22 +161,14 @@ sub prepare {
         }
         return lc("\x{130}") . uc("\x{DF}") . ucfirst("\x{1C6}") . CORE::fc("\x{1E9E}") . sprintf('%03d', 7);
     });
+    # Named groups are read through a module loaded on first use: load it now.
+    'a' =~ /(?<group>a)/ and my $named = $+{group};
     return 1;
 }
 
 sub execute_perl {
     my ($program) = @_;
     return inside(sub { evaluated($program); return printed() });
-}
-
-sub substitute {
-    my ($body, $pattern, $subject) = @_;
-    return inside(sub {
-        my $code = compiled_body($body);
-        $output = '';
-        $code->($subject, $pattern);
-        return printed();
-    });
 }
 
 # One eval covers the rows up to the first that dies, since entering an eval costs as much as a
@@ -193,6 +202,153 @@ sub check_substitution {
         my $pattern_compiles = eval { my $re = $flags eq 'i' ? qr/$pattern/i : qr/$pattern/; 1 };
         return ['pattern', error_text($@)] unless $pattern_compiles;
         return ['program', error_text($@)] unless eval { compiled_body($body); 1 };
+        return [];
+    });
+}
+
+# ---- Replacements: put together from their pieces, never compiled ----
+
+# Patterns as compiled with their flags; like bodies, only the latest few are kept. Call inside
+# only: a pattern is user code.
+my %patterns;
+my $patterns_kept = 32;
+
+sub compiled_pattern {
+    my ($pattern, $flags) = @_;
+    my $key = "$flags/$pattern";
+    return $patterns{$key} if $patterns{$key};
+    %patterns = () if keys %patterns >= $patterns_kept;
+    return $patterns{$key} = $flags eq 'i' ? qr/$pattern/i : qr/$pattern/;
+}
+
+# The pieces of a replacement made ready to put together: each [kind, group number, group
+# name, add, width, the group as written]; "literal" holds the whole text when the pieces are
+# plain text alone, "named" whether a piece reads a named group.
+sub plan_of {
+    my @pieces;
+    my ($literal, $named) = ('', 0);
+    for my $code (@_) {
+        my ($kind, $value) = (substr($code, 0, 1), substr($code, 1));
+        my ($add, $width) = (0, 0);
+        ($add, $width, $value) = split /:/, $value, 3 if $kind eq 'N';
+        $value = $code if $kind eq 'C' || $kind eq 'c';
+        if ($kind eq 'N' || $kind eq 'C' || $kind eq 'c') {
+            my ($by, $group) = (substr($value, 0, 1), substr($value, 1));
+            $named ||= $by eq 'c';
+            push @pieces, [$kind eq 'N' ? 'N' : 'C', $by eq 'C' ? $group : undef, $by eq 'c' ? $group : undef,
+                           $add, $width, $group];
+        } else {
+            push @pieces, [$kind, $value];
+        }
+        $literal = undef unless $kind eq 'T';
+        $literal .= $value if defined $literal;
+    }
+    return { pieces => \@pieces, literal => $literal, named => $named };
+}
+
+# A group read as a whole number, with its piece's sum and padding; dies when it holds none.
+sub number_text {
+    my ($value, $piece) = @_;
+    die sprintf(qq{group %s holds "%s", which is no whole number\n}, $piece->[5], $value)
+        unless $value =~ /\A[+-]?[0-9]{1,18}\z/;
+    return sprintf '%0*d', $piece->[4], $value + $piece->[3];
+}
+
+# The text of the current match's replacement. The groups are read before anything else
+# matches, which would make them another match's.
+sub match_text {
+    my ($plan) = @_;
+    my @groups = ($&, @{^CAPTURE});
+    my %names = $plan->{named} ? %+ : ();
+    my ($mode, $next, $text) = ('', '', '');
+    for my $piece (@{ $plan->{pieces} }) {
+        my $kind = $piece->[0];
+        if ($kind eq 'M') {
+            my $marker = $piece->[1];
+            if ($marker eq 'u' || $marker eq 'l') { $next = $marker }
+            else { $mode = $marker eq 'E' ? '' : $marker }
+            next;
+        }
+        my $part = $piece->[1];
+        if ($kind ne 'T') {
+            $part = defined $piece->[1] ? $groups[$piece->[1]] : $names{ $piece->[2] };
+            $part = '' unless defined $part;
+            $part = number_text($part, $piece) if $kind eq 'N';
+        }
+        $part = $mode eq 'U' ? uc $part : $mode eq 'L' ? lc $part : $part;
+        if ($next ne '' && $part ne '') {
+            $part = $next eq 'u' ? ucfirst $part : lcfirst $part;
+            $next = '';
+        }
+        $text .= $part;
+    }
+    return $text;
+}
+
+# The first and last index (from 0) of the matches the choice replaces.
+sub chosen_range {
+    my ($choice, $subject, $re) = @_;
+    return (0, 9**9**9) if $choice eq 'a';
+    my ($kind, $count) = (substr($choice, 0, 1), substr($choice, 1));
+    return (0, $count - 1) if $kind eq 'L' && $count > 0;
+    my $matches = () = $subject =~ /$re/g;
+    return ($matches + $count, $matches - 1) if $kind eq 'L';
+    my $index = $count > 0 ? $count - 1 : $matches + $count;
+    return $index < 0 ? (1, 0) : ($index, $index);
+}
+
+sub replaced {
+    my ($subject, $re, $choice, $plan) = @_;
+    if ($choice eq 'a' && defined $plan->{literal}) {
+        my $literal = $plan->{literal};
+        $subject =~ s/$re/$literal/g;
+        return $subject;
+    }
+    my ($first, $last) = chosen_range($choice, $subject, $re);
+    my $index = -1;
+    $subject =~ s/$re/++$index >= $first && $index <= $last ? match_text($plan) : $&/ge;
+    return $subject;
+}
+
+sub replace {
+    my $subject = pop;
+    my ($pattern, $flags, $choice, @pieces) = @_;
+    return inside(sub { replaced($subject, compiled_pattern($pattern, $flags), $choice, plan_of(@pieces)) });
+}
+
+# As substitute_all: one eval covers the rows up to the first that dies.
+sub replace_all {
+    my $subjects = pop;
+    my ($pattern, $flags, $choice, @pieces) = @_;
+    return inside(sub {
+        my $re = compiled_pattern($pattern, $flags);
+        my $plan = plan_of(@pieces);
+        my @results;
+        while (@results < @$subjects) {
+            my $done = eval {
+                push @results, replaced($subjects->[$_], $re, $choice, $plan) for scalar(@results) .. $#$subjects;
+                1;
+            };
+            last if $done;
+            push @results, [error_text($@)];
+        }
+        return \@results;
+    });
+}
+
+sub check_replacement {
+    my ($pattern, $flags, @groups) = @_;
+    return inside(sub {
+        my $re = eval { compiled_pattern($pattern, $flags) };
+        return ['pattern', error_text($@)] unless $re;
+        # An empty first branch matches any text at once, and the match then knows every group.
+        '' =~ /|$re/;
+        my $count = $#+;
+        my %names = map { $_ => 1 } re::regnames(1);
+        for my $group (@groups) {
+            my ($by, $ref) = (substr($group, 0, 1), substr($group, 1));
+            return ['group', $ref] if $by eq 'C' ? $ref > $count : !$names{$ref};
+        }
         return [];
     });
 }

@@ -1,6 +1,7 @@
 // The window and nominex-cli on the same folders with the same rules: the same rows in the same
 // order, the same new names, the same refusals, and after a rename the same files on disk.
 #include "app/PresetMenu.h"
+#include "app/MatchChoiceBox.h"
 #include "app/StepListEditor.h"
 #include "platform/FileNames.h"
 #include "tests/QtPrinters.h"
@@ -163,6 +164,7 @@ struct Rules {
     bool skipTaken = false;
     bool ascii = false;
     bool singleExtension = false; ///< ".tar.gz" is two parts
+    MatchChoice replaceMatches{}; ///< which matches the search replaces
 };
 
 // A row the plan refuses, and why.
@@ -248,6 +250,8 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--no-original"_s;
     if (!rules.find.isEmpty())
         options << u"--find"_s << rules.find << u"--replace"_s << rules.replace;
+    if (!rules.find.isEmpty() && rules.replaceMatches != MatchChoice())
+        options << rules.replaceMatches.optionText().split(u' ');
     if (rules.pattern)
         options << u"--regex"_s;
     if (rules.nameCase)
@@ -270,6 +274,8 @@ QStringList commandLineOptions(const Rules& rules)
     for (const NameStep& step : rules.steps) {
         if (const auto* find = std::get_if<FindStep>(&step)) {
             options << u"--find"_s << find->find << u"--replace"_s << find->replace;
+            if (find->matches != MatchChoice())
+                options << find->matches.optionText().split(u' ');
             if (find->pattern && !options.contains(u"--regex"_s))
                 options << u"--regex"_s;
             if (find->pattern && find->considerCase && !options.contains(u"--match-case"_s))
@@ -344,6 +350,10 @@ void setRules(Ui::MainWindow& ui, const Rules& rules)
     ui.skip_taken->setChecked(rules.skipTaken);
     ui.ascii->setChecked(rules.ascii);
     ui.extension_box->findChild<QCheckBox*>(u"double_extensions"_s)->setChecked(!rules.singleExtension);
+    // As a user's choice, which the window hands on to its rules.
+    auto* matches = ui.name_box->findChild<MatchChoiceBox*>(u"replace_matches"_s);
+    matches->setChoice(rules.replaceMatches);
+    Q_EMIT matches->choiceChanged();
 }
 
 // ---- What each front end shows ----------------------------------------------------------------
@@ -738,6 +748,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParityCase{"two rows onto the name of a listed item that stays", &heldName, {},
                    {.find = u"^[ab]$"_s, .replace = u"123"_s, .pattern = true}, {{u"a.txt"_s, u"name-taken"_s}}, true},
         ParityCase{"two rows onto the name of an item not listed", &heldName, {.exclude = {u"1*"_s}},
-                   {.find = u"^[ab]$"_s, .replace = u"123"_s, .pattern = true}, {{u"a.txt"_s, u"name-taken"_s}}, true}));
+                   {.find = u"^[ab]$"_s, .replace = u"123"_s, .pattern = true}, {{u"a.txt"_s, u"name-taken"_s}}, true},
+        // What a pattern's replacement makes, and which matches a find replaces.
+        ParityCase{"a replacement keeps @ and $HOME as text and pads and adds to a group", &sortable, {},
+                   {.find = u"(\\d+)"_s, .replace = u"@$HOME-{1+1:03}"_s, .pattern = true}, {}, true},
+        ParityCase{"the last match of the search, the second of a step", &lettered, {},
+                   {.find = u"e"_s, .replace = u"3"_s, .pattern = true,
+                    .steps = {FindStep{u"[aeiou]"_s, u"_"_s, true, false, MatchChoice::only(2)}},
+                    .replaceMatches = MatchChoice::limit(-1)},
+                   {}, true}));
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "tests/app/WindowFixture.h"
 #include "tests/QtPrinters.h"
 
+#include "app/MatchChoiceBox.h"
 #include "app/StepListEditor.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -104,6 +106,31 @@ TEST_F(StepListEditorTest, StepsComeBackInTheNextWindow)
     layer = std::make_unique<WindowScriptLayer>(*engine, *window, journalStore());
     EXPECT_EQ(steps().steps(), kept);
     EXPECT_EQ(engine->rulesFromControls().oldName.steps, kept);
+}
+
+} // namespace
+
+namespace {
+
+// Which matches a find replaces: chosen in its row and beside the search fields, as a user does.
+TEST_F(StepListEditorTest, EachFindAndTheSearchReplaceTheMatchesChosen)
+{
+    makeFiles({u"a-a-a.jpg"_s});
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
+    click("add_step");
+    type(0, StepListEditor::FirstColumn, u"-"_s);
+    type(0, StepListEditor::SecondColumn, u"_"_s);
+    auto* matches = static_cast<MatchChoiceBox*>(steps().table().cellWidget(0, StepListEditor::MatchesColumn));
+    matches->count().setValue(2);
+    matches->popUp().setCurrentIndex(matches->popUp().findData(MatchChoiceBox::OnlyItem));
+    EXPECT_EQ(previews(), QStringList{u"a-a_a"_s});
+    EXPECT_EQ(std::get<FindStep>(steps().steps().front()).matches, MatchChoice::only(2));
+
+    ui().search_1->setText(u"a"_s);
+    ui().replace_1->setText(u"A"_s);
+    MatchChoiceBox& search = layer->replaceMatches();
+    search.popUp().setCurrentIndex(search.popUp().findData(MatchChoiceBox::LastItem));
+    EXPECT_EQ(ui().preview_name->text(), u"a-a_A.jpg"_s);
 }
 
 } // namespace

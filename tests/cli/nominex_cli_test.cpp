@@ -109,6 +109,25 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"literal find", list({"banana.ava"}), list({"--find", "a", "--replace", "b"}), list({"bbnbnb.ava"})},
         NamingCase{"pattern", list({"img12.jpg"}), list({"--regex", "--find", "(\\d+)", "--replace", "n$1"}),
                    list({"imgn12.jpg"})},
+        NamingCase{"a replacement keeps an at sign", list({"icon.png"}),
+                   list({"--regex", "--find", "icon", "--replace", "icon@2x"}), list({"icon@2x.png"})},
+        NamingCase{"a replacement keeps an at sign before a word", list({"icon.png"}),
+                   list({"--regex", "--find", "icon", "--replace", "icon@home"}), list({"icon@home.png"})},
+        NamingCase{"a replacement keeps a variable as written", list({"dir.txt"}),
+                   list({"--regex", "--find", "dir", "--replace", "$HOME"}), list({"$HOME.txt"})},
+        NamingCase{"a replacement's case markers", list({"mcdonald farm.txt"}),
+                   list({"--regex", "--find", "(\\w+) (\\w+)", "--replace", "\\u$1 \\U$2"}), list({"Mcdonald FARM.txt"})},
+        NamingCase{"a group padded and counted on", list({"scan7.png", "scan10.png"}),
+                   list({"--regex", "--find", "(\\d+)", "--replace", "{1:03}-{1+1}"}), list({"scan007-8.png", "scan010-11.png"})},
+        NamingCase{"the first match only", list({"a-b-c.txt"}), list({"--find", "-", "--replace", "_", "--replace-limit", "1"}),
+                   list({"a_b-c.txt"})},
+        NamingCase{"the last match only", list({"a-b-c.txt"}), list({"--find", "-", "--replace", "_", "--replace-limit", "-1"}),
+                   list({"a-b_c.txt"})},
+        NamingCase{"the second match of a pattern", list({"1a2b3.txt"}),
+                   list({"--regex", "--find", "\\d", "--replace", "#", "--replace-nth", "2"}), list({"1a#b3.txt"})},
+        NamingCase{"a choice given before its find", list({"a-b-c.txt"}),
+                   list({"--replace-limit", "-1", "--find", "-", "--replace", "_", "--find", "a", "--replace", "A"}),
+                   list({"A-b_c.txt"})},
         NamingCase{"pattern ignores case", list({"aA.txt"}), list({"--regex", "--find", "a", "--replace", "x"}),
                    list({"xx.txt"})},
         NamingCase{"pattern matching case", list({"aA.txt"}),
@@ -482,6 +501,16 @@ TEST(Cli, JsonRecordsCarryEveryKeyInItsForm)
     const QJsonObject file = jsonRows(fixture.run(list({"--json", "p"})))[0].toObject();
     EXPECT_EQ(file.value(u("size")).toInt(), 5);
     EXPECT_TRUE(file.value(u("include")).toBool());
+}
+
+TEST(Cli, HelpSaysWhichMatchesAFindReplacesAndHowAReplacementReads)
+{
+    CliFixture fixture;
+    const CliRun run = fixture.run(list({"--help"}));
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* line : {"--replace-limit N", "--replace-nth N", "$1 ${1} \\1 {1}", "{1:03}", "{1+10}",
+                             "\\U \\L \\E \\u \\l", "\\{ \\$ \\\\"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line;
 }
 
 TEST(Cli, PreviewShowsOldAndNewNamesAndChangesNothing)

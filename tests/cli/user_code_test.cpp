@@ -30,6 +30,9 @@ void PrintTo(const StoppedCase& c, std::ostream* os)
 
 class StoppedPatternSearch : public testing::TestWithParam<StoppedCase> {};
 
+const std::string thousandXs(1000, 'x');
+const char* const thousand = thousandXs.c_str();
+
 TEST_P(StoppedPatternSearch, RenamesNothingAndSaysWhyOnce)
 {
     const StoppedCase& c = GetParam();
@@ -53,8 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "nominex-cli: the search pattern \"(unclosed\" does not compile: Unmatched ( in regex"},
         StoppedCase{"code in the pattern", list({"--find", "(?{ 1 while 1 })a", "--replace", "x"}),
                     "nominex-cli: the search pattern \"(?{ 1 while 1 })a\" does not compile: Eval-group not allowed"},
-        StoppedCase{"replacement that does not compile", list({"--find", "a", "--replace", "@{[ ( ]}"}),
-                    "nominex-cli: the replacement \"@{[ ( ]}\" does not compile: syntax error"},
+        StoppedCase{"a replacement that refers to a group the pattern lacks", list({"--find", "a", "--replace", "$2"}),
+                    "nominex-cli: the replacement \"$2\" refers to group 2, which the search pattern \"a\" does not have"},
+        StoppedCase{"a replacement that does not read", list({"--find", "a", "--replace", "{1:3}"}),
+                    "nominex-cli: the replacement \"{1:3}\" holds \"{1:3}\", which is no number of a group"},
+        StoppedCase{"a number of a group that holds none", list({"--find", "^(.)", "--replace", "{1+1}"}),
+                    "nominex-cli: the replacement \"{1+1}\" cannot name \"aaaaaaaa"},
+        StoppedCase{"a choice of no match", list({"--find", "a", "--replace-limit", "0"}),
+                    "nominex-cli: --replace-limit needs a whole number other than 0"},
+        StoppedCase{"two choices for one find", list({"--find", "a", "--replace-nth", "1", "--replace-limit", "2"}),
+                    "nominex-cli: --replace-limit needs --find right before it"},
         StoppedCase{"backtracking past the time budget",
                     list({"--find", "(.*a){12}$", "--replace", "x", "--code-time-limit=0.5"}),
                     "nominex-cli: the search pattern \"(.*a){12}$\" with the replacement \"x\" ran past its time "
@@ -63,44 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                     list({"--find", "(\\w+)*\\1$", "--replace", "x", "--code-time-limit=0.5"}),
                     "nominex-cli: the search pattern \"(\\w+)*\\1$\" with the replacement \"x\" ran past its time "
                     "budget of 0.5 s; nothing was renamed"},
-        StoppedCase{"a replacement past the memory budget",
-                    list({"--find", "b", "--replace", "@{[ q{x} x (2**33 + length $subject) ]}", "--code-memory-limit=64"}),
-                    "nominex-cli: the search pattern \"b\" with the replacement \"@{[ q{x} x (2**33 + length $subject) ]}\" "
-                    "ran out of its memory budget of 64 MiB; nothing was renamed"},
+        // Each character becomes a thousand, then a million, then a billion.
+        StoppedCase{"replacements past the memory budget",
+                    list({"--find", "b", "--replace", thousand, "--find", ".", "--replace", thousand, "--find", ".",
+                          "--replace", thousand, "--code-memory-limit=64"}),
+                    "nominex-cli: the search pattern \".\" with the replacement \"" + thousandXs
+                        + "\" ran out of its memory budget of 64 MiB; nothing was renamed"},
         StoppedCase{"a budget that is no number", list({"--find", "a", "--code-time-limit=soon"}),
                     "nominex-cli: --code-time-limit needs a positive number, not \"soon\""},
         StoppedCase{"a budget of nothing", list({"--find", "a", "--code-memory-limit=0"}),
                     "nominex-cli: --code-memory-limit needs a whole number of MiB from 1 to 1048576, not \"0\""}));
-
-// A replacement that uses an operation the compartment refuses, and the operation Perl names.
-StoppedCase refused(const char* what, const char* code, const char* operation)
-{
-    const QString replacement = QStringLiteral("@{[ %1 ]}").arg(QString::fromUtf8(code));
-    const QString message = QStringLiteral("nominex-cli: the replacement \"%1\" does not compile: '%2' trapped by operation mask")
-                                .arg(replacement, QString::fromUtf8(operation));
-    return {what, {QStringLiteral("--find"), QStringLiteral("b"), QStringLiteral("--replace"), replacement},
-            message.toStdString()};
-}
-
-// Operations that reach past a program's own values: the output capture, other handles, the process.
-INSTANTIATE_TEST_SUITE_P(
-    RefusedOperations, StoppedPatternSearch,
-    testing::Values(refused("tying what the code is handed", "tie my $t, q{X}", "tie"),
-                    refused("tying through CORE", "&CORE::tie(\\my $t, q{X})", "tie"),
-                    refused("untying the output capture", "untie *STDOUT", "untie"),
-                    refused("reaching the output capture's object", "tied(*STDOUT)->{buffer}", "tied"),
-                    refused("choosing another output handle", "select STDERR", "select"),
-                    refused("choosing it through CORE", "&CORE::select(*STDERR)", "select"),
-                    refused("waiting on descriptors", "select undef, undef, undef, 1", "select"),
-                    refused("making a pipe", "pipe my $r, my $w", "pipe"),
-                    refused("making a socket pair", "socketpair my $r, my $w, 1, 1, 0", "socketpair"),
-                    refused("opening a DBM file", "dbmopen my %h, q{pwn}, 0644", "dbmopen"),
-                    refused("closing a DBM file", "dbmclose my %h", "dbmclose"),
-                    refused("asking for the parent process", "getppid", "getppid"),
-                    refused("asking for the process group", "getpgrp", "getpgrp"),
-                    refused("changing the process group", "setpgrp", "setpgrp"),
-                    refused("asking for the priority", "getpriority 0, 0", "getpriority"),
-                    refused("changing the priority", "setpriority 0, 0, 19", "setpriority")));
 
 TEST(UserCodeBudget, AGenerousBudgetNamesAsUsual)
 {

@@ -274,7 +274,7 @@ protected:
     FailingScriptTest()
     {
         bundle_.writeScript(u"perl"_s, u"sub remove_diacrticals { return undef }\n1;\n"_s);
-        bundle_.writeScript(u"user_code"_s, u"sub substitute { die \"no perl today\\n\" }\n1;\n"_s);
+        bundle_.writeScript(u"user_code"_s, u"sub replace { die \"no perl today\\n\" }\n1;\n"_s);
         bundle_.addConfinedRunner();
         bundle_.writeScript(u"exif_info"_s, u"sub init { 1 }\n1;\n"_s);
         app = std::make_unique<VOKApplication>(bundle_.bundle());

@@ -87,7 +87,10 @@ TEST(NameStepsTest, JsonHoldsEveryKindOfStep)
 {
     RenameRules rules;
     rules.oldName.steps = {literal(u"a"_s, u"b"_s, false), pattern(u"(\\d+)"_s, u"<$1>"_s), InsertStep{-2, u"x:y"_s},
-                           RemoveStep{3, 4}, OverwriteStep{0, u"Z"_s}};
+                           RemoveStep{3, 4}, OverwriteStep{0, u"Z"_s},
+                           FindStep{u"-"_s, u"_"_s, false, true, MatchChoice::limit(-2)},
+                           FindStep{u"(.)"_s, u"{1}"_s, true, true, MatchChoice::only(3)}};
+    rules.oldName.replaceMatches = MatchChoice::only(-1);
     const auto read = RenameRules::fromJson(rules.toJson());
     ASSERT_TRUE(std::holds_alternative<RenameRules>(read)) << std::get<QString>(read).toStdString();
     EXPECT_EQ(std::get<RenameRules>(read), rules);
@@ -105,6 +108,10 @@ TEST(NameStepsTest, BadStepsInJsonSayWhatIsWrong)
         {"unknown kind", R"({"old_name": {"steps": [{"kind": "shuffle"}]}})", u"\"kind\""_s},
         {"step not an object", R"({"old_name": {"steps": [3]}})", u"\"kind\""_s},
         {"position as text", R"({"old_name": {"steps": [{"kind": "remove", "position": "1"}]}})", u"\"position\""_s},
+        {"a limit and an only match together", R"({"old_name": {"replace_limit": 2, "replace_nth": 1}})",
+         u"\"replace_limit\" and \"replace_nth\" do not go together"_s},
+        {"a limit that is no number", R"({"old_name": {"steps": [{"kind": "find", "replace_limit": "all"}]}})",
+         u"\"replace_limit\""_s},
     };
     for (const Case& c : cases) {
         const auto read = RenameRules::fromJson(c.json);
@@ -168,6 +175,23 @@ TEST_F(StepChainTest, PatternStepsRunConfinedAndInBlocks)
     EXPECT_EQ(newNames(named), expected);
 }
 
+TEST_F(StepChainTest, EachFindReplacesItsOwnChoiceOfMatches)
+{
+    RenameRules rules;
+    rules.oldName.search = u"-"_s;
+    rules.oldName.replace = u"+"_s;
+    rules.oldName.replaceMatches = MatchChoice::limit(1);
+    rules.oldName.steps = {FindStep{u"-"_s, u"_"_s, false, true, MatchChoice::limit(-1)},
+                           FindStep{u"(\\d)"_s, u"{1+1}"_s, true, true, MatchChoice::only(2)}};
+    EXPECT_EQ(newNames(name(rules, {u"a1-b2-c3-d4.txt"_s})), QStringList{u"a1+b3-c3_d4.txt"_s});
+    rules.oldName.searchKind = SearchKind::Pattern;
+    rules.oldName.search = u"(\\w)\\d"_s;
+    rules.oldName.replace = u"\\U$1"_s;
+    rules.oldName.replaceMatches = MatchChoice::limit(-2);
+    rules.oldName.steps.clear();
+    EXPECT_EQ(newNames(name(rules, {u"a1-b2-c3-d4.txt"_s})), QStringList{u"a1-b2-C-D.txt"_s});
+}
+
 TEST_F(StepChainTest, AStepThatCannotApplyToOneRowNamesNone)
 {
     RenameRules rules;
@@ -190,7 +214,8 @@ TEST_F(StepChainTest, CheckFindsStepsThatCanApplyToNoNameBeforeNaming)
         {"steps that may run", {pattern(u"a+"_s, u"b"_s), RemoveStep{0, 1}}, QString()},
         {"a negative count", {InsertStep{0, u"x"_s}, RemoveStep{0, -2}}, u"the step --remove 0:-2 cannot apply: it removes fewer than no characters"_s},
         {"a pattern that does not compile", {pattern(u"a("_s, u"b"_s)}, u"the step --find 'a(' --replace 'b': the search pattern \"a(\" does not compile"_s},
-        {"a replacement that does not compile", {literal(u"x"_s, u"y"_s), pattern(u"a"_s, u"${"_s)}, u"the step --find 'a' --replace '${': the replacement \"${\" does not compile"_s},
+        {"a replacement that refers to a group the pattern lacks", {literal(u"x"_s, u"y"_s), pattern(u"a"_s, u"$2"_s)}, u"the step --find 'a' --replace '$2': the replacement \"$2\" refers to group 2"_s},
+        {"a replacement that does not read", {pattern(u"a"_s, u"{1:2}"_s)}, u"the step --find 'a' --replace '{1:2}': the replacement \"{1:2}\" holds"_s},
     };
     for (const Case& c : cases) {
         RenameRules rules;
@@ -208,12 +233,13 @@ TEST_F(StepChainTest, CheckFindsStepsThatCanApplyToNoNameBeforeNaming)
 TEST_F(StepChainTest, APatternStepThatDiesOnARowKeepsItsTextAndSaysWhy)
 {
     RenameRules rules;
-    rules.oldName.steps = {pattern(u"(.)"_s, u"@{[ $1 eq q{b} ? die(q{no b}) : $1 ]}"_s), InsertStep{0, u"+"_s}};
+    // The pattern recurses without end on a name that does not start with "a", and Perl dies there.
+    rules.oldName.steps = {pattern(u"^(?:a|(?R))"_s, u"$&"_s), InsertStep{0, u"+"_s}};
     const NamedRows named = name(rules, {u"a.txt"_s, u"b.txt"_s});
     EXPECT_EQ(newNames(named), (QStringList{u"+a.txt"_s, u"+b.txt"_s}));
     EXPECT_FALSE(named.failures.contains(0));
     ASSERT_TRUE(named.failures.contains(1));
-    EXPECT_TRUE(named.failures[1].message.contains(u"no b"_s)) << named.failures[1].message.toStdString();
+    EXPECT_TRUE(named.failures[1].message.contains(u"Infinite recursion"_s)) << named.failures[1].message.toStdString();
 }
 
 TEST_F(StepChainTest, ThePreviewShowsWhyAStepMakesNoName)

@@ -125,8 +125,9 @@ TEST_F(NamingRunTest, PatternAnswersGoToTheirOwnRowsPastRowsLeftOutAndRepeats)
 {
     RenameRules rules;
     rules.oldName.searchKind = SearchKind::Pattern;
-    rules.oldName.search = u"(\\d)"_s;
-    rules.oldName.replace = u"@{[ $1 == 4 ? die qq{four\\n} : $1 * 10 ]}"_s;
+    // A name that starts with "d" sends the pattern into recursion without end, and Perl dies there.
+    rules.oldName.search = u"(\\d)|^(?=d)(?R)"_s;
+    rules.oldName.replace = u"${1}0"_s;
     ItemRecords rows = rowsNamed({u"a1.txt"_s, u"b2.txt"_s, u"a1.txt"_s, u"c3.txt"_s, u"d4.txt"_s, u"e5.txt"_s});
     rows[1].include = false;
     rows[3].include = false;
@@ -138,7 +139,9 @@ TEST_F(NamingRunTest, PatternAnswersGoToTheirOwnRowsPastRowsLeftOutAndRepeats)
     for (const ItemRecord& row : named.rows)
         names.append(row.newName);
     EXPECT_EQ(names, (QStringList{u"a10.txt"_s, u"b2.txt"_s, u"a10.txt"_s, u"c3.txt"_s, u"d4.txt"_s, u"e50.txt"_s}));
-    EXPECT_EQ(named.failures, (QMap<qsizetype, NamingFailure>{{4, {ScriptError::runtimeError, u"four"_s}}}));
+    EXPECT_EQ(named.failures.keys(), QList<qsizetype>{4});
+    EXPECT_EQ(named.failures.value(4).errorNumber, ScriptError::runtimeError);
+    EXPECT_TRUE(named.failures.value(4).message.startsWith(u"Infinite recursion"_s)) << named.failures.value(4).message.toStdString();
     EXPECT_FALSE(named.userCodeFailure);
 }
 

@@ -213,12 +213,8 @@ TEST_F(PerlTransformsTest, GivesWhatTheProgramCompiledWithItsSubjectGives)
         {u"'"_s, u"\\\\"_s},
         {u"\\\\"_s, u"'"_s},
         {u"(.)"_s, u"\\U$1"_s},
-        {u"x"_s, u"[@_|$_[0]|$subject|$&|${1}|$x|@x|a@b.c]"_s},
-        {u"^"_s, u"@{[ 'one', 'two' ]} "_s},
+        {u"(x)"_s, u"[$&|${1}|$1$1|\\u$1|\\L$&\\E!]"_s},
         {u"no such thing"_s, u"x"_s},
-        {u"(unclosed"_s, u"x"_s},
-        {u"b(?{ die 'stop' })"_s, u"x"_s},
-        {u"b"_s, u"@{[ system 'true' ]}"_s},
     };
     const QString subjects[] = {
         u"IMG_000123.jpg"_s,
@@ -269,12 +265,15 @@ TEST_F(PerlTransformsTest, ManyPatternsInTurnEachGiveTheirOwnResult)
                 << n;
 }
 
+// A pattern that recurses without end on a name that does not start with "a": Perl dies there.
+const QString diesUnlessA = u"^(?:a|(?R))"_s;
+
 TEST_F(PerlTransformsTest, AFailingRowLeavesTheNextRowsWhole)
 {
-    const Value died = app.snrGrep(u"abc"_s, u"b"_s, u"@{[ die 'stop' ]}"_s, true);
+    const Value died = app.snrGrep(u"bcd"_s, diesUnlessA, u"x"_s, true);
     ASSERT_EQ(died.kind(), Value::Kind::Array);
-    EXPECT_TRUE(died.array()[1].toString().startsWith(u"stop at "_s)) << died.array()[1].toString().toStdString();
-    EXPECT_EQ(app.snrGrep(u"acd"_s, u"b"_s, u"@{[ die 'stop' ]}"_s, true), Value(u"acd"_s));
+    EXPECT_TRUE(died.array()[1].toString().startsWith(u"Infinite recursion"_s)) << died.array()[1].toString().toStdString();
+    EXPECT_EQ(app.snrGrep(u"acd"_s, diesUnlessA, u"x"_s, true), Value(u"xcd"_s));
     EXPECT_EQ(app.snrGrep(u"abc"_s, u"(unclosed"_s, u"x"_s, true).kind(), Value::Kind::Array);
     EXPECT_EQ(app.snrGrep(u"abc"_s, u"b"_s, u"x"_s, true), Value(u"axc"_s));
 }
@@ -301,8 +300,8 @@ TEST_F(PerlTransformsTest, AReplacementCannotRunCommands)
 {
     QTemporaryDir dir;
     const QString marker = dir.filePath(u"ran"_s);
-    const Value result = app.snrGrep(u"abc"_s, u"b"_s, u"@{[ system \"touch " + marker + u"\" ]}"_s, true);
-    EXPECT_EQ(result.kind(), Value::Kind::Array);
+    const QString command = u"@{[ system \"touch " + marker + u"\" ]}"_s;
+    EXPECT_EQ(app.snrGrep(u"abc"_s, u"b"_s, command, true), Value(u"a"_s + command + u"c"_s));
     EXPECT_FALSE(QFile::exists(marker));
 }
 

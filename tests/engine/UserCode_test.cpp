@@ -129,8 +129,9 @@ TEST_F(UserCodeTest, CodeThatDoesNotCompileIsFoundBeforeNaming)
     } cases[] = {
         {u"(unclosed", u"x", u"the search pattern \"(unclosed\" does not compile: Unmatched ("},
         {u"a(?{ 1 })", u"x", u"the search pattern \"a(?{ 1 })\" does not compile: Eval-group not allowed"},
-        {u"a", u"@{[ 1 + ]}", u"the replacement \"@{[ 1 + ]}\" does not compile: syntax error"},
-        {u"a", u"@{[ system 1 ]}", u"the replacement \"@{[ system 1 ]}\" does not compile: 'system' trapped"},
+        {u"a", u"@{[ 1 + ]}", nullptr},
+        {u"a", u"@{[ system 1 ]}", nullptr},
+        {u"a", u"$1", u"the replacement \"$1\" refers to group 1, which the search pattern \"a\" does not have"},
         {u"(\\d+)", u"n$1", nullptr},
     };
     for (const auto& c : cases) {
@@ -171,9 +172,13 @@ TEST_F(UserCodeTest, AReplacementPastItsMemoryBudgetStopsTheBatch)
 {
     app.setCodeBudget({10, 64});
     addRows({u"a.txt"_s, u"b.txt"_s});
-    searchFor(u"a"_s, u"@{[ q{x} x (2**33 + length $subject) ]}"_s);
+    // Each character becomes a thousand: the second step makes a million, the third a billion.
+    const QString thousand(1000, u'x');
+    searchFor(u"a"_s, thousand);
+    app.name_steps = {FindStep{u"."_s, thousand, true, true}, FindStep{u"."_s, thousand, true, true}};
     EXPECT_EQ(app.checkUserCode(), std::nullopt);
     nameAll();
+    app.name_steps.clear();
     ASSERT_TRUE(app.userCodeFailure());
     EXPECT_TRUE(app.userCodeFailure()->endsWith(u"ran out of its memory budget of 64 MiB"_s)) << app.userCodeFailure()->toStdString();
     searchFor(u"a"_s, u"A"_s);
@@ -199,9 +204,10 @@ TEST_F(UserCodeTest, ABatchAsksInBlocksAndGetsWhatRowByRowGives)
     for (int i = 0; i < 2500; ++i)
         names.append(u"IMG_%1 $HOME \\ 'q'.jpg"_s.arg(i));
     addRows(names);
-    // Every seventh row dies in its replacement: its name keeps the text before the search.
-    const QString pattern = u"(\\d+)"_s;
-    const QString replacement = u"@{[ $1 % 7 ? qq{n$1} : die qq{seven\\n} ]}"_s;
+    // A row whose number ends in 7 sends the pattern into recursion without end, and Perl dies
+    // there: its name keeps the text before the search.
+    const QString pattern = u"(\\d*[0-689])(?= )|^(?=IMG_\\d*7 )(?R)"_s;
+    const QString replacement = u"n$1"_s;
     searchFor(pattern, replacement, false);
     const ItemRecords named = nameAll();
     ASSERT_EQ(named.size(), names.size());
@@ -213,10 +219,12 @@ TEST_F(UserCodeTest, ABatchAsksInBlocksAndGetsWhatRowByRowGives)
         EXPECT_EQ(named[i].newName, alone.text().value_or(base) + u".jpg"_s) << names[i].toStdString();
     }
     EXPECT_EQ(app.namingFailures().size(), failed);
-    EXPECT_EQ(failed, 358);
-    EXPECT_EQ(app.namingFailures().first().message, u"seven"_s);
+    EXPECT_EQ(failed, 250);
+    EXPECT_TRUE(app.namingFailures().first().message.startsWith(u"Infinite recursion"_s))
+        << app.namingFailures().first().message.toStdString();
 }
 
+// A replacement is never code, so what once left the loop of a block is text like any other.
 TEST_F(UserCodeTest, CodeThatLeavesTheBlocksLoopGetsWhatRowByRowGives)
 {
     QStringList names;
@@ -235,6 +243,7 @@ TEST_F(UserCodeTest, CodeThatLeavesTheBlocksLoopGetsWhatRowByRowGives)
             const Value alone = app.snrGrep(base, pattern, replacement, true);
             EXPECT_EQ(named[i].newName, alone.text().value_or(base) + u".jpg"_s) << leaves.toStdString() << " " << i;
         }
-        EXPECT_EQ(named[1].newName, u"IMG_n1.jpg"_s) << leaves.toStdString();
+        EXPECT_EQ(named[1].newName, u"IMG_"_s + QString(replacement).replace(u"$1"_s, u"1"_s) + u".jpg"_s)
+            << leaves.toStdString();
     }
 }

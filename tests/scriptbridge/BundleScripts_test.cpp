@@ -103,6 +103,39 @@ TEST_F(PerlScript, TheCompartmentRefusesFilesProcessesAndTheNetwork)
     EXPECT_EQ(execute(u"print 'still here'"_s), Value(u"still here"_s));
 }
 
+// Operations that reach past a program's own values: the output capture, other handles, the
+// process. Each is refused when the program compiles, and Perl names it.
+TEST_F(PerlScript, TheCompartmentRefusesOperationsThatReachPastTheProgram)
+{
+    const struct {
+        const char* program;
+        const char* operation;
+    } cases[] = {
+        {"tie my $t, q{X}", "tie"},
+        {"&CORE::tie(\\my $t, q{X})", "tie"},
+        {"untie *STDOUT", "untie"},
+        {"tied(*STDOUT)->{buffer}", "tied"},
+        {"select STDERR", "select"},
+        {"&CORE::select(*STDERR)", "select"},
+        {"select undef, undef, undef, 1", "select"},
+        {"pipe my $r, my $w", "pipe"},
+        {"socketpair my $r, my $w, 1, 1, 0", "socketpair"},
+        {"dbmopen my %h, q{pwn}, 0644", "dbmopen"},
+        {"dbmclose my %h", "dbmclose"},
+        {"getppid", "getppid"},
+        {"getpgrp", "getpgrp"},
+        {"setpgrp", "setpgrp"},
+        {"getpriority 0, 0", "getpriority"},
+        {"setpriority 0, 0, 19", "setpriority"},
+    };
+    for (const auto& c : cases) {
+        const Value refused = execute(u"print \"@{[ "_s + QString::fromUtf8(c.program) + u" ]}\""_s);
+        ASSERT_TRUE(isErrorPair(refused)) << c.program;
+        EXPECT_TRUE(refused.array()[1].toString().startsWith(u"'%1' trapped by operation mask"_s.arg(QLatin1StringView(c.operation))))
+            << c.program << ": " << refused.array()[1].toString().toStdString();
+    }
+}
+
 TEST_F(PerlScript, AProgramThatDoesNotCompileGivesAnErrorPair)
 {
     EXPECT_TRUE(isErrorPair(execute(u"s/(/x/"_s)));
