@@ -265,6 +265,7 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--count-skipped")}, Arity::None, flag(&CliOptions::countSkipped)},
         {{QStringLiteral("--number-per-folder")}, Arity::None, flag(&CliOptions::numberPerFolder)},
         {{QStringLiteral("--skip-taken")}, Arity::None, flag(&CliOptions::skipTaken)},
+        {{QStringLiteral("--make-folders")}, Arity::None, flag(&CliOptions::makeFolders)},
         {{QStringLiteral("--ascii")}, Arity::None, flag(&CliOptions::ascii)},
         {{QStringLiteral("--sort")}, Arity::Required, [](CliOptions& o, const QString& v) { return readSort(v, &o.sort); }},
         {{QStringLiteral("--reverse")}, Arity::None, flag(&CliOptions::reverse)},
@@ -451,6 +452,11 @@ Name rules (new name = prefix + old name + suffix + extension):
                            asked) to the width of that folder's row count
   --skip-taken             a counter passes over a number whose name an item that is not renamed
                            holds (a file already called "3.jpg"), instead of refusing the row
+  --make-folders           a "/" in a new name moves the item into that subfolder of its own
+                           folder, made as needed (--prefix '{meta:Model}/'); never outside it:
+                           "..", ".", "//", a leading "/", a hidden folder or a link on the way
+                           is refused. Undo moves the items back and removes the folders the
+                           batch made that are empty again. Without it a "/" is refused.
   --ascii                  spell the old name in plain ASCII (after --case): other scripts in
                            Latin letters, then marks and ligatures off (Ørsted Straße Æsir ->
                            Orsted Strasse AEsir, Москва -> Moskva)

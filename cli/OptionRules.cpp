@@ -96,6 +96,7 @@ RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engin
     rules.skippedRowsAdvanceCounters = options.countSkipped;
     rules.numberPerFolder = options.numberPerFolder;
     rules.skipTaken = options.skipTaken;
+    rules.makeFolders = options.makeFolders;
     old.toAscii = options.ascii;
     return rules;
 }

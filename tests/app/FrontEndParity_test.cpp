@@ -7,6 +7,7 @@
 #include "tests/app/FixtureFolder.h"
 #include "tests/app/WindowFixture.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -151,6 +152,7 @@ struct Rules {
     bool numberPerFolder = false;
     bool skipTaken = false;
     bool ascii = false;
+    bool makeFolders = false;
 };
 
 // A row the plan refuses, and why.
@@ -272,6 +274,8 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--skip-taken"_s;
     if (rules.ascii)
         options << u"--ascii"_s;
+    if (rules.makeFolders)
+        options << u"--make-folders"_s;
     return options;
 }
 
@@ -323,6 +327,7 @@ void setRules(Ui::MainWindow& ui, const Rules& rules)
     ui.number_per_folder->setChecked(rules.numberPerFolder);
     ui.skip_taken->setChecked(rules.skipTaken);
     ui.ascii->setChecked(rules.ascii);
+    ui.skip_taken->window()->findChild<QCheckBox*>(u"make_folders"_s)->setChecked(rules.makeFolders);
 }
 
 // ---- What each front end shows ----------------------------------------------------------------
@@ -676,6 +681,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {.prefix = u"«meta:Model» «#» "_s, .suffix = u" ISO «meta:ISO»"_s},
                    {{u"bare.jpg"_s, u"metadata-missing"_s}, {u"notes.txt"_s, u"metadata-missing"_s},
                     {u"pixel.jpg"_s, u"metadata-missing"_s}},
-                   true}));
+                   true},
+
+        // New names that make folders; none that leads out of the listed folder.
+        ParityCase{"a counted prefix that makes a folder", &numbered, {},
+                   {.prefix = u"sorted/«#»-"_s, .makeFolders = true}, {}, true},
+        ParityCase{"a way out of the listed folder is refused", &numbered, {},
+                   {.prefix = u"../"_s, .makeFolders = true},
+                   {{u"1.txt"_s, u"dot-folder-name"_s}, {u"2.txt"_s, u"dot-folder-name"_s},
+                    {u"3.txt"_s, u"dot-folder-name"_s}}}));
 
 } // namespace
