@@ -61,9 +61,22 @@ QList<RowMark> planMarks(const ItemRecords& rows, const BatchPlan& plan,
 
 // The plan of the table's rows, read where they are: a window's rows may have waited, so each
 // item is looked up again.
-BatchPlan planOf(const ItemRecords& rows)
+BatchPlan planOf(const ItemRecords& rows, NewFolders newFolders)
 {
-    return planBatch(rows.size(), [&rows](qsizetype row) { return batchRowOf(rows[row], ListedIdentities::Reread); });
+    return planBatch(
+        rows.size(), [&rows](qsizetype row) { return batchRowOf(rows[row], ListedIdentities::Reread); }, nullptr,
+        newFolders);
+}
+
+// A row renamed into a subfolder ("sub/x.txt") follows its item there: its folder takes the
+// subfolder, its name the last part.
+void followIntoSubfolder(ItemRecord& row)
+{
+    const qsizetype lastSlash = row.original.lastIndexOf(u'/');
+    if (lastSlash < 0)
+        return;
+    row.location += row.original.first(lastSlash + 1);
+    row.original = row.original.sliced(lastSlash + 1);
 }
 
 } // namespace
@@ -84,7 +97,7 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
     table.stopped = table.stopped || sink.shouldStop();
     if (table.stopped || table.userCodeFailure)
         return table;
-    const BatchPlan plan = planOf(named.rows);
+    const BatchPlan plan = planOf(named.rows, rules.makeFolders ? NewFolders::Made : NewFolders::Refused);
     table.marks = planMarks(named.rows, plan, named.failures);
     table.planned = plan.count(RowStatus::Planned);
     table.refused = plan.count(RowStatus::Refused);
@@ -127,9 +140,9 @@ ShownNames nameShownRows(const VOKApplication& engine, const RenameRules& rules,
     return shown;
 }
 
-RenamedTable renameRows(ItemRecords rows, const JournalStore& journals, ProgressSink& sink)
+RenamedTable renameRows(ItemRecords rows, const JournalStore& journals, ProgressSink& sink, NewFolders newFolders)
 {
-    const BatchPlan plan = planOf(rows);
+    const BatchPlan plan = planOf(rows, newFolders);
     RenamedTable table;
     table.batch = applyBatch(plan, moveWithinFolder, journals, sink);
     const RowVerdicts verdicts = appliedVerdicts(plan, table.batch);
@@ -141,6 +154,7 @@ RenamedTable renameRows(ItemRecords rows, const JournalStore& journals, Progress
         if (state == RowState::Renamed) {
             // The item now has its new name: the row follows it.
             rows[i].original = rows[i].newName;
+            followIntoSubfolder(rows[i]);
             ++table.renamed;
         }
     }
@@ -167,6 +181,7 @@ RestoredTable undoRows(const QString& journal, ItemRecords rows, ProgressSink& s
         const auto found = rowOfPath.constFind(planned.newPath());
         if (found == rowOfPath.cend() || stillAway.contains(planned.originalPath()))
             continue;
+        table.rows[*found].location = planned.folder;
         table.rows[*found].original = planned.original;
         table.rows[*found].newName = QString();
         table.marks[*found] = {RowMark::Restored, {}};

@@ -5,6 +5,7 @@
 #include "batch/BatchApply.h"
 #include "batch/BatchUndo.h"
 #include "batch/JournalStore.h"
+#include "batch/NameCheck.h"
 #include "engine/RenameRules.h"
 #include "platform/Date.h"
 #include "platform/ItemRecord.h"
@@ -59,8 +60,11 @@ struct RenamedTable {
     qsizetype failed = 0; ///< rows refused or failed: not renamed
 };
 
-/// Plans and applies the batch of the table's `rows`, journalled in `journals`.
-RenamedTable renameRows(ItemRecords rows, const JournalStore& journals, ProgressSink& sink);
+/// Plans and applies the batch of the table's `rows`, journalled in `journals`, where a "/" in a
+/// new name makes folders or not as `newFolders` says. A row renamed into a subfolder follows its
+/// item there.
+RenamedTable renameRows(ItemRecords rows, const JournalStore& journals, ProgressSink& sink,
+                        NewFolders newFolders = NewFolders::Refused);
 
 /// What the table shows after an undo: the rows whose items came back under their old names.
 struct RestoredTable {

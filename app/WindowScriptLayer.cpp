@@ -7,6 +7,7 @@
 #include "app/ItemTableModel.h"
 #include "app/LivePreview.h"
 #include "app/MainWindow.h"
+#include "app/MakeFoldersBox.h"
 #include "app/MatchChoiceBox.h"
 #include "app/NameDiffDelegate.h"
 #include "app/PlaceholderMenu.h"
@@ -147,6 +148,7 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     setUpReplaceMatches();
     prefixMenu_ = placeholderMenu(ui.prefix_insert, engine, outlets_->prefix);
     suffixMenu_ = placeholderMenu(ui.suffix_insert, engine, outlets_->suffix);
+    makeFolders_ = addMakeFoldersBox(ui);
     ui.update->setEnabled(false);
     ui.rename->setEnabled(false);
     setUpHistoryAndPresets();
@@ -487,8 +489,9 @@ bool WindowScriptLayer::renameItems()
     showStatus(tr("Renaming"), QString());
     startJob(
         false,
-        [rows = model_->records(), journals = journals_](ProgressSink& sink) mutable {
-            return renameRows(std::move(rows), journals, sink);
+        [rows = model_->records(), journals = journals_,
+         newFolders = makeFolders_->isChecked() ? NewFolders::Made : NewFolders::Refused](ProgressSink& sink) mutable {
+            return renameRows(std::move(rows), journals, sink, newFolders);
         },
         [this](RenamedTable renamed) { return showRenamed(std::move(renamed)); });
     return true;
@@ -572,6 +575,14 @@ bool WindowScriptLayer::showRestored(RestoredTable restored)
             lines.append(problem.original % u": " % problem.reason);
         warnOfUndo(tr("Some items could not be restored"), lines.join(u'\n'));
     }
+    // Folders the batch made and undo kept: said under the count, which they do not change.
+    if (!undo.keptFolders.isEmpty() && undo.problems.isEmpty()) {
+        QStringList kept;
+        for (const KeptFolder& folder : undo.keptFolders)
+            kept.append(folder.path);
+        showStatus(tr("Items restored: %1").arg(number(undo.restored)),
+                   tr("Folders the rename made are kept, as they are not empty: %1").arg(kept.join(u", ")));
+    }
     return undo.restored > 0;
 }
 
@@ -654,6 +665,7 @@ RenameRules WindowScriptLayer::currentRules() const
     rules.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
     rules.numberPerFolder = window_.ui().number_per_folder->isChecked();
     rules.skipTaken = window_.ui().skip_taken->isChecked();
+    rules.makeFolders = makeFolders_->isChecked();
     return rules;
 }
 

@@ -22,6 +22,7 @@ class FieldProblem;
 class ItemTableModel;
 class LivePreview;
 struct ShownNames;
+class QCheckBox;
 class MainWindow;
 class MatchChoiceBox;
 class QMenu;
@@ -159,6 +160,7 @@ private:
     std::unique_ptr<WindowOutlets> outlets_;
     std::unique_ptr<QMenu> prefixMenu_;
     std::unique_ptr<QMenu> suffixMenu_;
+    QCheckBox* makeFolders_ = nullptr; // whether a "/" in a new name makes folders; the window owns it
     std::unique_ptr<WindowWorker> worker_;
     std::unique_ptr<BusyScope> busy_;
     StepListEditor* stepList_ = nullptr; ///< owned by its box in the window

@@ -4,6 +4,7 @@
 #include "batch/Journal.h"
 #include "platform/FileSystem.h"
 #include "platform/OpenFolders.h"
+#include "platform/Subfolders.h"
 
 #include <QHash>
 
@@ -56,8 +57,11 @@ std::optional<Failure> changedSincePlanning(const OpenFolder& folder, const Plan
 class Applier {
 public:
     Applier(const BatchPlan& plan, const MoveOperation& move, JournalWriter& journal, BatchResult& result)
-        : m_plan(plan), m_move(move), m_journal(journal), m_result(result), m_made(plan.steps.size(), false)
+        : m_plan(plan), m_move(move), m_journal(journal), m_result(result), m_made(plan.steps.size(), false),
+          m_folderTried(size_t(plan.newFolders.size()), false)
     {
+        for (qsizetype folder = 0; folder < plan.newFolders.size(); ++folder)
+            m_newFolders.insert(plan.newFolderPath(folder), folder);
     }
 
     // Every move is recorded before it is made, so that undo knows of it whatever happens next.
@@ -83,6 +87,12 @@ public:
                 return;
             }
         }
+        if (const auto unmade = makeFoldersOnTheWay(step)) {
+            if (!m_stopped)
+                m_journal.recordNotMade(number);
+            fail(m_result, step.row, *unmade);
+            return;
+        }
         if (!m_journal.recordMove(number)) {
             m_stopped = true;
             stop(step, number);
@@ -106,10 +116,43 @@ public:
 
     bool stopped() const { return m_stopped; }
     qsizetype checkedMoves() const { return m_checkedMoves; }
-    /// Whether any item is still away from its old name.
-    bool leftItemsMoved() const { return std::find(m_made.cbegin(), m_made.cend(), true) != m_made.cend(); }
+    /// Whether any item is still away from its old name, or any folder was made: undo needs the
+    /// journal to take either back.
+    bool leftChanges() const
+    {
+        return m_madeFolders || std::find(m_made.cbegin(), m_made.cend(), true) != m_made.cend();
+    }
 
 private:
+    // Makes the folders the plan lists on the way to the new name of `step`'s row that no earlier
+    // row made, each recorded in the journal before it is made; why the row cannot move, or
+    // nothing. A folder found there already (another process made it since the plan) is not the
+    // batch's: it is recorded as not made, and the move goes into it, which stays within the
+    // listed folder as every move does. A record that cannot be written stops the batch.
+    std::optional<Failure> makeFoldersOnTheWay(const BatchStep& step)
+    {
+        const PlannedRow& row = m_plan.rows[step.row];
+        if (m_newFolders.isEmpty() || step.kind == StepKind::FromTemporary)
+            return std::nullopt;
+        for (qsizetype slash = row.newName.indexOf(u'/'); slash >= 0; slash = row.newName.indexOf(u'/', slash + 1)) {
+            const auto folder = m_newFolders.constFind(row.folder + row.newName.first(slash));
+            if (folder == m_newFolders.cend() || m_folderTried[size_t(*folder)])
+                continue;
+            m_folderTried[size_t(*folder)] = true;
+            if (!m_journal.recordFolder(*folder)) {
+                m_stopped = true;
+                return m_stoppedFailure;
+            }
+            const int error = makeFolderWithin(folderOf(step), row.newName.first(slash));
+            m_madeFolders = m_madeFolders || error == 0;
+            if (error != 0)
+                m_journal.recordFolderNotMade(*folder);
+            if (error != 0 && error != EEXIST)
+                return failure(ReasonId::IoError, systemErrorText(error));
+        }
+        return std::nullopt;
+    }
+
     const OpenFolder& folderOf(const BatchStep& step) { return m_folders.open(m_plan.rows[step.row].folder); }
 
     void stop(const BatchStep& step, qsizetype number)
@@ -150,6 +193,9 @@ private:
     BatchResult& m_result;
     std::vector<bool> m_made; // made and not taken back
     QHash<qsizetype, qsizetype> m_openedAt;
+    QHash<QString, qsizetype> m_newFolders; // the plan's new folders, by path
+    std::vector<bool> m_folderTried;        // by new folder: whether it was recorded and tried
+    bool m_madeFolders = false;
     bool m_stopped = false;
     // Made once: every row the stop leaves behind shares its text.
     const Failure m_stoppedFailure = failure(ReasonId::BatchStopped);
@@ -182,7 +228,7 @@ BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const J
     if (applier.stopped())
         result.error = journal.error();
     result.checkedMoves = applier.checkedMoves();
-    if (!applier.leftItemsMoved()) {
+    if (!applier.leftChanges()) {
         journal.discard();
         return result;
     }

@@ -44,7 +44,9 @@ struct BatchResult {
 /// failed with the reason and the other rows go on; an item left at its temporary name by a
 /// failed move is moved back to its old name where that is free (LeftAtTemporaryName where it
 /// is not). Refused rows end failed with their refusal. Renamed means every move of the row was
-/// made. A batch that leaves no item moved leaves no journal either.
+/// made. Before the move of a row whose new name leads into subfolders, the plan's new folders on
+/// its way are made, each recorded first; a folder that cannot be made fails the row (IoError).
+/// A batch that leaves no item moved and no folder made leaves no journal either.
 /// Each step is reported to `sink` before it is made; a batch once begun is not stopped part way
 /// (undo takes it back as a whole).
 BatchResult applyBatch(const BatchPlan& plan, const MoveOperation& move, const JournalStore& store,

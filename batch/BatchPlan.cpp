@@ -4,6 +4,7 @@
 #include "batch/NameCheck.h"
 #include "batch/PathIndex.h"
 #include "batch/StepOrder.h"
+#include "batch/SubfolderPlan.h"
 #include "platform/ListedNames.h"
 #include "platform/OpenFolders.h"
 #include "platform/ParallelFor.h"
@@ -99,7 +100,18 @@ private:
 
 // The checks of one row that need no other row: its new name and its item. The row's texts
 // are moved in, not copied.
-void checkRow(BatchPlan& plan, qsizetype index, BatchRow&& given, const QString& folder, JournalFolders& journalFolders)
+// A new name's first fault, where a "/" may lead into subfolders or is refused.
+std::optional<NameFault> faultOf(const PlannedRow& row, NewFolders newFolders)
+{
+    if (newFolders == NewFolders::Made)
+        return faultOfNewPath(row.original, row.newName);
+    if (const auto fault = faultOfNewName(row.original, row.newName))
+        return NameFault{*fault, {}};
+    return std::nullopt;
+}
+
+void checkRow(BatchPlan& plan, qsizetype index, BatchRow&& given, const QString& folder, JournalFolders& journalFolders,
+              NewFolders newFolders)
 {
     PlannedRow& row = plan.rows[index];
     row.folder = folder;
@@ -114,8 +126,11 @@ void checkRow(BatchPlan& plan, qsizetype index, BatchRow&& given, const QString&
     }
     if (row.newName == row.original)
         return;
-    if (const auto fault = faultOfNewName(row.original, row.newName)) {
-        refuse(plan, index, *fault);
+    if (const auto fault = faultOf(row, newFolders)) {
+        if (fault->part.isEmpty())
+            refuse(plan, index, fault->id);
+        else
+            refuse(plan, index, fault->id, fault->part);
         return;
     }
     const auto identity =
@@ -134,9 +149,9 @@ void checkRow(BatchPlan& plan, qsizetype index, BatchRow&& given, const QString&
 
 // Only the first row may rename an item, and only the first may claim a path. Gives how the
 // rows that keep their claims wait for one another.
-RowLinks refuseSecondClaims(BatchPlan& plan, const RowFolders& folders)
+RowLinks refuseSecondClaims(BatchPlan& plan, const RowFolders& folders, const SubfolderTargets& subfolderTargets)
 {
-    PathIndex paths(plan.rows, folders);
+    PathIndex paths(plan.rows, folders, subfolderTargets.isEmpty() ? nullptr : &subfolderTargets);
     for (qsizetype i = 0; i < plan.rows.size(); ++i) {
         const PlannedRow& row = plan.rows[i];
         if (row.status != RowStatus::Planned)
@@ -169,10 +184,11 @@ public:
         }
     }
 
-    /// Whether the folder `folder` surely held no `name` when it was listed.
+    /// Whether the folder `folder` surely held no `name` when it was listed. A name that leads
+    /// into a subfolder is not among the folder's own: the disk is asked.
     bool surelyFree(FolderNumber folder, const QString& name) const
     {
-        return m_names[folder] && !m_names[folder]->mayHold(name);
+        return m_names[folder] && !m_names[folder]->mayHold(name) && !name.contains(u'/');
     }
 
 private:
@@ -224,12 +240,12 @@ void refuseTakenTargets(BatchPlan& plan, const RowLinks& links, const RowFolders
 
 } // namespace
 
-BatchPlan planBatch(const QList<BatchRow>& rows)
+BatchPlan planBatch(const QList<BatchRow>& rows, NewFolders newFolders)
 {
-    return planBatch(rows.size(), [&rows](qsizetype row) { return rows[row]; });
+    return planBatch(rows.size(), [&rows](qsizetype row) { return rows[row]; }, nullptr, newFolders);
 }
 
-BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt, const ListedNames* listed)
+BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt, const ListedNames* listed, NewFolders newFolders)
 {
     BatchPlan plan;
     plan.id = newBatchId();
@@ -241,11 +257,15 @@ BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt, const Liste
         BatchRow given = rowAt(row);
         const QString& folder = folders.add(given.location);
         plan.rows.emplaceBack();
-        checkRow(plan, row, std::move(given), folder, journalFolders);
+        checkRow(plan, row, std::move(given), folder, journalFolders, newFolders);
     }
+    SubfolderPlan subfolders;
+    if (newFolders == NewFolders::Made)
+        subfolders.check(plan, journalFolders.openFolders());
     const FolderFacts facts(folders, plan.rows, listed, journalFolders.openFolders());
-    const RowLinks links = refuseSecondClaims(plan, folders);
+    const RowLinks links = refuseSecondClaims(plan, folders, subfolders.targets(plan, folders));
     refuseTakenTargets(plan, links, folders, facts);
     orderSteps(plan, folders, links);
+    subfolders.listNewFolders(plan);
     return plan;
 }

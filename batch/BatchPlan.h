@@ -2,6 +2,7 @@
 #pragma once
 
 #include "batch/BatchRow.h"
+#include "batch/NameCheck.h"
 #include "batch/PlannedBatch.h"
 
 #include <QList>
@@ -22,7 +23,11 @@ class ListedNames;
 /// same folder. In a folder whose file system ignores case (nameComparisonOf) two names that
 /// differ in case alone are one path: two rows onto them are refused as onto one, and a new name
 /// is taken by an item under it in any case.
-BatchPlan planBatch(const QList<BatchRow>& rows);
+/// With `newFolders` Made, a new name with "/" (faultOfNewPath) moves the item into that
+/// subfolder of its folder (SubfolderPlan checks the way there), made by the batch where it is
+/// missing (plan.newFolders); its new path meets the paths of the rows in that folder as theirs
+/// meet each other.
+BatchPlan planBatch(const QList<BatchRow>& rows, NewFolders newFolders = NewFolders::Refused);
 
 /// Gives the batch row at an index.
 using BatchRowSource = std::function<BatchRow(qsizetype row)>;
@@ -31,4 +36,5 @@ using BatchRowSource = std::function<BatchRow(qsizetype row)>;
 /// into a list of batch rows first. `listed`, when given, holds the names of the rows' folders
 /// listed in full a moment ago: a new name not among its folder's is taken as free without
 /// asking the disk (a move never replaces, so a name taken since is still refused by its move).
-BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt, const ListedNames* listed = nullptr);
+BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt, const ListedNames* listed = nullptr,
+                    NewFolders newFolders = NewFolders::Refused);

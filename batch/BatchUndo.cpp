@@ -3,6 +3,7 @@
 #include "batch/Journal.h"
 #include "platform/FileSystem.h"
 #include "platform/OpenFolders.h"
+#include "platform/Subfolders.h"
 
 #include <QHash>
 #include <QMap>
@@ -135,6 +136,24 @@ QList<UndoItem> itemsAway(OpenFolders& folders, const Journal& journal)
     return items;
 }
 
+// Removes the folders the journal records the batch as making, the innermost first, each only
+// when it is empty: an item the undo could not move back, or one put there since, keeps its
+// folder, which the result lists with the system's reason. A folder that is gone is let be.
+void removeNewFolders(OpenFolders& folders, const Journal& journal, UndoResult& result)
+{
+    const BatchPlan& plan = journal.plan;
+    for (qsizetype number = plan.newFolders.size() - 1; number >= 0; --number) {
+        if (journal.folderRecords[number] != FolderRecord::Begun)
+            continue;
+        const NewFolder& folder = plan.newFolders[number];
+        const int error = removeEmptyFolderWithin(folders.open(plan.rows[folder.row].folder), folder.path);
+        if (error == 0)
+            ++result.removedFolders;
+        else if (error != ENOENT)
+            result.keptFolders.append({plan.newFolderPath(number), reasonText(ReasonId::FolderKept, systemErrorText(error))});
+    }
+}
+
 UndoResult failedUndo(const QString& path, const QString& error)
 {
     UndoResult result;
@@ -186,6 +205,7 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSin
         else if (movedBack.contains(row))
             ++result.restored;
     }
+    removeNewFolders(folders, *reading.journal, result);
     if (result.problems.isEmpty()) {
         moveWithoutReplacing(path, JournalStore::undonePath(path));
     } else {

@@ -17,12 +17,20 @@ struct UndoProblem {
     QString reason;                     ///< the same, as a sentence with its details
 };
 
+/// A folder the batch made that undo kept.
+struct KeptFolder {
+    QString path;   ///< the folder's path
+    QString reason; ///< why it was kept (FolderKept), as a sentence with the system's text
+};
+
 /// The outcome of an undo.
 struct UndoResult {
     QString journal;             ///< the journal undone
     QString error;               ///< why nothing was done at all, or ""
     qsizetype restored = 0;      ///< items moved back to their old names
     QList<UndoProblem> problems; ///< items still away from their old names
+    qsizetype removedFolders = 0; ///< folders the batch made, removed as they were empty again
+    QList<KeptFolder> keptFolders; ///< folders the batch made, kept as they are not empty
     QString keptAs;              ///< with problems: where the journal is kept to undo the rest
 };
 
@@ -56,7 +64,9 @@ UndoPreview previewUndo(const QString& path);
 /// left its source, so a batch cut short at any point is undone as far as it went. Each step
 /// taken back is recorded. Nothing is replaced and nothing but the batch's own items is moved.
 /// A journal that is missing, cut short in its plan, damaged or held by another process changes
-/// nothing. When every item is back the journal is kept as undone; otherwise as undone in part,
+/// nothing. Then the folders the batch recorded as making are removed where they are empty, and
+/// only those: a folder that is not empty is kept and listed. When every item is back the journal
+/// is kept as undone; otherwise as undone in part,
 /// which the newest-first undo passes over, and which can be undone again by its path.
 /// Each step is reported to `sink` as it is looked at.
 UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSink& sink = ProgressSink::none());

@@ -42,6 +42,24 @@ const RecordWord recordWords[] = {
     {StepRecord::Begun, "done"},
 };
 
+// The records of the folders a batch makes, by the folder's number among the plan's new folders.
+struct FolderWord {
+    FolderRecord record;
+    QByteArrayView word;
+};
+
+const FolderWord folderWords[] = {
+    {FolderRecord::Begun, "mkdir"},
+    {FolderRecord::NotMade, "nodir"},
+};
+
+QByteArray folderLine(FolderRecord record, qsizetype folder)
+{
+    const auto named = std::find_if(std::begin(folderWords), std::end(folderWords),
+                                    [record](const FolderWord& word) { return word.record == record; });
+    return named->word.toByteArray() + ' ' + QByteArray::number(folder) + '\n';
+}
+
 // The line that records `record` of step `step`.
 QByteArray recordLine(StepRecord record, qsizetype step)
 {
@@ -121,6 +139,8 @@ public:
         }
         for (const BatchStep& step : plan.steps)
             append("step " + QByteArray::number(rowNumbers[step.row]) + ' ' + kindLetters[int(step.kind)] + '\n');
+        for (const NewFolder& folder : plan.newFolders)
+            append("newfolder " + QByteArray::number(rowNumbers[folder.row]) + ' ' + encoded(folder.path) + '\n');
         flush();
         m_text = "plan " + QByteArray::number(written) + ' ' + QByteArray::number(plan.steps.size()) + ' '
             + m_hash.result().toHex() + '\n';
@@ -247,10 +267,11 @@ bool JournalWriter::create(const JournalStore& store, const BatchPlan& plan)
     store.removeAbandonedParts();
     m_path = store.newJournalPath(plan.id);
     m_stepCount = plan.steps.size();
+    const qsizetype recordedItems = plan.steps.size() + plan.newFolders.size();
     const QString part = m_path + QStringLiteral(".part");
     if (!m_file.create(part))
         return fail(systemErrorText(errno));
-    if (!PlanWriter(m_file).write(plan) || !m_file.reserve(recordRoom(plan.steps.size())) || !m_file.sync())
+    if (!PlanWriter(m_file).write(plan) || !m_file.reserve(recordRoom(recordedItems)) || !m_file.sync())
         return fail(systemErrorText(errno));
     const MoveResult named = moveWithoutReplacing(part, m_path);
     if (!named.moved)
@@ -278,6 +299,20 @@ bool JournalWriter::recordMove(qsizetype step)
     m_recordedUntil = end;
     m_blockLength = std::min(2 * m_blockLength, longestRecordBlock);
     return true;
+}
+
+bool JournalWriter::recordFolder(qsizetype folder)
+{
+    if (m_file.write(folderLine(FolderRecord::Begun, folder)))
+        return true;
+    m_error = QStringLiteral("The journal could not record the next folder to make, so the batch stopped: %1")
+                  .arg(systemErrorText(errno));
+    return false;
+}
+
+void JournalWriter::recordFolderNotMade(qsizetype folder)
+{
+    m_file.write(folderLine(FolderRecord::NotMade, folder));
 }
 
 void JournalWriter::recordNotMade(qsizetype step)
@@ -335,6 +370,8 @@ private:
             return readRow(words);
         if (kind == "step" && words.size() == 3)
             return readStep(words);
+        if (kind == "newfolder" && words.size() == 3)
+            return readNewFolder(words);
         return false;
     }
 
@@ -368,6 +405,16 @@ private:
         return true;
     }
 
+    bool readNewFolder(const QList<QByteArray>& words)
+    {
+        bool ok = false;
+        const qsizetype row = words[1].toLongLong(&ok);
+        if (!ok || row < 0 || row >= m_plan.rows.size())
+            return false;
+        m_plan.newFolders.append({row, decoded(words[2])});
+        return true;
+    }
+
     BatchPlan m_plan;
     QStringList m_folders;
 };
@@ -386,11 +433,35 @@ std::optional<std::pair<qsizetype, StepRecord>> parsedRecord(QByteArrayView line
     return std::pair{step, named->record};
 }
 
+// The new folder a folder record line names, and what it records; nothing when the line is not one.
+std::optional<std::pair<qsizetype, FolderRecord>> parsedFolderRecord(QByteArrayView line, qsizetype folders)
+{
+    const qsizetype space = line.indexOf(' ');
+    const QByteArrayView word = line.first(std::max<qsizetype>(space, 0));
+    const auto named = std::find_if(std::begin(folderWords), std::end(folderWords),
+                                    [word](const FolderWord& known) { return known.word == word; });
+    bool ok = false;
+    const qsizetype folder = space < 0 ? -1 : line.sliced(space + 1).toLongLong(&ok);
+    if (named == std::end(folderWords) || !ok || folder < 0 || folder >= folders)
+        return std::nullopt;
+    return std::pair{folder, named->record};
+}
+
+// Records a line about a new folder in `journal`; false when the line is not one.
+bool readFolderRecord(QByteArrayView line, Journal& journal)
+{
+    const auto record = parsedFolderRecord(line, journal.plan.newFolders.size());
+    if (record)
+        journal.folderRecords[record->first] = record->second;
+    return record.has_value();
+}
+
 // The records after the plan, as far as they are whole lines: a line cut short, or a tail of
 // zeros or garbage, ends them.
 void readRecords(QByteArrayView text, Journal& journal)
 {
     journal.records = QList<StepRecord>(journal.plan.steps.size(), StepRecord::None);
+    journal.folderRecords = QList<FolderRecord>(journal.plan.newFolders.size(), FolderRecord::None);
     for (qsizetype end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n')) {
         const QByteArrayView line = text.first(end);
         text = text.sliced(end + 1);
@@ -398,6 +469,8 @@ void readRecords(QByteArrayView text, Journal& journal)
             journal.finished = true;
             continue;
         }
+        if (readFolderRecord(line, journal))
+            continue;
         const auto record = parsedRecord(line, journal.plan.steps.size());
         if (!record)
             return;

@@ -18,6 +18,13 @@ enum class StepRecord {
     TakenBack, ///< its move was made and then taken back
 };
 
+/// What a journal's records say became of one of the folders a batch makes; the last record counts.
+enum class FolderRecord {
+    None,    ///< nothing recorded: the folder was not reached
+    Begun,   ///< recorded just before it was made; it may or may not have been made
+    NotMade, ///< it could not be made, or something was there already: not the batch's to remove
+};
+
 /// A journal's file, locked against every other process while it is open: a batch cannot be
 /// undone while it is applied or undone elsewhere, and a ".part" file that nobody holds is
 /// known to be left over from a process that died.
@@ -56,7 +63,9 @@ private:
 /// or was taken back. The records of the moves go out in blocks of the moves next in the plan,
 /// each block written before the first move it names: the first move alone, then blocks twice as
 /// long each time, up to a thousand moves. A move recorded ahead and then not made is recorded
-/// as failed; one a crash kept from being made is found by undo still at its old name.
+/// as failed; one a crash kept from being made is found by undo still at its old name. Each folder
+/// the batch makes is recorded on its own just before it is made, so that undo knows every
+/// folder that may be the batch's, even after a crash between making it and the first move into it.
 class JournalWriter {
 public:
     /// Writes the planned rows and the steps of `plan` to a new journal in `store` and flushes
@@ -71,6 +80,13 @@ public:
     /// a new block is due; false, with error() telling why, when the record cannot be written:
     /// the step must then not be made, as undo would not know of it. Steps come in plan order.
     bool recordMove(qsizetype step);
+    /// Records that the new folder `folder` of the plan is about to be made; false, with error()
+    /// telling why, when the record cannot be written: the folder must then not be made, as
+    /// undo would not know to remove it.
+    bool recordFolder(qsizetype folder);
+    /// Records that the new folder `folder` was not made after all. A record that cannot be
+    /// written is let go: undo removes only a folder that is there and empty.
+    void recordFolderNotMade(qsizetype folder);
     /// Records that step `step`, which comes before any later one, is not made after all, where
     /// its move was recorded ahead. A record that cannot be written is let go: undo finds such
     /// a step's item away from its target.
@@ -98,6 +114,7 @@ private:
 struct Journal {
     BatchPlan plan;
     QList<StepRecord> records; ///< one for each step of the plan
+    QList<FolderRecord> folderRecords; ///< one for each new folder of the plan
     bool finished = false;     ///< whether the batch was recorded as run to its end
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/FileNames.h"
 
+#include <QStringList>
+
 namespace {
 
 // The longest name a Linux file system keeps (NAME_MAX), counted in the bytes stored.
@@ -41,5 +43,55 @@ std::optional<ReasonId> faultOfNewName(const QString& oldName, const QString& ne
         if (rule.breaks(oldName, newName))
             return rule.fault;
     }
+    return std::nullopt;
+}
+
+namespace {
+
+struct FolderRule {
+    ReasonId fault;
+    bool namesFolder; // whether the reason's sentence names the folder
+    bool (*breaks)(const QString& folder);
+};
+
+// The rules of each folder on the way of a new name, in the order they are checked. A folder
+// starting with "." hides the item as surely as a name starting with one.
+const FolderRule folderRules[] = {
+    {ReasonId::EmptyFolderName, false, [](const QString& folder) { return folder.isEmpty(); }},
+    {ReasonId::DotFolderName, false, [](const QString& folder) { return folder == u"." || folder == u".."; }},
+    {ReasonId::NotAFileName, false, [](const QString& folder) { return !isFileNameText(folder); }},
+    {ReasonId::FolderNameTooLong, true, [](const QString& folder) { return takesMoreBytesThan(folder, longestName); }},
+    {ReasonId::HiddenFolderName, true, [](const QString& folder) { return folder.startsWith(u'.'); }},
+};
+
+std::optional<NameFault> faultOfFolder(const QString& folder)
+{
+    for (const FolderRule& rule : folderRules) {
+        if (rule.breaks(folder))
+            return NameFault{rule.fault, rule.namesFolder ? folder : QString()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<NameFault> faultOfNewPath(const QString& oldName, const QString& newName)
+{
+    const qsizetype lastSlash = newName.lastIndexOf(u'/');
+    if (lastSlash >= 0) {
+        if (newName.startsWith(u'/'))
+            return NameFault{ReasonId::AbsoluteName, {}};
+        if (lastSlash == newName.size() - 1)
+            return NameFault{ReasonId::EmptyFolderName, {}};
+        // The whole name's text rules first, so that a NUL is reported as such wherever it is.
+        if (newName.contains(QChar(u'\0')))
+            return NameFault{ReasonId::NulInName, {}};
+        for (const QString& folder : newName.first(lastSlash).split(u'/')) {
+            if (const auto fault = faultOfFolder(folder))
+                return fault;
+        }
+    }
+    if (const auto fault = faultOfNewName(oldName, newName.sliced(lastSlash + 1)))
+        return NameFault{*fault, {}};
     return std::nullopt;
 }

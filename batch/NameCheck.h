@@ -13,3 +13,20 @@
 /// (NotAFileName), takes at most 255 bytes (NameTooLong), and starts with "." only if the old
 /// name did (BecomesHidden).
 std::optional<ReasonId> faultOfNewName(const QString& oldName, const QString& newName);
+
+/// Whether a "/" in a new name is refused (SlashInName) or moves the item into that subfolder of
+/// its folder, made as needed.
+enum class NewFolders { Refused, Made };
+
+/// A fault of a new name, with the part of it the reason's sentence names ("" when it names none).
+struct NameFault {
+    ReasonId id = ReasonId::None;
+    QString part;
+};
+
+/// faultOfNewName of a name that may lead into subfolders ("sub/x.txt"): it does not start with
+/// "/" (AbsoluteName) and has no empty part (EmptyFolderName); each folder on its way is not "."
+/// or ".." (DotFolderName), reads back from the disk as given (NotAFileName), takes at most 255 bytes (FolderNameTooLong) and does not start with
+/// "." (HiddenFolderName); its last part passes faultOfNewName. A name without "/" is checked by
+/// faultOfNewName alone.
+std::optional<NameFault> faultOfNewPath(const QString& oldName, const QString& newName);

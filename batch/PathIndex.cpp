@@ -36,19 +36,24 @@ qsizetype plannedCount(const QList<PlannedRow>& rows)
 const QString& RowFolders::add(const QString& location)
 {
     if (m_ofRow.empty() || location != m_lastLocation) {
-        const QString path = folderPathOf(location);
-        auto known = m_numbers.constFind(path);
-        if (known == m_numbers.cend()) {
-            known = m_numbers.insert(path, FolderNumber(m_paths.size()));
-            m_paths.push_back(path);
-            m_comparisons.push_back(NameComparison::Exact);
-        }
+        const FolderNumber number = numberOf(folderPathOf(location));
         m_lastLocation = location;
-        m_ofRow.push_back(*known);
+        m_ofRow.push_back(number);
     } else {
         m_ofRow.push_back(m_ofRow.back());
     }
     return m_paths[m_ofRow.back()];
+}
+
+FolderNumber RowFolders::numberOf(const QString& path)
+{
+    auto known = m_numbers.constFind(path);
+    if (known == m_numbers.cend()) {
+        known = m_numbers.insert(path, FolderNumber(m_paths.size()));
+        m_paths.push_back(path);
+        m_comparisons.push_back(NameComparison::Exact);
+    }
+    return *known;
 }
 
 void RowLinks::link(qsizetype row, qsizetype leaver)
@@ -81,8 +86,9 @@ void PathIndex::Table::fill(const Probe& empty, size_t hash, qsizetype row)
     m_slots[empty.slot] = {tagOf(hash), quint32(row + 1)};
 }
 
-PathIndex::PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders)
-    : m_rows(rows), m_folders(folders), m_sources(plannedCount(rows)), m_targets(plannedCount(rows))
+PathIndex::PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders,
+                     const SubfolderTargets* subfolderTargets)
+    : m_rows(rows), m_folders(folders), m_subfolderTargets(subfolderTargets), m_sources(plannedCount(rows)), m_targets(plannedCount(rows))
 {
     for (qsizetype row = 0; row < rows.size(); ++row) {
         if (rows[row].status != RowStatus::Planned || !folders.ignoresCase(row))
@@ -98,16 +104,31 @@ PathIndex::PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders)
 
 const QString& PathIndex::keyOf(qsizetype row, Name name) const
 {
+    if (name == Name::New && m_subfolderTargets) {
+        const auto target = m_subfolderTargets->constFind(row);
+        if (target != m_subfolderTargets->cend())
+            return target->name;
+    }
     const bool folded = !m_originalKeys.empty() && m_folders.ignoresCase(row);
     if (name == Name::Original)
         return folded ? m_originalKeys[size_t(row)] : m_rows[row].original;
     return folded ? m_newKeys[size_t(row)] : m_rows[row].newName;
 }
 
+FolderNumber PathIndex::folderOf(qsizetype row, Name name) const
+{
+    if (name == Name::New && m_subfolderTargets) {
+        const auto target = m_subfolderTargets->constFind(row);
+        if (target != m_subfolderTargets->cend())
+            return target->folder;
+    }
+    return m_folders.of(row);
+}
+
 PathIndex::Probe PathIndex::probe(const Table& table, Name name, FolderNumber folder, const QString& key,
                                   size_t hash) const
 {
-    return table.probe(hash, [&](qsizetype row) { return m_folders.of(row) == folder && keyOf(row, name) == key; });
+    return table.probe(hash, [&](qsizetype row) { return folderOf(row, name) == folder && keyOf(row, name) == key; });
 }
 
 Claim PathIndex::claim(qsizetype row)
@@ -118,9 +139,10 @@ Claim PathIndex::claim(qsizetype row)
     const Probe source = probe(m_sources, Name::Original, folder, originalKey, originalHash);
     if (source.row >= 0)
         return Claim::ItemClaimed;
+    const FolderNumber targetFolder = folderOf(row, Name::New);
     const QString& newKey = keyOf(row, Name::New);
-    const size_t newHash = pathHash(folder, newKey);
-    const Probe target = probe(m_targets, Name::New, folder, newKey, newHash);
+    const size_t newHash = pathHash(targetFolder, newKey);
+    const Probe target = probe(m_targets, Name::New, targetFolder, newKey, newHash);
     if (target.row >= 0)
         return Claim::PathClaimed;
     m_sources.fill(source, originalHash, row);
@@ -137,7 +159,7 @@ RowLinks PathIndex::links() const
         for (qsizetype row = begin; row < end; ++row) {
             if (m_rows[row].status != RowStatus::Planned)
                 continue;
-            const FolderNumber folder = m_folders.of(row);
+            const FolderNumber folder = folderOf(row, Name::New);
             const QString& target = keyOf(row, Name::New);
             leaving[size_t(row)] = qint32(probe(m_sources, Name::Original, folder, target, pathHash(folder, target)).row);
         }

@@ -26,6 +26,9 @@ public:
     /// How many folders the rows are in.
     qsizetype count() const { return qsizetype(m_paths.size()); }
     void reserve(qsizetype rows) { m_ofRow.reserve(size_t(rows)); }
+    /// The number of the folder at `path` (ending with "/"), numbered now when no row is in it:
+    /// the folder a new name leads into.
+    FolderNumber numberOf(const QString& path);
     /// The path of `folder`, ending with "/".
     const QString& path(FolderNumber folder) const { return m_paths[folder]; }
 
@@ -67,6 +70,16 @@ enum class Claim {
     PathClaimed, ///< an earlier claim moves an item to the same new path: nothing changed
 };
 
+/// Where a row whose new name leads into a subfolder ("sub/x.txt") moves its item: into that
+/// folder, by number, under the last name.
+struct SubfolderTarget {
+    FolderNumber folder = 0;
+    QString name;
+};
+
+/// The subfolder targets of the rows that have one, by row.
+using SubfolderTargets = QHash<qsizetype, SubfolderTarget>;
+
 /// The paths of the planned rows of a plan, in two open-addressing tables of row numbers: one
 /// finds a row by its original path, the other by its new path. A path's hash is its name's,
 /// seeded with its folder's number, so no path is joined or hashed as a whole; the texts are
@@ -76,8 +89,10 @@ enum class Claim {
 class PathIndex {
 public:
     /// An index of the paths of `rows`, in the folders `folders` numbers, with room for every row
-    /// planned now. It starts empty: rows enter it through claim.
-    PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders);
+    /// planned now. It starts empty: rows enter it through claim. A row in `subfolderTargets`
+    /// claims its new path there, so that it meets the rows of that folder.
+    PathIndex(const QList<PlannedRow>& rows, const RowFolders& folders,
+              const SubfolderTargets* subfolderTargets = nullptr);
 
     /// Claims the original and the new path of `row`, which was planned when the index was made.
     Claim claim(qsizetype row);
@@ -116,11 +131,15 @@ private:
     // ignores case, the name's comparison key.
     const QString& keyOf(qsizetype row, Name name) const;
 
+    // The folder `row`'s name `name` is in: its own, or for a new name, the subfolder it leads into.
+    FolderNumber folderOf(qsizetype row, Name name) const;
+
     // The search for the row whose key under `name` in the folder `folder` is `key`, of hash `hash`.
     Probe probe(const Table& table, Name name, FolderNumber folder, const QString& key, size_t hash) const;
 
     const QList<PlannedRow>& m_rows;
     const RowFolders& m_folders;
+    const SubfolderTargets* m_subfolderTargets;
     // The comparison keys of the rows in folders that ignore case, by row; empty for the others
     // (and no vector at all when every folder compares exactly).
     std::vector<QString> m_originalKeys;

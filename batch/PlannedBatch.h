@@ -51,6 +51,12 @@ struct BatchStep {
     StepKind kind = StepKind::Direct;
 };
 
+/// A folder a batch makes on the way to a new name that leads into subfolders ("sub/x.txt").
+struct NewFolder {
+    qsizetype row = 0; ///< the first row whose move needs it; the folder is under that row's folder
+    QString path;      ///< its path under the row's folder, such as "sub" or "sub/deeper"
+};
+
 /// The rows of a batch, what becomes of each, and the moves that do it, in order.
 struct BatchPlan {
     QString id;             ///< a random text naming the batch; its temporary names carry it
@@ -61,6 +67,9 @@ struct BatchPlan {
     /// The name each row that passes through one takes on the way, by row; the other rows go
     /// directly.
     RowTexts temporaries;
+    /// The folders the moves need that were not there when the batch was planned, in the order
+    /// the moves need them: a folder comes after the folder it is in.
+    QList<NewFolder> newFolders;
 
     /// Refuses `row` for `id`, told as `sentence`.
     void refuse(qsizetype row, ReasonId id, const QString& sentence);
@@ -79,6 +88,11 @@ struct BatchPlan {
     const QString& fromName(const BatchStep& step) const;
     /// The name `step` moves its item to, in its row's folder.
     const QString& toName(const BatchStep& step) const;
+    /// The path of the `number`th new folder.
+    QString newFolderPath(qsizetype number) const
+    {
+        return rows[newFolders[number].row].folder + newFolders[number].path;
+    }
     /// How many rows have `status`.
     qsizetype count(RowStatus status) const;
 };

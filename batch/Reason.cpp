@@ -58,6 +58,27 @@ constexpr ReasonEntry reasons[] = {
      QT_TRANSLATE_NOOP("Reason", "The journal has no record of this move, so it is not taken back.")},
     {ReasonId::MetadataMissing, "metadata-missing",
      QT_TRANSLATE_NOOP("Reason", "The file has no metadata tag \"%1\", which the new name needs; it keeps its name.")},
+    {ReasonId::AbsoluteName, "absolute-name",
+     QT_TRANSLATE_NOOP("Reason", "The new name starts with \"/\": an item is only moved into folders inside its own.")},
+    {ReasonId::EmptyFolderName, "empty-folder-name",
+     QT_TRANSLATE_NOOP("Reason", "The new name has an empty part, between two \"/\" or after the last one.")},
+    {ReasonId::DotFolderName, "dot-folder-name",
+     QT_TRANSLATE_NOOP("Reason", "\".\" and \"..\" cannot be folders of a new name: an item is only moved into "
+                                 "folders inside its own.")},
+    {ReasonId::FolderNameTooLong, "folder-name-too-long",
+     QT_TRANSLATE_NOOP("Reason", "The folder \"%1\" of the new name is longer than 255 bytes, the most a name can take.")},
+    {ReasonId::HiddenFolderName, "hidden-folder-name",
+     QT_TRANSLATE_NOOP("Reason", "The folder \"%1\" of the new name starts with \".\", which would hide the item.")},
+    {ReasonId::FolderIsNotAFolder, "folder-is-not-a-folder",
+     QT_TRANSLATE_NOOP("Reason", "\"%1\" is already there and is not a folder, so the item cannot move into it.")},
+    {ReasonId::FolderIsLink, "folder-is-link",
+     QT_TRANSLATE_NOOP("Reason", "\"%1\" is a symbolic link: an item is never moved through a link, which could "
+                                 "lead out of its folder.")},
+    {ReasonId::FolderMovedByBatch, "folder-moved-by-batch",
+     QT_TRANSLATE_NOOP("Reason", "The folder \"%1\" of the new name is an item this batch renames, or a name it "
+                                 "gives another item.")},
+    {ReasonId::FolderKept, "folder-kept",
+     QT_TRANSLATE_NOOP("Reason", "The batch made this folder, but it is kept: %1.")},
 };
 
 constexpr bool listsEveryIdInOrder()
@@ -66,7 +87,7 @@ constexpr bool listsEveryIdInOrder()
         if (reasons[i].id != ReasonId(i))
             return false;
     }
-    return std::size(reasons) == size_t(ReasonId::MetadataMissing) + 1;
+    return std::size(reasons) == size_t(ReasonId::FolderKept) + 1;
 }
 static_assert(listsEveryIdInOrder(), "the table of reasons lists every ReasonId once, in its order");
 

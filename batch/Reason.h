@@ -31,6 +31,16 @@ enum class ReasonId {
     NotAtBatchNames,     ///< undo finds the item at none of the names the batch gave it
     MoveNotRecorded,     ///< undo finds no record of the move in the journal
     MetadataMissing,     ///< the item's file lacks a metadata tag the rules put in the name (the tag follows)
+    // A new name that makes folders ("sub/x.txt"), and the folders a batch made.
+    AbsoluteName,        ///< the new name starts with "/"
+    EmptyFolderName,     ///< the new name has an empty part: "//", or a "/" at its end
+    DotFolderName,       ///< a folder of the new name is "." or ".."
+    FolderNameTooLong,   ///< a folder of the new name takes more than 255 bytes (the folder follows)
+    HiddenFolderName,    ///< a folder of the new name starts with "." (the folder follows)
+    FolderIsNotAFolder,  ///< a folder of the new name is there as a file (the folder follows)
+    FolderIsLink,        ///< a folder of the new name is there as a symbolic link (the folder follows)
+    FolderMovedByBatch,  ///< a folder of the new name is an item the batch moves or moves to (the folder follows)
+    FolderKept,          ///< undo kept a folder the batch made: it is not empty (the system's text follows)
 };
 
 /// The stable text that names `id` to scripts, in kebab case ("name-taken"); "" for None.

@@ -9,15 +9,15 @@ namespace {
 // Orders the planned rows of one folder along the links between them.
 class FolderOrder {
 public:
-    FolderOrder(BatchPlan& plan, const RowLinks& links, std::vector<bool>& placed)
-        : m_plan(plan), m_links(links), m_placed(placed)
+    FolderOrder(BatchPlan& plan, const RowFolders& folders, const RowLinks& links, std::vector<bool>& placed)
+        : m_plan(plan), m_folders(folders), m_links(links), m_placed(placed)
     {
     }
 
     void append(std::span<const qsizetype> rows)
     {
         for (const qsizetype row : rows) {
-            if (planned(m_links.leaving(row)) < 0)
+            if (inThisFolder(row, planned(m_links.leaving(row))) < 0)
                 appendChainEndingAt(row);
         }
         for (const qsizetype row : rows) {
@@ -33,10 +33,19 @@ private:
         return row >= 0 && m_plan.rows[row].status == RowStatus::Planned ? row : -1;
     }
 
-    // The row that moves into the place `row` leaves, or -1.
+    // `other` when it is in the folder of `row`, or -1. A row whose new name leads into a
+    // subfolder waits for a row of that deeper folder, whose moves are all made by the time its
+    // own folder's are: the chains of one folder stay in it, so that a folder is still moved
+    // only after the items inside it.
+    qsizetype inThisFolder(qsizetype row, qsizetype other) const
+    {
+        return other >= 0 && m_folders.of(other) == m_folders.of(row) ? other : -1;
+    }
+
+    // The row of this folder that moves into the place `row` leaves, or -1.
     qsizetype follower(qsizetype row) const
     {
-        return planned(m_links.following(row));
+        return inThisFolder(row, planned(m_links.following(row)));
     }
 
     void appendStep(qsizetype row, StepKind kind)
@@ -78,6 +87,7 @@ private:
     }
 
     BatchPlan& m_plan;
+    const RowFolders& m_folders;
     const RowLinks& m_links;
     std::vector<bool>& m_placed;
 };
@@ -141,6 +151,6 @@ void orderSteps(BatchPlan& plan, const RowFolders& folders, const RowLinks& link
     const FolderGroups groups(plan, folders);
     plan.steps.reserve(groups.rowCount()); // one move for each row, but for the few that pass through a temporary name
     std::vector<bool> placed(size_t(plan.rows.size()));
-    FolderOrder order(plan, links, placed);
+    FolderOrder order(plan, folders, links, placed);
     groups.forEach([&order](std::span<const qsizetype> rows) { order.append(rows); });
 }

@@ -299,6 +299,7 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--count-skipped")}, Arity::None, flag(&CliOptions::countSkipped)},
         {{QStringLiteral("--number-per-folder")}, Arity::None, flag(&CliOptions::numberPerFolder)},
         {{QStringLiteral("--skip-taken")}, Arity::None, flag(&CliOptions::skipTaken)},
+        {{QStringLiteral("--make-folders")}, Arity::None, flag(&CliOptions::makeFolders)},
         {{QStringLiteral("--ascii")}, Arity::None, flag(&CliOptions::ascii)},
         {{QStringLiteral("--sort")}, Arity::Required, [](CliOptions& o, const QString& v) { return readSort(v, &o.sort); }},
         {{QStringLiteral("--reverse")}, Arity::None, flag(&CliOptions::reverse)},
@@ -541,6 +542,11 @@ Name rules (new name = prefix + old name + suffix + extension):
                            apart (x.txt, x 1.txt, x 2.txt). A name held by an item that stays
                            where it is, listed or not (a row whose name stays too), is never
                            numbered around: a row onto it is refused (name-taken).
+  --make-folders           a "/" in a new name moves the item into that subfolder of its own
+                           folder, made as needed (--prefix '{meta:Model}/'); never outside it:
+                           "..", ".", "//", a leading "/", a hidden folder or a link on the way
+                           is refused. Undo moves the items back and removes the folders the
+                           batch made that are empty again. Without it a "/" is refused.
   --ascii                  spell the old name in plain ASCII (after --case): other scripts in
                            Latin letters, then marks and ligatures off (Ørsted Straße Æsir ->
                            Orsted Strasse AEsir, Москва -> Moskva)

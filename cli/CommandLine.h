@@ -66,6 +66,7 @@ struct CliOptions {
 
     bool numberPerFolder = false; ///< counters restart in each folder
     bool skipTaken = false;       ///< counters pass over numbers whose names are taken
+    bool makeFolders = false;     ///< a "/" in a new name moves the item into that subfolder
     bool ascii = false;           ///< the old name spelled in plain ASCII
 
     std::optional<SortKey> sort; ///< nothing: the order of the listing

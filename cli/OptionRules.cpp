@@ -98,6 +98,7 @@ RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engin
     rules.skippedRowsAdvanceCounters = options.countSkipped;
     rules.numberPerFolder = options.numberPerFolder;
     rules.skipTaken = options.skipTaken;
+    rules.makeFolders = options.makeFolders;
     old.toAscii = options.ascii;
     // Presets: the options given set their parts over the preset's rules.
     if (options.presetRules)

@@ -54,7 +54,8 @@ QStringList RenameJob::namingWarnings(const NamedRows& named)
 BatchPlan RenameJob::plan(const ItemRecords& named) const
 {
     return planBatch(
-        named.size(), [&named](qsizetype row) { return batchRowOf(named[row], ListedIdentities::Taken); }, &listedNames_);
+        named.size(), [&named](qsizetype row) { return batchRowOf(named[row], ListedIdentities::Taken); }, &listedNames_,
+        rules_.makeFolders ? NewFolders::Made : NewFolders::Refused);
 }
 
 ReportRows RenameJob::preview(ItemRecords named) const

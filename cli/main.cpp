@@ -83,6 +83,10 @@ int runUndo(const QString& journal, bool quiet)
                                    problem.current.isEmpty() ? QStringLiteral("now at none of the batch's names")
                                                              : QStringLiteral("stays at %1").arg(problem.current),
                                    problem.reason));
+    if (result.removedFolders > 0)
+        printText(stdout, QStringLiteral("Removed %1 folders the batch made\n").arg(result.removedFolders));
+    for (const KeptFolder& folder : result.keptFolders)
+        printText(stderr, QStringLiteral("kept folder %1: %2\n").arg(folder.path, folder.reason));
     if (!result.keptAs.isEmpty())
         printText(stderr, QStringLiteral("nominex-cli: the batch is undone as far as it can be, and kept as %1; "
                                          "the next --undo goes on to the batch before it, and "

@@ -379,7 +379,8 @@ QByteArray RenameRules::toJson() const
                             {u"extension"_s, ext},
                             {u"skipped_rows_advance_counters"_s, skippedRowsAdvanceCounters},
                             {u"number_per_folder"_s, numberPerFolder},
-                            {u"skip_taken"_s, skipTaken}};
+                            {u"skip_taken"_s, skipTaken},
+                            {u"make_folders"_s, makeFolders}};
     return QJsonDocument(rules).toJson(QJsonDocument::Indented);
 }
 
@@ -422,6 +423,7 @@ std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
     reader.read(root, "skipped_rows_advance_counters", rules.skippedRowsAdvanceCounters);
     reader.read(root, "number_per_folder", rules.numberPerFolder);
     reader.read(root, "skip_taken", rules.skipTaken);
+    reader.read(root, "make_folders", rules.makeFolders);
     if (reader.problem)
         return QStringLiteral("line %1: %2").arg(lineOfJsonKey(json, reader.problemPath)).arg(*reader.problem);
     return rules;

@@ -73,6 +73,10 @@ struct RenameRules {
     bool numberPerFolder = false; ///< each folder's rows count from the start values on their own
     bool skipTaken = false;       ///< a counter passes over values whose names items that stay hold
 
+    /// A "/" in a new name moves the item into that subfolder of its folder, made as needed;
+    /// without it such a name is refused.
+    bool makeFolders = false;
+
     friend bool operator==(const RenameRules&, const RenameRules&) = default;
 
     /// The rules of a 24-value rename settings list with the two date choices beside it.

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/FileNames.h"
+#include "platform/Subfolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,14 +50,23 @@ MoveResult failed(int error)
     return {false, error};
 }
 
+// A move's two ends, each an item named relative to a folder's descriptor: the same folder,
+// or for a move into or out of a subfolder, the folders that hold the two names.
+struct MoveEnds {
+    int fromFolder;
+    const char* from;
+    int toFolder;
+    const char* to;
+};
+
 // The weakest guard: nothing is at the new name a moment before the rename.
-MoveResult moveAfterCheck(int folder, const char* from, const char* to)
+MoveResult moveAfterCheck(const MoveEnds& ends)
 {
-    if (identityAt(folder, to))
+    if (identityAt(ends.toFolder, ends.to))
         return failed(EEXIST);
     if (errno != ENOENT)
         return failed(errno);
-    if (renameat(folder, from, folder, to) != 0)
+    if (renameat(ends.fromFolder, ends.from, ends.toFolder, ends.to) != 0)
         return failed(errno);
     return {true, 0, MoveGuard::Checked};
 }
@@ -65,47 +75,53 @@ MoveResult moveAfterCheck(int folder, const char* from, const char* to)
 // name is removed only while it still names the item linked: an item another process put there
 // in between stays. When the old name cannot be removed, the new one goes again, so the item
 // never keeps two names.
-MoveResult moveByLink(int folder, const char* from, const char* to, const FileIdentity& item)
+MoveResult moveByLink(const MoveEnds& ends, const FileIdentity& item)
 {
-    if (linkat(folder, from, folder, to, 0) != 0)
-        return isOneOf(errno, linkRefusals) ? moveAfterCheck(folder, from, to) : failed(errno);
-    if (identityAt(folder, from) != item)
+    if (linkat(ends.fromFolder, ends.from, ends.toFolder, ends.to, 0) != 0)
+        return isOneOf(errno, linkRefusals) ? moveAfterCheck(ends) : failed(errno);
+    if (identityAt(ends.fromFolder, ends.from) != item)
         return {true, 0, MoveGuard::Linked};
-    if (unlinkat(folder, from, 0) != 0) {
+    if (unlinkat(ends.fromFolder, ends.from, 0) != 0) {
         const int error = errno;
-        unlinkat(folder, to, 0);
+        unlinkat(ends.toFolder, ends.to, 0);
         return failed(error);
     }
     return {true, 0, MoveGuard::Linked};
 }
 
-MoveResult moveWithoutReplacingAt(int folder, const char* from, const char* to)
+MoveResult moveWithoutReplacingAt(const MoveEnds& ends)
 {
-    if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0)
+    if (renameat2(ends.fromFolder, ends.from, ends.toFolder, ends.to, RENAME_NOREPLACE) == 0)
         return {true, 0, MoveGuard::Refused};
     const int error = errno;
     struct stat status {};
     if (!isOneOf(error, flagRefusals))
         return failed(error);
-    if (fstatat(folder, from, &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstatat(ends.fromFolder, ends.from, &status, AT_SYMLINK_NOFOLLOW) != 0)
         return failed(errno);
     if (S_ISDIR(status.st_mode))
-        return moveAfterCheck(folder, from, to);
-    return moveByLink(folder, from, to, {status.st_dev, status.st_ino});
+        return moveAfterCheck(ends);
+    return moveByLink(ends, {status.st_dev, status.st_ino});
 }
 
 } // namespace
 
 MoveResult moveWithoutReplacing(const QString& from, const QString& to)
 {
-    return moveWithoutReplacingAt(AT_FDCWD, textToFileName(from).constData(), textToFileName(to).constData());
+    const QByteArray fromBytes = textToFileName(from);
+    const QByteArray toBytes = textToFileName(to);
+    return moveWithoutReplacingAt({AT_FDCWD, fromBytes.constData(), AT_FDCWD, toBytes.constData()});
 }
 
 MoveResult moveWithinFolder(const OpenFolder& folder, const QString& from, const QString& to)
 {
     if (folder.error)
         return failed(folder.error);
-    return moveWithoutReplacingAt(folder.descriptor, textToFileName(from).constData(), textToFileName(to).constData());
+    const SubfolderName source(folder.descriptor, from);
+    const SubfolderName target(folder.descriptor, to);
+    if (const int error = source.error() ? source.error() : target.error())
+        return failed(error);
+    return moveWithoutReplacingAt({source.folder(), source.leaf(), target.folder(), target.leaf()});
 }
 
 std::optional<FileIdentity> fileIdentity(const QString& path)

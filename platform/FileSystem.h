@@ -31,8 +31,10 @@ struct MoveResult {
 MoveResult moveWithoutReplacing(const QString& from, const QString& to);
 
 /// moveWithoutReplacing of the item `from` in `folder` to the name `to` in the same folder, with
-/// both names relative to the open folder, so that no path is walked again. A folder that could
-/// not be opened fails the move with the errno value of its open.
+/// both names relative to the open folder, so that no path is walked again. A name may lead into
+/// a subfolder ("sub/x.txt"): each folder on its way is opened without following a link, so the
+/// move never leaves `folder` (ENOTDIR where a link or a file stands in a folder's place). A
+/// folder that could not be opened fails the move with the errno value of its open.
 MoveResult moveWithinFolder(const OpenFolder& folder, const QString& from, const QString& to);
 
 /// Which item a path names: its device and inode, stable across renames.

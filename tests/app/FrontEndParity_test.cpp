@@ -165,6 +165,7 @@ struct Rules {
     bool ascii = false;
     bool singleExtension = false; ///< ".tar.gz" is two parts
     MatchChoice replaceMatches{}; ///< which matches the search replaces
+    bool makeFolders = false;
 };
 
 // A row the plan refuses, and why.
@@ -298,6 +299,8 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--ascii"_s;
     if (rules.singleExtension)
         options << u"--single-ext"_s;
+    if (rules.makeFolders)
+        options << u"--make-folders"_s;
     return options;
 }
 
@@ -354,6 +357,7 @@ void setRules(Ui::MainWindow& ui, const Rules& rules)
     auto* matches = ui.name_box->findChild<MatchChoiceBox*>(u"replace_matches"_s);
     matches->setChoice(rules.replaceMatches);
     Q_EMIT matches->choiceChanged();
+    ui.skip_taken->window()->findChild<QCheckBox*>(u"make_folders"_s)->setChecked(rules.makeFolders);
 }
 
 // ---- What each front end shows ----------------------------------------------------------------
@@ -756,6 +760,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {.find = u"e"_s, .replace = u"3"_s, .pattern = true,
                     .steps = {FindStep{u"[aeiou]"_s, u"_"_s, true, false, MatchChoice::only(2)}},
                     .replaceMatches = MatchChoice::limit(-1)},
-                   {}, true}));
+                   {}, true},
+        // New names that make folders; none that leads out of the listed folder.
+        ParityCase{"a counted prefix that makes a folder", &numbered, {},
+                   {.prefix = u"sorted/«#»-"_s, .makeFolders = true}, {}, true},
+        ParityCase{"a way out of the listed folder is refused", &numbered, {},
+                   {.prefix = u"../"_s, .makeFolders = true},
+                   {{u"1.txt"_s, u"dot-folder-name"_s}, {u"2.txt"_s, u"dot-folder-name"_s},
+                    {u"3.txt"_s, u"dot-folder-name"_s}}}));
 
 } // namespace

@@ -548,6 +548,30 @@ TEST(Cli, AppliesAChainAndUndoesIt)
     EXPECT_EQ(back.readAll(), QByteArray("3.txt"));
 }
 
+// A "/" in a new name makes a folder only when asked; undo takes the folder away with the moves.
+TEST(Cli, MakesFoldersOnRequestAndUndoRemovesThem)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("p/a.txt"), "a");
+    fixture.makeFile(u("p/b.txt"), "b");
+    const CliRun refused = fixture.run(list({"--apply", "--prefix", "new/", "p"}));
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_EQ(fixture.names(u("p")), list({"a.txt", "b.txt"}));
+
+    const CliRun applied = fixture.run(list({"--apply", "--make-folders", "--prefix", "new/deeper/", "p"}));
+    ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+    EXPECT_EQ(fixture.names(u("p")), list({"new"}));
+    EXPECT_EQ(fixture.names(u("p/new/deeper")), list({"a.txt", "b.txt"}));
+
+    const CliRun undone = fixture.run(list({"--undo"}));
+    EXPECT_EQ(undone.exitCode, 0) << undone.err.toStdString();
+    EXPECT_TRUE(undone.out.contains(u("Removed 2 folders"))) << undone.out.toStdString();
+    EXPECT_EQ(fixture.names(u("p")), list({"a.txt", "b.txt"}));
+
+    const CliRun help = fixture.run(list({"--help"}));
+    EXPECT_TRUE(help.out.contains(u("--make-folders"))) << "--help names the option";
+}
+
 TEST(Cli, RefusesToReplaceAnItemOutsideTheBatch)
 {
     CliFixture fixture;

@@ -19,6 +19,7 @@ RenameRules everyRuleSet()
     rules.oldName.toAscii = true;
     rules.numberPerFolder = true;
     rules.skipTaken = true;
+    rules.makeFolders = true;
     return rules;
 }
 
@@ -39,6 +40,7 @@ TEST(RenameRulesTest, SettingsListAndRulesConvertBothWays)
     back.numberPerFolder = true;
     back.skipTaken = true;
     back.extension.doubleExtensions = false;
+    back.makeFolders = true;
     EXPECT_EQ(back, rules);
 }
 
