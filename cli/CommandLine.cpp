@@ -234,6 +234,12 @@ Apply presetName(std::optional<QString> CliOptions::*member)
         if (auto problem = RulePresets::nameProblem(v))
             return *problem;
         o.*member = v;
+        return std::nullopt;
+    };
+}
+
+// ---- Which matches a find replaces ----
+
 // --replace-limit and --replace-nth: a count other than 0 for the --find right before (or, given
 // before the first --find, for that find), one choice to each find.
 Apply matchChoice(const char* option, MatchChoice (*choice)(qint32))
