@@ -1,5 +1,6 @@
 #include "app/FieldProblem.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLayout>
 #include <QVBoxLayout>
@@ -27,6 +28,10 @@ QLayout* layoutHolding(QLayout* layout, QWidget* widget)
 FieldProblem::FieldProblem(QWidget* field) : QObject(field), field_(field), fieldStyle_(field->styleSheet())
 {
     QWidget* parent = field->parentWidget();
+    // A field named by a label (its buddy) keeps that name once it sits in the column.
+    if (field->accessibleName().isEmpty())
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field))
+            field->setAccessibleName(accessible->text(QAccessible::Name));
     auto* column = new QWidget(parent);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -40,8 +45,9 @@ FieldProblem::FieldProblem(QWidget* field) : QObject(field), field_(field), fiel
         holder->replaceWidget(field, column);
     layout->addWidget(field);
     layout->addWidget(label_);
-    // Keyboard order and focus stay the field's: the column is only a frame around it.
-    column->setFocusProxy(field);
+    // The column is only a frame around the field: it takes no focus of its own, so Tab goes
+    // from control to control as before (a proxy would put the field again where the column
+    // joined the focus chain, at its end).
 }
 
 void FieldProblem::show(const QString& reason)

@@ -8,6 +8,6 @@ namespace Ui {
 class MainWindow;
 }
 
-/// Adds the check box "Make folders from /", named "make_folders", beside "Skip taken numbers"
-/// (or at the end of the window's controls where that box is not laid out), and gives it.
+/// Adds the check box "Make folders from /", named "make_folders", at the foot of the old
+/// name's rules, and gives it.
 QCheckBox* addMakeFoldersBox(Ui::MainWindow& ui);

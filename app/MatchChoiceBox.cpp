@@ -39,6 +39,8 @@ MatchChoiceBox::MatchChoiceBox(QWidget* parent) : QWidget(parent), popUp_(new QC
     count_->setValue(1);
     count_->setEnabled(false);
     count_->setToolTip(tr("How many matches, or which one (-1: the last)"));
+    popUp_->setAccessibleName(tr("Matches to replace"));
+    count_->setAccessibleName(tr("Count of matches"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(popUp_);

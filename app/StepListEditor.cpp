@@ -182,7 +182,7 @@ void StepListEditor::rebuild(int current)
         for (int column = KindColumn; column <= MatchesColumn; ++column) {
             QWidget* field = table_->cellWidget(row, column);
             field->setAccessibleName(tr("Step %1: %2").arg(row + 1).arg(tr(columnTitles[column])));
-            fields.append(field);
+            fields.append(tabStopsIn(field));
         }
         auto* preview = new QTableWidgetItem;
         preview->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

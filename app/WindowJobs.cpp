@@ -10,14 +10,15 @@
 #include "engine/PatternSearch.h"
 #include "engine/VOKApplication.h"
 #include "engine/StepChain.h"
+#include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -108,11 +109,15 @@ NamedTable nameAndPlan(const VOKApplication& engine, const RenameRules& rules, I
 std::optional<QString> unlistablePath(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        const QFileInfo item(path);
-        // A link that leads nowhere is an item of its own: renaming it renames the link.
-        if (!item.exists() && !item.isSymLink())
+        // By the name's own bytes, which may not be UTF-8. A link that leads nowhere is an item
+        // of its own: renaming it renames the link.
+        const QByteArray bytes = textToFileName(path);
+        struct stat item {};
+        if (::lstat(bytes.constData(), &item) != 0)
             return QCoreApplication::translate("WindowScriptLayer", "“%1” does not exist").arg(path);
-        if (item.isDir() && ::access(QFile::encodeName(path).constData(), R_OK | X_OK) != 0)
+        struct stat target {};
+        const bool folder = ::stat(bytes.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+        if (folder && ::access(bytes.constData(), R_OK | X_OK) != 0)
             return QCoreApplication::translate("WindowScriptLayer", "the folder “%1” cannot be read").arg(path);
     }
     return std::nullopt;

@@ -38,8 +38,12 @@ void showShortcutsInToolTips(Ui::MainWindow& ui)
     const std::pair<QAbstractButton*, QAction*> commands[] = {
         {ui.update, ui.action_update}, {ui.rename, ui.action_rename}, {ui.undo, ui.action_undo},
         {ui.stop_progress, ui.action_stop}};
-    for (const auto& [button, action] : commands) {
-        const QString key = action->shortcut().toString(QKeySequence::NativeText);
-        button->setToolTip(QCoreApplication::translate("WindowKeyboard", "%1 (%2)").arg(button->toolTip(), key));
-    }
+    for (const auto& [button, action] : commands)
+        button->setToolTip(toolTipWithShortcut(button->toolTip(), *action));
+}
+
+QString toolTipWithShortcut(const QString& tip, const QAction& action)
+{
+    const QString key = action.shortcut().toString(QKeySequence::NativeText);
+    return QCoreApplication::translate("WindowKeyboard", "%1 (%2)").arg(tip, key);
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
+class QAction;
 class QWidget;
 
 namespace Ui {
@@ -17,3 +19,5 @@ QList<QWidget*> tabStopsIn(QWidget* group);
 /// Adds each menu command's shortcut to the tooltip of the button that does the same, so a
 /// user who points at the button learns the key.
 void showShortcutsInToolTips(Ui::MainWindow& ui);
+/// `tip` followed by the key of `action`, as the command buttons' tooltips show it.
+QString toolTipWithShortcut(const QString& tip, const QAction& action);

@@ -149,6 +149,9 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     prefixMenu_ = placeholderMenu(ui.prefix_insert, engine, outlets_->prefix);
     suffixMenu_ = placeholderMenu(ui.suffix_insert, engine, outlets_->suffix);
     makeFolders_ = addMakeFoldersBox(ui);
+    // The controls made here take their place in the Tab order, in reading order.
+    chainTabOrder(tabStopsIn(replaceMatches_).last(), {makeFolders_});
+    chainTabOrder(ui.ext_case, {doubleExtensions});
     ui.update->setEnabled(false);
     ui.rename->setEnabled(false);
     setUpHistoryAndPresets();
@@ -265,8 +268,10 @@ void WindowScriptLayer::setUpReplaceMatches()
 {
     replaceMatches_ = new MatchChoiceBox(window_.ui().name_box);
     replaceMatches_->setObjectName(QStringLiteral("replace_matches"));
-    // Beside the search's kind and case, before the row's closing stretch.
-    window_.ui().snr_row->insertWidget(window_.ui().snr_row->count() - 1, replaceMatches_);
+    // A row of its own under the old name's rules, where the window's width has room for it.
+    QGridLayout* grid = window_.ui().name_grid;
+    grid->addWidget(replaceMatches_, grid->rowCount(), 1, 1, grid->columnCount() - 1, Qt::AlignLeft);
+    chainTabOrder(window_.ui().ascii, tabStopsIn(replaceMatches_));
     connect(replaceMatches_, &MatchChoiceBox::choiceChanged, this, [this] {
         engine_.setReplaceMatches(replaceMatches_->choice());
         refreshPreview();
@@ -703,7 +708,7 @@ void WindowScriptLayer::showUndoable()
                                        .arg(JournalStore::batchId(batchJournal_),
                                             QLocale().toString(JournalStore::appliedAt(batchJournal_).toLocalTime().time()))
                                  : tr("Nothing renamed in this window is left to undo");
-    ui.undo->setToolTip(tip);
+    ui.undo->setToolTip(toolTipWithShortcut(tip, *ui.action_undo));
     ui.undo->setEnabled(undoable);
     ui.action_undo->setEnabled(undoable);
     ui.action_undo->setToolTip(tip);

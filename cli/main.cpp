@@ -226,9 +226,16 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     TerminalProgress progress(options.quiet || options.json);
     RenameJob job(engine, progress, options);
     // A placeholder that would go into the names as typed is a usage error, found first.
-    for (const auto& [option, part] : {std::pair{"--prefix", &job.rules().prefix}, std::pair{"--suffix", &job.rules().suffix}})
-        if (const auto problem = placeholderProblem(part->text, engine))
-            return usageError(QStringLiteral("%1: %2").arg(QLatin1StringView(option), *problem));
+    // The text as typed is checked first, so the message quotes it as the user wrote it; then the
+    // rules' own, which a preset may have given.
+    const std::pair<const char*, QStringList> affixes[] = {
+        {"--prefix", {options.prefix.text, job.rules().prefix.text}},
+        {"--suffix", {options.suffix.text, job.rules().suffix.text}},
+    };
+    for (const auto& [option, texts] : affixes)
+        for (const QString& text : texts)
+            if (const auto problem = placeholderProblem(text, engine))
+                return usageError(QStringLiteral("%1: %2").arg(QLatin1StringView(option), *problem));
     if (options.savePreset)
         if (const auto saved = saveRulesAsPreset(engine, job, options))
             return *saved;
