@@ -3,6 +3,7 @@
 #include "app/BusyScope.h"
 #include "app/ItemTableModel.h"
 #include "app/MainWindow.h"
+#include "app/OrderControls.h"
 #include "app/PlaceholderMenu.h"
 #include "app/StepListEditor.h"
 #include "app/WindowOutlets.h"
@@ -50,6 +51,13 @@ QStringList filterEntries(const QString& text)
 QStringList nonEmpty(const QString& text)
 {
     return text.isEmpty() ? QStringList() : QStringList{text};
+}
+
+// Files and folders together, which a check box of the order controls asks for.
+ListingOptions listingOptionsWith(ListingOptions options, const OrderControls& order)
+{
+    options.filesAndFolders = order.filesAndFolders();
+    return options;
 }
 
 ListingOptions listingOptions(const Ui::MainWindow& ui)
@@ -111,6 +119,10 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     engine.setUseEXIFDate(ui.use_exif_date->isChecked());
     engine.setAsciiSpelling(ui.ascii->isChecked());
     setUpTable();
+    // Companion files, sorts that read the items, files with folders.
+    order_ = std::make_unique<OrderControls>(ui, *window.menuBar());
+    connect(order_.get(), &OrderControls::sortRequested, this, &WindowScriptLayer::sortRows);
+    connect(&order_->perFolderBox(), &QCheckBox::toggled, model_, &ItemTableModel::setSortWithinFolders);
     connectWindow();
     connectRuleRefreshes();
     setUpStepList();
@@ -331,7 +343,7 @@ void WindowScriptLayer::startListing(const QStringList& paths, std::function<voi
     showStatus(tr("Listing…"), QString());
     startJob(
         true,
-        [&engine = engine_, paths, options = listingOptions(window_.ui())](ProgressSink& sink) {
+        [&engine = engine_, paths, options = listingOptionsWith(listingOptions(window_.ui()), *order_)](ProgressSink& sink) {
             return listRows(engine, paths, options, sink);
         },
         [this, take = std::move(take)](ListedRows listed) {
@@ -357,6 +369,7 @@ bool WindowScriptLayer::updateNames()
     rules.skippedRowsAdvanceCounters = window_.ui().count_skipped->isChecked();
     rules.numberPerFolder = window_.ui().number_per_folder->isChecked();
     rules.skipTaken = window_.ui().skip_taken->isChecked();
+    rules.pairCompanions = order_->pairCompanions();
     showStatus(tr("Computing new names"), QString());
     startJob(
         true,
@@ -499,6 +512,34 @@ void WindowScriptLayer::sortByHeader(int column)
     sortOrder_ = order;
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, sortOrder_);
+}
+
+bool WindowScriptLayer::sortRows(const RowSort& sort)
+{
+    if (busy())
+        return false;
+    if (const auto problem = checkRowSort(engine_, sort)) {
+        showStatus(tr("Not sorted"), *problem);
+        return false;
+    }
+    showStatus(tr("Sorting…"), QString());
+    startJob(
+        true,
+        [&engine = engine_, rows = model_->records(), sort](ProgressSink& sink) {
+            return sortOrder(engine, rows, sort, sink);
+        },
+        [this](std::optional<QList<qsizetype>> order) {
+            if (!order) {
+                showStatus(tr("Sorting stopped"), tr("The table is as it was."));
+                return false;
+            }
+            model_->reorder(*order);
+            forgetSortColumn();
+            rowsChanged();
+            showStatus(tr("Items sorted: %1").arg(number(model_->numberOfRows())), QString());
+            return true;
+        });
+    return true;
 }
 
 void WindowScriptLayer::forgetSortColumn()

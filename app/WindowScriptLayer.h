@@ -14,6 +14,8 @@
 
 class BusyScope;
 class ItemTableModel;
+class OrderControls;
+struct RowSort;
 class MainWindow;
 class QMenu;
 class StepListEditor;
@@ -64,6 +66,11 @@ public:
     void refreshPreview();
     /// The list of steps on the old name under the rules.
     StepListEditor& stepList() { return *stepList_; }
+    /// The controls of companion files, sorts that read the items, and files with folders.
+    OrderControls& orderControls() { return *order_; }
+    /// Starts sorting the rows by `sort`, reading what it needs from the items; a stopped sort
+    /// leaves the rows as they were. False when no job started.
+    bool sortRows(const RowSort& sort);
 
 Q_SIGNALS:
     /// The job a call started has ended and its outcome is shown. `done` is false when it was
@@ -108,6 +115,7 @@ private:
     std::unique_ptr<WindowWorker> worker_;
     std::unique_ptr<BusyScope> busy_;
     StepListEditor* stepList_ = nullptr; ///< owned by its box in the window
+    std::unique_ptr<OrderControls> order_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -58,6 +58,9 @@ constexpr ReasonEntry reasons[] = {
      QT_TRANSLATE_NOOP("Reason", "The journal has no record of this move, so it is not taken back.")},
     {ReasonId::MetadataMissing, "metadata-missing",
      QT_TRANSLATE_NOOP("Reason", "The file has no metadata tag \"%1\", which the new name needs; it keeps its name.")},
+    {ReasonId::CompanionRefused, "companion-refused",
+     QT_TRANSLATE_NOOP("Reason", "Its companion file \"%1\" cannot be renamed, and the files of one name are renamed "
+                                 "together or not at all.")},
 };
 
 constexpr bool listsEveryIdInOrder()
@@ -66,7 +69,7 @@ constexpr bool listsEveryIdInOrder()
         if (reasons[i].id != ReasonId(i))
             return false;
     }
-    return std::size(reasons) == size_t(ReasonId::MetadataMissing) + 1;
+    return std::size(reasons) == size_t(ReasonId::CompanionRefused) + 1;
 }
 static_assert(listsEveryIdInOrder(), "the table of reasons lists every ReasonId once, in its order");
 

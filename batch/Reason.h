@@ -31,6 +31,7 @@ enum class ReasonId {
     NotAtBatchNames,     ///< undo finds the item at none of the names the batch gave it
     MoveNotRecorded,     ///< undo finds no record of the move in the journal
     MetadataMissing,     ///< the item's file lacks a metadata tag the rules put in the name (the tag follows)
+    CompanionRefused,    ///< a companion file of the item cannot be renamed (its name follows), so neither is the item
 };
 
 /// The stable text that names `id` to scripts, in kebab case ("name-taken"); "" for None.

@@ -1,6 +1,7 @@
 // nominex-cli: renames files and folders by rules from a terminal or a script.
 #include "batch/BatchUndo.h"
 #include "cli/CommandLine.h"
+#include "cli/OptionRules.h"
 #include "cli/PathArgument.h"
 #include "cli/RenameJob.h"
 #include "cli/TerminalProgress.h"
@@ -106,6 +107,10 @@ int runRename(VOKApplication& engine, const CliOptions& options)
     // So is a metadata tag that no file can have.
     if (const auto unknown = checkMetadataTags(engine, job.rules()))
         return usageError(*unknown);
+    // And a sort by a tag that is none.
+    if (const auto sort = rowSortOf(options))
+        if (const auto problem = checkRowSort(engine, *sort))
+            return usageError(*problem);
 
     // So is a name filter's pattern that does not compile, found before anything is named.
     ListedRows listed = job.listRows();

@@ -1,5 +1,6 @@
 #include "engine/NamingRun.h"
 
+#include "engine/CompanionFiles.h"
 #include "engine/NameMaker.h"
 #include "engine/PatternSearch.h"
 #include "engine/StepChain.h"
@@ -13,9 +14,33 @@
 
 namespace {
 
+// The names of the companions of the group `members` (the leader first) that are not kept,
+// numbered apart together, so that they keep one name before their extensions.
+void numberGroupApart(ItemRecords& rows, const QList<qsizetype>& members, const std::vector<bool>& kept,
+                      NameMaker& maker)
+{
+    QList<qsizetype> named;
+    QStringList names;
+    QStringList oldNames;
+    for (const qsizetype member : members) {
+        if (kept[size_t(member)])
+            continue;
+        named.append(member);
+        names.append(rows[member].newName);
+        oldNames.append(rows[member].original);
+    }
+    if (named.isEmpty())
+        return;
+    const QStringList unique = maker.uniqueNames(rows[named.front()].location, names, oldNames);
+    for (qsizetype n = 0; n < named.size(); ++n)
+        rows[named[n]].newName = unique[n];
+}
+
 // A row whose rules leave its name as it was keeps it, whatever its place: its item holds the
-// name already, and numbering it would hand that name to another row's item.
-void numberRepeatsApart(ItemRecords& rows, NameMaker& maker, DuplicateCheckList& handedOut)
+// name already, and numbering it would hand that name to another row's item. Companion files
+// are numbered apart together, by their leader.
+void numberRepeatsApart(ItemRecords& rows, NameMaker& maker, DuplicateCheckList& handedOut,
+                        const CompanionGroups& companions)
 {
     std::vector<bool> kept(size_t(rows.size()));
     handedOut.reserve(std::count_if(rows.cbegin(), rows.cend(), [](const ItemRecord& row) { return row.include; }));
@@ -26,23 +51,34 @@ void numberRepeatsApart(ItemRecords& rows, NameMaker& maker, DuplicateCheckList&
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         ItemRecord& row = rows[i];
-        if (row.include && !kept[size_t(i)])
+        if (!row.include || companions.follows(i))
+            continue;
+        if (const QList<qsizetype>* members = companions.ledBy(i))
+            numberGroupApart(rows, *members, kept, maker);
+        else if (!kept[size_t(i)])
             row.newName = maker.uniqueName(row.location, row.newName, row.original);
     }
 }
 
 // The counters of each row: one sequence for the whole batch, padded to the width of its row
 // count, or, numbered per folder, one sequence for each folder, padded to the width of that
-// folder's row count, so that a folder of nine rows counts 1 to 9 beside one of twelve.
+// folder's row count, so that a folder of nine rows counts 1 to 9 beside one of twelve. A group
+// of companion files counts as one row: its followers take no counter values.
 class CounterSequences {
 public:
-    CounterSequences(const RenameRules& rules, const ItemRecords& rows)
-        : perFolder_(rules.numberPerFolder), start_{rules.prefix.start, rules.suffix.start},
-          rowCount_(countOf(rows.size()))
+    CounterSequences(const RenameRules& rules, const ItemRecords& rows, const CompanionGroups& companions)
+        : perFolder_(rules.numberPerFolder), start_{rules.prefix.start, rules.suffix.start}
     {
+        qsizetype counted = 0;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            counted += !companions.follows(i);
+        rowCount_ = countOf(counted);
         if (!perFolder_)
             return;
-        for (const ItemRecord& row : rows) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const ItemRecord& row = rows[i];
+            if (companions.follows(i))
+                continue;
             auto sequence = folders_.find(row.location);
             if (sequence == folders_.end())
                 sequence = folders_.insert(row.location, {start_, 0});
@@ -77,10 +113,20 @@ private:
 
     bool perFolder_;
     CounterValues start_;
-    qint32 rowCount_;
+    qint32 rowCount_ = 0;
     QHash<QString, Sequence> folders_;
     Sequence* current_ = nullptr;
 };
+
+// A companion file takes its leader's name with its own extension; the rules look at the
+// leader's name alone. Where the leader kept its name for a missing tag, so does the companion,
+// and the batch refuses the group with the leader.
+void nameAfterLeader(ItemRecord& row, const ItemRecord& leader, NameMaker& maker)
+{
+    maker.passOverIncludedRow();
+    row.missingMetadata = std::nullopt;
+    row.newName = leader.missingMetadata ? row.original : maker.companionName(leader.original, leader.newName, row.original);
+}
 
 } // namespace
 
@@ -129,13 +175,19 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
     if (!tags.isEmpty() && !(metadata = engine.rowsMetadata(rows, tags, sink)))
         return stopWith(true);
 
+    const CompanionGroups companions = rules.pairCompanions ? CompanionGroups(rows) : CompanionGroups();
     // Counters get as many leading digits as the number of all rows of their sequence has.
-    CounterSequences sequences(rules, rows);
+    CounterSequences sequences(rules, rows, companions);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         sink.progress({WorkStage::Naming, i + 1, rows.size(), {}});
         if (sink.shouldStop())
             return stopWith(true);
         ItemRecord& row = rows[i];
+        row.companionGroup = companions.groupOf(i);
+        if (const qsizetype leader = companions.leaderOf(i); leader >= 0) {
+            nameAfterLeader(row, rows[leader], maker);
+            continue;
+        }
         const qint32 rowCount = sequences.enter(maker, row);
         row.missingMetadata = row.include && metadata ? firstMissingTag(tags, metadata->at(i)) : std::nullopt;
         if (!row.include || row.missingMetadata) {
@@ -162,7 +214,7 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
         if (maker.userCodeFailure() || maker.stepError())
             return stopWith(false);
     }
-    numberRepeatsApart(rows, maker, handedOut);
+    numberRepeatsApart(rows, maker, handedOut, companions);
     named.rows = std::move(rows);
     named.nextCounters = maker.counters();
     return named;
@@ -176,5 +228,9 @@ std::optional<QString> checkUserCode(const VOKApplication& engine, const RenameR
             return broken;
     if (const auto error = checkSteps(*engine.user_code, rule.steps))
         return stepErrorText(*error, rule.steps);
+    // Companion files keep their own extensions; one new extension for all would give them one name.
+    if (rules.pairCompanions && rules.extension.replacement)
+        return QStringLiteral("companion files keep their own extensions: pairing them and a new extension do not "
+                              "go together");
     return std::nullopt;
 }

@@ -328,7 +328,9 @@ QByteArray RenameRules::toJson() const
                             {u"extension"_s, ext},
                             {u"skipped_rows_advance_counters"_s, skippedRowsAdvanceCounters},
                             {u"number_per_folder"_s, numberPerFolder},
-                            {u"skip_taken"_s, skipTaken}};
+                            {u"skip_taken"_s, skipTaken},
+                            // Companion files.
+                            {u"pair_companions"_s, pairCompanions}};
     return QJsonDocument(rules).toJson(QJsonDocument::Indented);
 }
 
@@ -369,6 +371,8 @@ std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
     reader.read(root, "skipped_rows_advance_counters", rules.skippedRowsAdvanceCounters);
     reader.read(root, "number_per_folder", rules.numberPerFolder);
     reader.read(root, "skip_taken", rules.skipTaken);
+    // Companion files.
+    reader.read(root, "pair_companions", rules.pairCompanions);
     if (reader.problem)
         return *reader.problem;
     return rules;

@@ -70,6 +70,12 @@ struct RenameRules {
     bool numberPerFolder = false; ///< each folder's rows count from the start values on their own
     bool skipTaken = false;       ///< a counter passes over values whose names items that stay hold
 
+    // Companion files.
+    /// Files of one folder that share the name before the extension are named as one: the first
+    /// of them by the rules, the others after it (see CompanionGroups); a batch renames them all
+    /// or none.
+    bool pairCompanions = false;
+
     friend bool operator==(const RenameRules&, const RenameRules&) = default;
 
     /// The rules of a 24-value rename settings list with the two date choices beside it.

@@ -41,7 +41,7 @@ std::optional<QString> filterByName(const VOKApplication& engine, const ListingO
     if (const auto* failure = std::get_if<QString>(&kept))
         return *failure;
     const QList<bool>& verdicts = std::get<QList<bool>>(kept);
-    if (options.showUnmatched && !options.folderRows) {
+    if (options.showUnmatched && (!options.folderRows || options.filesAndFolders)) {
         for (qsizetype i = 0; i < rows.size(); ++i)
             if (!verdicts[i])
                 rows[i].include = false;
@@ -70,6 +70,9 @@ ListedRows listRows(const VOKApplication& engine, const QStringList& paths, cons
     list.with_hidden = options.hidden;
     list.max_depth = options.maxDepth;
     list.listed_names = names;
+    // Files and folders together.
+    list.folder_rows = options.folderRows || options.filesAndFolders;
+    list.files_too = options.filesAndFolders;
 
     ItemRecords rows;
     for (const QString& path : paths) {

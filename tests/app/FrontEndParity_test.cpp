@@ -1,5 +1,6 @@
 // The window and nominex-cli on the same folders with the same rules: the same rows in the same
 // order, the same new names, the same refusals, and after a rename the same files on disk.
+#include "app/OrderControls.h"
 #include "app/StepListEditor.h"
 #include "platform/FileNames.h"
 #include "tests/QtPrinters.h"
@@ -82,6 +83,11 @@ const FixtureTree tagged = {
     {"notes.txt"},
 };
 
+// A photo with its raw file and sidecar, another with its sidecar, and a name one of them wants.
+const FixtureTree companions = {
+    {"IMG_1.CR2", 3}, {"IMG_1.JPG", 1}, {"IMG_1.xmp", 2}, {"IMG_2.JPG", 5}, {"IMG_2.xmp", 4}, {"x.xmp", 6},
+};
+
 // ---- The rule sets, said once, told to each front end in its own way -------------------------
 
 enum class LetterCase { Upper, Lower, Title, Sentence };
@@ -125,6 +131,10 @@ struct Listing {
     bool matchCase = false;
     bool hidden = false;
     std::optional<int> maxDepth{};
+    // Files and folders together; sorts within folders and by what the items hold.
+    bool filesAndFolders = false;
+    bool sortPerFolder = false;
+    std::optional<SortBy> readSort{}; ///< a sort of the Sort menu (--sort accessed, changed, meta:TAG)
 };
 
 // The extension: kept, replaced by a text, or given a case.
@@ -151,6 +161,7 @@ struct Rules {
     bool numberPerFolder = false;
     bool skipTaken = false;
     bool ascii = false;
+    bool pairSidecars = false;
 };
 
 // A row the plan refuses, and why.
@@ -209,6 +220,16 @@ QStringList commandLineOptions(const Listing& listing)
         options << u"--hidden"_s;
     if (listing.maxDepth)
         options << u"--max-depth"_s << QString::number(*listing.maxDepth);
+    if (listing.filesAndFolders)
+        options << u"--files-and-folders"_s;
+    if (listing.sortPerFolder)
+        options << u"--sort-per-folder"_s;
+    if (listing.readSort) {
+        const auto* status = std::get_if<StatusKey>(&*listing.readSort);
+        const auto* metadata = std::get_if<MetadataKey>(&*listing.readSort);
+        options << u"--sort"_s
+                << (status ? (*status == StatusKey::Accessed ? u"accessed"_s : u"changed"_s) : u"meta:"_s + metadata->tag);
+    }
     return options;
 }
 
@@ -272,6 +293,8 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--skip-taken"_s;
     if (rules.ascii)
         options << u"--ascii"_s;
+    if (rules.pairSidecars)
+        options << u"--pair-sidecars"_s;
     return options;
 }
 
@@ -450,6 +473,9 @@ protected:
     void nameInWindow(const ParityCase& c)
     {
         setListing(ui(), c.listing);
+        layer->orderControls().filesAndFoldersBox().setChecked(c.listing.filesAndFolders);
+        layer->orderControls().perFolderBox().setChecked(c.listing.sortPerFolder);
+        layer->orderControls().pairCompanionsBox().setChecked(c.rules.pairSidecars);
         ASSERT_TRUE(windowRuns([&] { return layer->chooseFolder(fixtures.path(windowCopy)); }));
         for (const QByteArray& item : c.listing.alsoListed)
             ASSERT_TRUE(windowRuns([&] {
@@ -460,6 +486,13 @@ protected:
             QHeaderView* header = ui().fileTable->horizontalHeader();
             for (int click = 0; click < (c.listing.descending ? 2 : 1); ++click)
                 Q_EMIT header->sectionClicked(sortColumns[int(*c.listing.sortBy)].column);
+        }
+        if (c.listing.readSort) {
+            layer->orderControls().setDescending(c.listing.descending);
+            ASSERT_TRUE(windowRuns([&] {
+                layer->orderControls().sortBy(*c.listing.readSort);
+                return layer->busy();
+            }));
         }
         setRules(ui(), c.rules);
         layer->stepList().setSteps(c.rules.steps);
@@ -676,6 +709,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {.prefix = u"«meta:Model» «#» "_s, .suffix = u" ISO «meta:ISO»"_s},
                    {{u"bare.jpg"_s, u"metadata-missing"_s}, {u"notes.txt"_s, u"metadata-missing"_s},
                     {u"pixel.jpg"_s, u"metadata-missing"_s}},
-                   true}));
+                   true},
+
+        // Companion files, sorts that read the items, files and folders together.
+        ParityCase{"companion files take one counter value and one name", &companions, {},
+                   {.prefix = u"«#» "_s, .pairSidecars = true}, {}, true},
+        ParityCase{"a companion's name taken keeps its whole group", &companions, {.include = {u"IMG*"_s}},
+                   {.find = u"IMG_2"_s, .replace = u"x"_s, .pairSidecars = true},
+                   {{u"IMG_2.JPG"_s, u"companion-refused"_s}, {u"IMG_2.xmp"_s, u"name-taken"_s}}, true},
+        ParityCase{"files and folders in one batch", &nested, {.descend = true, .filesAndFolders = true},
+                   {.prefix = u"«#»-"_s}, {}, true},
+        ParityCase{"by name, descending, within each folder", &nested,
+                   {.descend = true, .sortBy = SortColumn::Name, .descending = true, .sortPerFolder = true},
+                   {.prefix = u"«#» "_s}},
+        ParityCase{"by the time last read", &sortable, {.readSort = StatusKey::Accessed}, {.prefix = u"«#» "_s}},
+        ParityCase{"by the time last read, descending, within each folder", &twoFolders,
+                   {.descend = true, .descending = true, .sortPerFolder = true, .readSort = StatusKey::Accessed},
+                   {.prefix = u"«#» "_s}},
+        ParityCase{"by the time last changed", &sortable, {.readSort = StatusKey::Changed}, {.prefix = u"«#» "_s}},
+        ParityCase{"by a metadata tag, files without it first", &tagged, {.readSort = MetadataKey{u"ISO"_s}},
+                   {.prefix = u"«#» "_s}}));
 
 } // namespace

@@ -19,6 +19,7 @@ RenameRules everyRuleSet()
     rules.oldName.toAscii = true;
     rules.numberPerFolder = true;
     rules.skipTaken = true;
+    rules.pairCompanions = true;
     return rules;
 }
 
@@ -38,6 +39,7 @@ TEST(RenameRulesTest, SettingsListAndRulesConvertBothWays)
     back.oldName.toAscii = true;            // nor are these
     back.numberPerFolder = true;
     back.skipTaken = true;
+    back.pairCompanions = true;
     EXPECT_EQ(back, rules);
 }
 
