@@ -233,11 +233,11 @@ void refuseBrokenGroups(BatchPlan& plan, const RowLinks& links, const std::vecto
     for (qsizetype i = 0; i < qsizetype(groupOfRow.size()); ++i)
         if (groupOfRow[size_t(i)] != 0)
             members[groupOfRow[size_t(i)]].append(i);
+    // In the rows' order, so that each row's reason is the same from run to run.
     std::vector<qsizetype> staying;
-    for (const QList<qsizetype>& group : std::as_const(members))
-        for (const qsizetype row : group)
-            if (plan.rows[row].status == RowStatus::Refused)
-                staying.push_back(row);
+    for (qsizetype i = 0; i < qsizetype(groupOfRow.size()); ++i)
+        if (groupOfRow[size_t(i)] != 0 && plan.rows[i].status == RowStatus::Refused)
+            staying.push_back(i);
     const auto stays = [&plan, &staying](qsizetype row, auto refusal) {
         if (row < 0 || plan.rows[row].status != RowStatus::Planned)
             return;

@@ -16,7 +16,7 @@ TEST(Reason, EveryIdHasItsOwnKeyAndSentence)
     const QRegularExpression kebabCase(u"^[a-z]+(-[a-z]+)*$"_s);
     QSet<QString> keys;
     QSet<QString> messages;
-    for (int id = int(ReasonId::None) + 1; id <= int(ReasonId::MetadataMissing); ++id) {
+    for (int id = int(ReasonId::None) + 1; id <= int(ReasonId::CompanionRefused); ++id) {
         const QString key = reasonKey(ReasonId(id));
         const QString message = reasonMessage(ReasonId(id));
         EXPECT_TRUE(kebabCase.match(key).hasMatch()) << id << ": \"" << qPrintable(key) << '"';
@@ -24,7 +24,7 @@ TEST(Reason, EveryIdHasItsOwnKeyAndSentence)
         keys.insert(key);
         messages.insert(message);
     }
-    const int count = int(ReasonId::MetadataMissing);
+    const int count = int(ReasonId::CompanionRefused);
     EXPECT_EQ(keys.size(), count);
     EXPECT_EQ(messages.size(), count);
     EXPECT_TRUE(reasonKey(ReasonId::None).isEmpty());
@@ -40,6 +40,7 @@ TEST(Reason, KeysScriptsRelyOnStayAsGiven)
         {ReasonId::DuplicateTarget, "duplicate-target"}, {ReasonId::Vanished, "vanished"},
         {ReasonId::ReplacedSincePlan, "replaced-since-plan"}, {ReasonId::IoError, "io-error"},
         {ReasonId::MetadataMissing, "metadata-missing"},
+        {ReasonId::CompanionRefused, "companion-refused"},
     };
     for (const auto& [id, key] : given)
         EXPECT_EQ(reasonKey(id), QLatin1StringView(key));
