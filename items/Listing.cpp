@@ -63,15 +63,14 @@ ListedRows listRows(const VOKApplication& engine, const QStringList& paths, cons
     list.extensions_ignore_case = true;
     list.long_names_only = options.longNamesOnly;
     list.descend_all = options.descendAll || options.maxDepth.has_value();
-    list.folder_rows = options.folderRows;
+    list.folder_rows = options.folderRows || options.filesAndFolders;
     list.show_unmatched = options.showUnmatched;
     list.honour_stop = true;
     list.file_status = options.fileStatus;
     list.with_hidden = options.hidden;
     list.max_depth = options.maxDepth;
     list.listed_names = names;
-    // Files and folders together.
-    list.folder_rows = options.folderRows || options.filesAndFolders;
+    // Files and folders together: folder rows, and the files as without them.
     list.files_too = options.filesAndFolders;
 
     ItemRecords rows;
