@@ -384,7 +384,8 @@ void ItemTableModel::sort(int column, Qt::SortOrder order)
     if (locked_ || column < 0 || column >= ColumnCount || !columnInfo(column).sortKey)
         return;
     const SortDirection direction = order == Qt::DescendingOrder ? SortDirection::Descending : SortDirection::Ascending;
-    reorder(rowOrder(rows_, *columnInfo(column).sortKey, direction));
+    const QList<qsizetype> sorted = rowOrder(rows_, *columnInfo(column).sortKey, direction);
+    reorder(sortWithinFolders_ ? withinFolders(rows_, sorted) : sorted);
     Q_EMIT rowsReordered();
     Q_EMIT rowsEdited();
 }

@@ -92,8 +92,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    /// Sorts the rows themselves, stably, so the counters follow the order the user sees.
+    /// Sorts the rows themselves, stably, so the counters follow the order the user sees;
+    /// within each folder where setSortWithinFolders asks for it.
     void sort(int column, Qt::SortOrder order) override;
+    /// Makes sorts order each folder's rows among themselves, the folders where they were.
+    void setSortWithinFolders(bool within) { sortWithinFolders_ = within; }
 
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
@@ -127,4 +130,5 @@ private:
     bool namesStale_ = false;
     qsizetype shownFirst_ = 0; ///< the rows whose names were made for a first look ...
     qsizetype shownEnd_ = 0;   ///< ... up to here
+    bool sortWithinFolders_ = false;
 };

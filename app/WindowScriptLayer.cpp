@@ -10,6 +10,7 @@
 #include "app/MakeFoldersBox.h"
 #include "app/MatchChoiceBox.h"
 #include "app/NameDiffDelegate.h"
+#include "app/OrderControls.h"
 #include "app/PlaceholderMenu.h"
 #include "app/PresetMenu.h"
 #include "app/RelistedOrder.h"
@@ -67,6 +68,13 @@ QStringList filterEntries(const QString& text)
 QStringList nonEmpty(const QString& text)
 {
     return text.isEmpty() ? QStringList() : QStringList{text};
+}
+
+// Files and folders together, which a check box of the order controls asks for.
+ListingOptions listingOptionsWith(ListingOptions options, const OrderControls& order)
+{
+    options.filesAndFolders = order.filesAndFolders();
+    return options;
 }
 
 ListingOptions listingOptions(const Ui::MainWindow& ui)
@@ -135,6 +143,10 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     engine.setUseEXIFDate(ui.use_exif_date->isChecked());
     engine.setAsciiSpelling(ui.ascii->isChecked());
     setUpTable();
+    // Companion files, sorts that read the items, files with folders.
+    order_ = std::make_unique<OrderControls>(ui, *window.menuBar());
+    connect(order_.get(), &OrderControls::sortRequested, this, &WindowScriptLayer::sortRows);
+    connect(&order_->perFolderBox(), &QCheckBox::toggled, model_, &ItemTableModel::setSortWithinFolders);
     connectWindow();
     connectRuleRefreshes();
     setUpStepList();
@@ -417,7 +429,7 @@ void WindowScriptLayer::startListing(const QStringList& paths, std::function<voi
     showStatus(tr("Listing…"), QString());
     startJob(
         true,
-        [&engine = engine_, paths, options = listingOptions(window_.ui()), held = std::move(held)](ProgressSink& sink) {
+        [&engine = engine_, paths, options = listingOptionsWith(listingOptions(window_.ui()), *order_), held = std::move(held)](ProgressSink& sink) {
             // A mistyped folder is an error, never a row named after it.
             if (auto problem = unlistablePath(paths))
                 return ListedRows{std::nullopt, std::move(problem)};
@@ -620,6 +632,34 @@ void WindowScriptLayer::sortBy(int column, Qt::SortOrder order)
     header->setSortIndicator(column, sortOrder_);
 }
 
+bool WindowScriptLayer::sortRows(const RowSort& sort)
+{
+    if (busy())
+        return false;
+    if (const auto problem = checkRowSort(engine_, sort)) {
+        showStatus(tr("Not sorted"), *problem);
+        return false;
+    }
+    showStatus(tr("Sorting…"), QString());
+    startJob(
+        true,
+        [&engine = engine_, rows = model_->records(), sort](ProgressSink& sink) {
+            return sortOrder(engine, rows, sort, sink);
+        },
+        [this](std::optional<QList<qsizetype>> order) {
+            if (!order) {
+                showStatus(tr("Sorting stopped"), tr("The table is as it was."));
+                return false;
+            }
+            model_->reorder(*order);
+            forgetSortColumn();
+            rowsChanged();
+            showStatus(tr("Items sorted: %1").arg(number(model_->numberOfRows())), QString());
+            return true;
+        });
+    return true;
+}
+
 void WindowScriptLayer::forgetSortColumn()
 {
     sortColumn_ = -1;
@@ -671,6 +711,7 @@ RenameRules WindowScriptLayer::currentRules() const
     rules.numberPerFolder = window_.ui().number_per_folder->isChecked();
     rules.skipTaken = window_.ui().skip_taken->isChecked();
     rules.makeFolders = makeFolders_->isChecked();
+    rules.pairCompanions = order_->pairCompanions();
     return rules;
 }
 

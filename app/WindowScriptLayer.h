@@ -23,6 +23,8 @@ class ItemTableModel;
 class LivePreview;
 struct ShownNames;
 class QCheckBox;
+class OrderControls;
+struct RowSort;
 class MainWindow;
 class MatchChoiceBox;
 class QMenu;
@@ -96,6 +98,11 @@ public:
     StepListEditor& stepList() { return *stepList_; }
     /// Which matches the search replaces, beside its fields.
     MatchChoiceBox& replaceMatches() { return *replaceMatches_; }
+    /// The controls of companion files, sorts that read the items, and files with folders.
+    OrderControls& orderControls() { return *order_; }
+    /// Starts sorting the rows by `sort`, reading what it needs from the items; a stopped sort
+    /// leaves the rows as they were. False when no job started.
+    bool sortRows(const RowSort& sort);
 
 Q_SIGNALS:
     /// The job a call started has ended and its outcome is shown. `done` is false when it was
@@ -177,6 +184,7 @@ private:
     bool relistAfterJob_ = false;      ///< an option changed while a job ran
     std::optional<int> sortAfterJob_;  ///< a header clicked while a job ran
     MatchChoiceBox* replaceMatches_ = nullptr; ///< owned by the name box in the window
+    std::unique_ptr<OrderControls> order_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

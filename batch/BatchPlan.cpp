@@ -238,6 +238,40 @@ void refuseTakenTargets(BatchPlan& plan, const RowLinks& links, const RowFolders
     }
 }
 
+// ---- Companion files ----
+
+// Refuses every planned row of a group of companion files one of whose rows is refused, so that
+// a file never goes without its companions. A row refused so keeps its item in place: the row
+// that counted on that place is refused in turn, and its own group with it.
+void refuseBrokenGroups(BatchPlan& plan, const RowLinks& links, const std::vector<quint32>& groupOfRow)
+{
+    QHash<quint32, QList<qsizetype>> members;
+    for (qsizetype i = 0; i < qsizetype(groupOfRow.size()); ++i)
+        if (groupOfRow[size_t(i)] != 0)
+            members[groupOfRow[size_t(i)]].append(i);
+    // In the rows' order, so that each row's reason is the same from run to run.
+    std::vector<qsizetype> staying;
+    for (qsizetype i = 0; i < qsizetype(groupOfRow.size()); ++i)
+        if (groupOfRow[size_t(i)] != 0 && plan.rows[i].status == RowStatus::Refused)
+            staying.push_back(i);
+    const auto stays = [&plan, &staying](qsizetype row, auto refusal) {
+        if (row < 0 || plan.rows[row].status != RowStatus::Planned)
+            return;
+        refusal(row);
+        staying.push_back(row);
+    };
+    while (!staying.empty()) {
+        const qsizetype row = staying.back();
+        staying.pop_back();
+        if (const quint32 group = groupOfRow[size_t(row)])
+            for (const qsizetype member : std::as_const(members[group]))
+                stays(member, [&](qsizetype m) { refuse(plan, m, ReasonId::CompanionRefused, plan.rows[row].original); });
+        stays(links.following(row), [&plan](qsizetype waiting) { refuseAsTaken(plan, waiting); });
+    }
+}
+
+// ----
+
 } // namespace
 
 BatchPlan planBatch(const QList<BatchRow>& rows, NewFolders newFolders)
@@ -253,8 +287,14 @@ BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt, const Liste
     RowFolders folders;
     folders.reserve(rowCount);
     JournalFolders journalFolders;
+    std::vector<quint32> companionGroups; // by row, once a row has a group
     for (qsizetype row = 0; row < rowCount; ++row) {
         BatchRow given = rowAt(row);
+        if (given.companionGroup != 0) {
+            if (companionGroups.empty())
+                companionGroups.resize(size_t(rowCount));
+            companionGroups[size_t(row)] = given.companionGroup;
+        }
         const QString& folder = folders.add(given.location);
         plan.rows.emplaceBack();
         checkRow(plan, row, std::move(given), folder, journalFolders, newFolders);
@@ -265,6 +305,8 @@ BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt, const Liste
     const FolderFacts facts(folders, plan.rows, listed, journalFolders.openFolders());
     const RowLinks links = refuseSecondClaims(plan, folders, subfolders.targets(plan, folders));
     refuseTakenTargets(plan, links, folders, facts);
+    if (!companionGroups.empty())
+        refuseBrokenGroups(plan, links, companionGroups);
     orderSteps(plan, folders, links);
     subfolders.listNewFolders(plan);
     return plan;

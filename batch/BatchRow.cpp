@@ -3,5 +3,6 @@
 BatchRow batchRowOf(const ItemRecord& record, ListedIdentities identities)
 {
     return {record.include, record.original, record.newName, record.location,
-            identities == ListedIdentities::Taken ? record.listedIdentity : std::nullopt, record.missingMetadata};
+            identities == ListedIdentities::Taken ? record.listedIdentity : std::nullopt, record.missingMetadata,
+            record.companionGroup};
 }

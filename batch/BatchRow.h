@@ -17,6 +17,9 @@ struct BatchRow {
     std::optional<FileIdentity> identity;
     /// The metadata tag the naming found missing from the item's file; the row is refused.
     std::optional<QString> missingMetadata;
+    /// The group of companion files the row was named with (from 1), renamed whole or not at
+    /// all; 0: none.
+    quint32 companionGroup = 0;
 };
 
 /// Whether a batch takes the identities the listing read. A command line lists, names and

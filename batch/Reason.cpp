@@ -79,6 +79,9 @@ constexpr ReasonEntry reasons[] = {
                                  "gives another item.")},
     {ReasonId::FolderKept, "folder-kept",
      QT_TRANSLATE_NOOP("Reason", "The batch made this folder, but it is kept: %1.")},
+    {ReasonId::CompanionRefused, "companion-refused",
+     QT_TRANSLATE_NOOP("Reason", "Its companion file \"%1\" cannot be renamed, and the files of one name are renamed "
+                                 "together or not at all.")},
 };
 
 constexpr bool listsEveryIdInOrder()
@@ -87,7 +90,7 @@ constexpr bool listsEveryIdInOrder()
         if (reasons[i].id != ReasonId(i))
             return false;
     }
-    return std::size(reasons) == size_t(ReasonId::FolderKept) + 1;
+    return std::size(reasons) == size_t(ReasonId::CompanionRefused) + 1;
 }
 static_assert(listsEveryIdInOrder(), "the table of reasons lists every ReasonId once, in its order");
 

@@ -41,6 +41,7 @@ enum class ReasonId {
     FolderIsLink,        ///< a folder of the new name is there as a symbolic link (the folder follows)
     FolderMovedByBatch,  ///< a folder of the new name is an item the batch moves or moves to (the folder follows)
     FolderKept,          ///< undo kept a folder the batch made: it is not empty (the system's text follows)
+    CompanionRefused,    ///< a companion file of the item cannot be renamed (its name follows), so neither is the item
 };
 
 /// The stable text that names `id` to scripts, in kebab case ("name-taken"); "" for None.

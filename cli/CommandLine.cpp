@@ -78,16 +78,23 @@ std::optional<QString> readCase(const QString& option, const QString& text, std:
     return std::nullopt;
 }
 
-std::optional<QString> readSort(const QString& text, std::optional<SortKey>* target)
+std::optional<QString> readSort(const QString& text, std::optional<SortBy>* target)
 {
     // "natural" is another word for the name order, which is natural: scripts use both.
-    static const QHash<QString, SortKey> keys = {
+    static const QHash<QString, SortBy> keys = {
         {QStringLiteral("name"), SortKey::Name}, {QStringLiteral("natural"), SortKey::Name},
         {QStringLiteral("created"), SortKey::Created}, {QStringLiteral("modified"), SortKey::Modified},
         {QStringLiteral("size"), SortKey::Size},
+        {QStringLiteral("accessed"), StatusKey::Accessed}, {QStringLiteral("changed"), StatusKey::Changed},
     };
+    static const QString metadataPrefix = QStringLiteral("meta:");
+    if (text.startsWith(metadataPrefix) && text.size() > metadataPrefix.size()) {
+        *target = MetadataKey{text.mid(metadataPrefix.size())};
+        return std::nullopt;
+    }
     if (!keys.contains(text))
-        return QStringLiteral("--sort takes name, natural, created, modified or size, not \"%1\"").arg(text);
+        return QStringLiteral("--sort takes name, natural, created, modified, size, accessed, changed or meta:TAG, "
+                              "not \"%1\"").arg(text);
     *target = keys.value(text);
     return std::nullopt;
 }
@@ -311,6 +318,10 @@ const QList<OptionRow>& optionTable()
         {{QStringLiteral("--reverse")}, Arity::None, flag(&CliOptions::reverse)},
         {{QStringLiteral("-r"), QStringLiteral("--recursive")}, Arity::None, flag(&CliOptions::recursive)},
         {{QStringLiteral("--folders")}, Arity::None, flag(&CliOptions::folders)},
+        // Companion files, sorting within folders, files and folders together.
+        {{QStringLiteral("--pair-sidecars")}, Arity::None, flag(&CliOptions::pairSidecars)},
+        {{QStringLiteral("--sort-per-folder")}, Arity::None, flag(&CliOptions::sortPerFolder)},
+        {{QStringLiteral("--files-and-folders")}, Arity::None, flag(&CliOptions::filesAndFolders)},
         {{QStringLiteral("--type")}, Arity::Required, appendTo(&CliOptions::types)},
         {{QStringLiteral("--only-ext")}, Arity::Required, appendTo(&CliOptions::onlyExtensions)},
         {{QStringLiteral("--long-names")}, Arity::None, flag(&CliOptions::longNames)},
@@ -413,6 +424,8 @@ constexpr OptionPairing optionPairings[] = {
     {u"--edit", Relation::Excludes, u"--save-preset"},
     {u"--history", Relation::Excludes, u"--from-file"},
     {u"--history", Relation::Excludes, u"--edit"},
+    {u"--sort-per-folder", Relation::Needs, u"--sort"},
+    {u"--files-and-folders", Relation::Excludes, u"--folders"},
 };
 
 // Why the options given do not go together; nothing when they do.
@@ -556,6 +569,13 @@ Name rules (new name = prefix + old name + suffix + extension):
   --ascii                  spell the old name in plain ASCII (after --case): other scripts in
                            Latin letters, then marks and ligatures off (Ørsted Straße Æsir ->
                            Orsted Strasse AEsir, Москва -> Moskva)
+  --pair-sidecars          files of one folder that share the name before the extension
+                           (IMG_1.CR2, IMG_1.JPG, IMG_1.xmp) are named as one: the first of them
+                           in the rows' order is named by the rules (which see its name alone)
+                           and takes the counter values; the others take its new name with their
+                           own extensions. A group is renamed whole or not at all: when one
+                           file's new name is refused, so are the others' (companion-refused).
+                           Not with --ext, which would give them all one name
 
 Placeholders in --prefix and --suffix (ASCII spelling, or the guillemet form):
   {#}  «#»                 the counter
@@ -573,6 +593,7 @@ Placeholders in --prefix and --suffix (ASCII spelling, or the guillemet form):
 Listing:
   -r, --recursive          descend into every subfolder
   --folders                rows for folders, not files
+  --files-and-folders      rows for files and folders alike, in one batch (not with --folders)
   --type CODE              only files of this four-character type code (repeatable)
   --only-ext EXT           only files with this extension, "jpg" or ".jpg", of any case (.JPG)
                            (repeatable)
@@ -591,12 +612,19 @@ Listing:
                            are left out (shown with --show-unmatched) and their names stay taken.
   --hidden                 list hidden entries too (names starting with ".", the invisible flag)
   --max-depth N            descend N levels of subfolders at most (0: none); implies --recursive
-  --sort name|created|modified|size   re-sort all rows (and so the counters) as the window's
+  --sort name|created|modified|size|accessed|changed|meta:TAG
+                           re-sort all rows (and so the counters) as the window's
                            column headers do: names in natural order (img9 before img10;
                            natural is the same key), rows without a date or size first, rows
                            of equal keys in the order they had
+  --sort accessed, --sort changed   by the time each item was last read or its status
+                           changed (atime, ctime), read only for such a sort
+  --sort meta:TAG          by the value of the metadata tag TAG (as {meta:TAG} reads it), in
+                           natural order, rows without the tag first; an unknown tag is an error
   --reverse                with --sort: that order descending (equal keys still keep theirs);
                            alone: the listing backwards
+  --sort-per-folder        with --sort: sort each folder's rows among themselves, the folders
+                           staying in the order of the listing
 
 The replacement of a --regex find is never run as code; what is not below is literal text
 (@, $HOME and a { that starts no group too):

@@ -3,7 +3,7 @@
 
 #include "engine/NameSteps.h"
 #include "engine/RenameRules.h"
-#include "items/RowOrder.h"
+#include "items/RowSorting.h"
 #include "platform/Date.h"
 
 #include <QString>
@@ -69,7 +69,7 @@ struct CliOptions {
     bool makeFolders = false;     ///< a "/" in a new name moves the item into that subfolder
     bool ascii = false;           ///< the old name spelled in plain ASCII
 
-    std::optional<SortKey> sort; ///< nothing: the order of the listing
+    std::optional<SortBy> sort;  ///< nothing: the order of the listing
     bool reverse = false;        ///< with sort: descending; without: the listing backwards
     bool recursive = false;
     bool folders = false;
@@ -86,6 +86,11 @@ struct CliOptions {
     QStringList excludePatterns;   ///< --exclude-re, repeatable
     bool hidden = false;
     std::optional<qint32> maxDepth; ///< levels of subfolders; nothing: every level (with --recursive)
+
+    // Companion files, sorting within folders, files and folders together.
+    bool pairSidecars = false;    ///< files of one name in a folder are named as one
+    bool sortPerFolder = false;   ///< --sort within each folder, the folders in listing order
+    bool filesAndFolders = false; ///< rows for files and folders alike
 
     std::optional<double> codeTimeLimit;   ///< seconds user code may run per batch; nothing: the setting
     std::optional<qint32> codeMemoryLimit; ///< MiB user code may take; nothing: the setting

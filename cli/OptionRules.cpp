@@ -24,9 +24,11 @@ bool usesItemDate(const NamePart& part)
     return part.date == DateChoice::Created || part.date == DateChoice::Modified;
 }
 
-bool sortsByStatus(const std::optional<SortKey>& sort)
+// Whether the sort reads the dates or sizes the listing keeps; access and change times it reads itself.
+bool sortsByStatus(const std::optional<SortBy>& sort)
 {
-    return sort && (*sort == SortKey::Created || *sort == SortKey::Modified || *sort == SortKey::Size);
+    const SortKey* key = sort ? std::get_if<SortKey>(&*sort) : nullptr;
+    return key && (*key == SortKey::Created || *key == SortKey::Modified || *key == SortKey::Size);
 }
 
 // Whether the job reads the files' dates or sizes: a prefix or suffix dated by an item's own
@@ -100,6 +102,8 @@ RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engin
     rules.skipTaken = options.skipTaken;
     rules.makeFolders = options.makeFolders;
     old.toAscii = options.ascii;
+    // Companion files.
+    rules.pairCompanions = options.pairSidecars;
     // Presets: the options given set their parts over the preset's rules.
     if (options.presetRules)
         return rulesOverPreset(*options.presetRules, rules, options.givenOptions);
@@ -122,5 +126,15 @@ ListingOptions listingOptionsOf(const CliOptions& options)
                      options.matchCase};
     listing.hidden = options.hidden;
     listing.maxDepth = options.maxDepth;
+    // Files and folders together.
+    listing.filesAndFolders = options.filesAndFolders;
     return listing;
+}
+
+std::optional<RowSort> rowSortOf(const CliOptions& options)
+{
+    if (!options.sort)
+        return std::nullopt;
+    return RowSort{*options.sort, options.reverse ? SortDirection::Descending : SortDirection::Ascending,
+                   options.sortPerFolder};
 }

@@ -12,3 +12,6 @@ RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engin
 
 /// What the options ask the listing to gather.
 ListingOptions listingOptionsOf(const CliOptions& options);
+
+/// The re-sort the options ask for; nothing: the order of the listing (backwards with --reverse).
+std::optional<RowSort> rowSortOf(const CliOptions& options);

@@ -7,7 +7,7 @@
 #include "cli/TerminalProgress.h"
 #include "engine/VOKApplication.h"
 #include "items/Listing.h"
-#include "items/RowOrder.h"
+#include "items/RowSorting.h"
 #include "platform/CalendarFormat.h"
 
 #include <algorithm>
@@ -25,10 +25,11 @@ ListedRows RenameJob::listRows()
     if (!listed.rows)
         return listed;
     ItemRecords& rows = *listed.rows;
-    if (options_.sort)
-        rows = sortedRows(std::move(rows), *options_.sort,
-                          options_.reverse ? SortDirection::Descending : SortDirection::Ascending);
-    else if (options_.reverse)
+    // A terminal's sink never stops, so the sort gives rows.
+    if (const auto sort = rowSortOf(options_)) {
+        rows = sortRows(engine_, std::move(rows), *sort, progress_).value_or(ItemRecords());
+        progress_.finish();
+    } else if (options_.reverse)
         std::reverse(rows.begin(), rows.end());
     return listed;
 }

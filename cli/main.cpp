@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/EditorCommand.h"
 #include "cli/HistoryText.h"
+#include "cli/OptionRules.h"
 #include "cli/PathArgument.h"
 #include "cli/RenameJob.h"
 #include "cli/RowsFromList.h"
@@ -236,6 +237,10 @@ int runRename(VOKApplication& engine, const CliOptions& options)
         for (const QString& text : texts)
             if (const auto problem = placeholderProblem(text, engine))
                 return usageError(QStringLiteral("%1: %2").arg(QLatin1StringView(option), *problem));
+    // So is a sort by a tag that is none.
+    if (const auto sort = rowSortOf(options))
+        if (const auto problem = checkRowSort(engine, *sort))
+            return usageError(*problem);
     if (options.savePreset)
         if (const auto saved = saveRulesAsPreset(engine, job, options))
             return *saved;

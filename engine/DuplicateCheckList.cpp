@@ -17,6 +17,13 @@ quint64 addToHash(quint64 hash, QStringView text)
     return hash;
 }
 
+// What a number follows in a numbered name. The space only parts the number from a stem; a
+// name must not start with one it never had.
+QString numberStart(const QString& stem)
+{
+    return stem.isEmpty() ? stem : stem + u' ';
+}
+
 quint32 tagOf(quint64 hash)
 {
     return quint32(hash >> 32);
@@ -176,15 +183,37 @@ QStringList DuplicateCheckList::list() const
 
 QString DuplicateCheckList::firstFreeNumberedName(const QString& folder, const QString& stem, const QString& extension)
 {
-    // The space only parts the number from a stem; a name must not start with one it never had.
-    const QString numberStart = stem.isEmpty() ? stem : stem + u' ';
+    const QString start = numberStart(stem);
     qint32& number = firstFreeHint_[{folder, stem, extension}];
     number = std::max(number, 1);
     const qint32 inFolder = folderNumber(folder);
-    const bool ignoresCase = folders_[size_t(inFolder)].ignoresCase;
     QString name;
-    while (contains(folder, name = numberStart + QString::number(number) + extension)
-           || (ignoresCase && holdsKey(inFolder, name)))
+    while (!isFree(inFolder, folder, name = start + QString::number(number) + extension))
         ++number;
     return name;
+}
+
+QStringList DuplicateCheckList::insertTogether(const QString& folder, const QString& stem, const QStringList& extensions)
+{
+    const qint32 inFolder = folderNumber(folder);
+    const auto allFree = [&](const QStringList& names) {
+        return std::all_of(names.cbegin(), names.cend(), [&](const QString& name) { return isFree(inFolder, folder, name); });
+    };
+    const auto namesOf = [&extensions](const QString& start) {
+        QStringList names;
+        for (const QString& extension : extensions)
+            names.append(start + extension);
+        return names;
+    };
+    QStringList names = namesOf(stem);
+    for (qint32 number = 1; !allFree(names); ++number)
+        names = namesOf(numberStart(stem) + QString::number(number));
+    for (const QString& name : names)
+        append(folder, name);
+    return names;
+}
+
+bool DuplicateCheckList::isFree(qint32 inFolder, const QString& folder, const QString& name) const
+{
+    return !contains(folder, name) && !(folders_[size_t(inFolder)].ignoresCase && holdsKey(inFolder, name));
 }

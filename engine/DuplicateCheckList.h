@@ -36,6 +36,11 @@ public:
     /// stem + " " + i + extension for the smallest i >= 1 whose path (folder + it) is not in
     /// the list. An empty stem takes no space: "1.jpg", never " 1.jpg".
     QString firstFreeNumberedName(const QString& folder, const QString& stem, const QString& extension);
+    /// Hands out stem + each of `extensions` in `folder` where none of them was handed out, else
+    /// stem + " " + i + each for the smallest i >= 1 that leaves them all free (as
+    /// firstFreeNumberedName spells it): companion files keep one name, numbered together.
+    /// The names handed out, in the order of `extensions`.
+    QStringList insertTogether(const QString& folder, const QString& stem, const QStringList& extensions);
 
 private:
     struct Folder {
@@ -63,6 +68,8 @@ private:
     };
 
     qint32 folderNumber(const QString& folder);
+    // Whether folder + name is free: not handed out, nor in another case where the folder ignores case.
+    bool isFree(qint32 inFolder, const QString& folder, const QString& name) const;
     // Whether the comparison key of `name` was handed out in the folder `folder`, which ignores case.
     bool holdsKey(qint32 folder, const QString& name) const;
     void addKey(qint32 folder, const QString& name);

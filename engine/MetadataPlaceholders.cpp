@@ -97,7 +97,11 @@ std::optional<QString> firstMissingTag(const QStringList& tags, const MetadataVa
 
 std::optional<QString> checkMetadataTags(const VOKApplication& engine, const RenameRules& rules)
 {
-    const QStringList tags = metadataTagsOf(rules);
+    return checkMetadataTagNames(engine, metadataTagsOf(rules));
+}
+
+std::optional<QString> checkMetadataTagNames(const VOKApplication& engine, const QStringList& tags)
+{
     if (tags.isEmpty())
         return std::nullopt;
     for (const QString& tag : tags)

@@ -46,3 +46,5 @@ std::optional<QString> firstMissingTag(const QStringList& tags, const MetadataVa
 /// Why the metadata placeholders of `rules` cannot be filled in: a tag name of another shape, a
 /// tag that no file has, or a reader that cannot run; nothing when they can, or there are none.
 std::optional<QString> checkMetadataTags(const VOKApplication& engine, const RenameRules& rules);
+/// checkMetadataTags of the tags `tags`, wherever they are used (a sort by a tag reads them too).
+std::optional<QString> checkMetadataTagNames(const VOKApplication& engine, const QStringList& tags);

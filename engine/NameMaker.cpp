@@ -221,6 +221,22 @@ QString NameMaker::uniqueName(const QString& location, const QString& name, cons
     return numbered;
 }
 
+QString NameMaker::companionName(const QString& leaderOldName, const QString& leaderNewName, const QString& oldName)
+{
+    // The length first: the next extension may take the place of the one before in the cache.
+    const qsizetype leaderExtension = newExtension(leaderOldName, ItemKind::File).size();
+    return leaderNewName.chopped(leaderExtension) + newExtension(oldName, ItemKind::File);
+}
+
+QStringList NameMaker::uniqueNames(const QString& location, const QStringList& names, const QStringList& oldNames)
+{
+    QStringList extensions;
+    for (const QString& oldName : oldNames)
+        extensions.append(newExtension(oldName, ItemKind::File).toString());
+    const QString stem = names.front().chopped(extensions.front().size());
+    return handedOut_.insertTogether(location, stem, extensions);
+}
+
 QString NameMaker::nameWithCounters(QStringView base, QStringView extension, qint32 rowCount,
                                     std::optional<Date> prefixDate, std::optional<Date> suffixDate,
                                     QStringView folderName, const MetadataValues* metadata)

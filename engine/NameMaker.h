@@ -39,6 +39,13 @@ public:
                            const MetadataValues* metadata = nullptr);
     /// `name`, or a free number of it when it was handed out already; remembered either way.
     QString uniqueName(const QString& location, const QString& name, const QString& oldName, ItemKind kind);
+    /// The new name of a companion file named `oldName`: its leader's new name, made from
+    /// `leaderOldName`, with the companion's own extension as the rules make it.
+    QString companionName(const QString& leaderOldName, const QString& leaderNewName, const QString& oldName);
+    /// `names`, the new names of companion files once called `oldNames` (their leader's first),
+    /// or free numbers of them that keep one name before their extensions, when one was handed
+    /// out already; remembered either way.
+    QStringList uniqueNames(const QString& location, const QStringList& names, const QStringList& oldNames);
     /// Advances both counters by their steps, as a named row does.
     void advanceCounters();
     /// Asks for the pattern search of the old names of all included rows of `rows` at once, in

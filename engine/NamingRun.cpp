@@ -1,5 +1,6 @@
 #include "engine/NamingRun.h"
 
+#include "engine/CompanionFiles.h"
 #include "engine/NameMaker.h"
 #include "engine/PatternSearch.h"
 #include "engine/StepChain.h"
@@ -12,18 +13,51 @@
 
 namespace {
 
+// The names of the companions of the group `members` (the leader first) that are not kept,
+// numbered apart together, so that they keep one name before their extensions.
+void numberGroupApart(ItemRecords& rows, const QList<qsizetype>& members, const std::vector<bool>& kept,
+                      NameMaker& maker)
+{
+    QList<qsizetype> named;
+    QStringList names;
+    QStringList oldNames;
+    for (const qsizetype member : members) {
+        if (kept[size_t(member)])
+            continue;
+        named.append(member);
+        names.append(rows[member].newName);
+        oldNames.append(rows[member].original);
+    }
+    if (named.isEmpty())
+        return;
+    const QStringList unique = maker.uniqueNames(rows[named.front()].location, names, oldNames);
+    for (qsizetype n = 0; n < named.size(); ++n)
+        rows[named[n]].newName = unique[n];
+}
+
 // Names that repeat among the rows whose names change are numbered apart. A row whose rules leave
 // its name as it was keeps it, and no row is numbered around it: its item stays where it is, as
 // an item that is no row of the batch does, and a row onto the name of an item that stays is
 // refused by the batch, whichever way the item came to be there. The same files and rules so
-// give the same outcome whether the item holding the name was listed or not.
-void numberRepeatsApart(ItemRecords& rows, NameMaker& maker, DuplicateCheckList& handedOut)
+// give the same outcome whether the item holding the name was listed or not. Companion files are
+// numbered apart together, by their leader.
+void numberRepeatsApart(ItemRecords& rows, NameMaker& maker, DuplicateCheckList& handedOut,
+                        const CompanionGroups& companions)
 {
     const auto keeps = [](const ItemRecord& row) { return row.newName == row.original; };
     handedOut.reserve(std::count_if(rows.cbegin(), rows.cend(), [](const ItemRecord& row) { return row.include; }));
-    for (ItemRecord& row : rows)
-        if (row.include && !keeps(row))
+    std::vector<bool> kept(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        kept[size_t(i)] = rows[i].include && keeps(rows[i]);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        ItemRecord& row = rows[i];
+        if (!row.include || companions.follows(i))
+            continue;
+        if (const QList<qsizetype>* members = companions.ledBy(i))
+            numberGroupApart(rows, *members, kept, maker);
+        else if (!kept[size_t(i)])
             row.newName = maker.uniqueName(row.location, row.newName, row.original, kindOf(row));
+    }
     // The names kept are handed out too, after the numbering, for the list of the batch's names.
     for (const ItemRecord& row : rows)
         if (row.include && keeps(row))
@@ -32,16 +66,23 @@ void numberRepeatsApart(ItemRecords& rows, NameMaker& maker, DuplicateCheckList&
 
 // The counters of each row: one sequence for the whole batch, padded to the width of its row
 // count, or, numbered per folder, one sequence for each folder, padded to the width of that
-// folder's row count, so that a folder of nine rows counts 1 to 9 beside one of twelve.
+// folder's row count, so that a folder of nine rows counts 1 to 9 beside one of twelve. A group
+// of companion files counts as one row: its followers take no counter values.
 class CounterSequences {
 public:
-    CounterSequences(const RenameRules& rules, const ItemRecords& rows)
-        : perFolder_(rules.numberPerFolder), start_{rules.prefix.start, rules.suffix.start},
-          rowCount_(countOf(rows.size()))
+    CounterSequences(const RenameRules& rules, const ItemRecords& rows, const CompanionGroups& companions)
+        : perFolder_(rules.numberPerFolder), start_{rules.prefix.start, rules.suffix.start}
     {
+        qsizetype counted = 0;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            counted += !companions.follows(i);
+        rowCount_ = countOf(counted);
         if (!perFolder_)
             return;
-        for (const ItemRecord& row : rows) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const ItemRecord& row = rows[i];
+            if (companions.follows(i))
+                continue;
             auto sequence = folders_.find(row.location);
             if (sequence == folders_.end())
                 sequence = folders_.insert(row.location, {start_, 0});
@@ -76,7 +117,7 @@ private:
 
     bool perFolder_;
     CounterValues start_;
-    qint32 rowCount_;
+    qint32 rowCount_ = 0;
     QHash<QString, Sequence> folders_;
     Sequence* current_ = nullptr;
 };
@@ -136,6 +177,16 @@ struct RowNaming {
     }
 };
 
+// A companion file takes its leader's name with its own extension; the rules look at the
+// leader's name alone. Where the leader kept its name for a missing tag, so does the companion,
+// and the batch refuses the group with the leader.
+void nameAfterLeader(ItemRecord& row, const ItemRecord& leader, NameMaker& maker)
+{
+    maker.passOverIncludedRow();
+    row.missingMetadata = std::nullopt;
+    row.newName = leader.missingMetadata ? row.original : maker.companionName(leader.original, leader.newName, row.original);
+}
+
 } // namespace
 
 std::optional<Date> dateOf(DateSource source, std::optional<Date> given, const ItemRecord& row)
@@ -174,20 +225,26 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
     if (!tags.isEmpty() && !(metadata = engine.rowsMetadata(rows, tags, sink)))
         return unfinished(maker, true);
 
+    const CompanionGroups companions = rules.pairCompanions ? CompanionGroups(rows, rules.extension.doubleExtensions) : CompanionGroups();
     // Counters get as many leading digits as the number of all rows of their sequence has.
-    CounterSequences sequences(rules, rows);
+    CounterSequences sequences(rules, rows, companions);
     RowNaming naming{maker, sequences, rules, givenDate, tags};
     NamedRows named;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         sink.progress({WorkStage::Naming, i + 1, rows.size(), {}});
         if (sink.shouldStop())
             return unfinished(maker, true);
+        rows[i].companionGroup = companions.groupOf(i);
+        if (const qsizetype leader = companions.leaderOf(i); leader >= 0) {
+            nameAfterLeader(rows[i], rows[leader], maker);
+            continue;
+        }
         // User code past its budget, or a step that cannot apply, stops the whole batch: its
         // names are not to be used.
         if (!naming.name(rows[i], metadata ? &metadata->at(i) : nullptr, i, named.failures))
             return unfinished(maker, false);
     }
-    numberRepeatsApart(rows, maker, handedOut);
+    numberRepeatsApart(rows, maker, handedOut, companions);
     named.rows = std::move(rows);
     named.nextCounters = maker.counters();
     return named;
@@ -209,7 +266,10 @@ NamedRows nameRowRange(const VOKApplication& engine, const RenameRules& rules, c
     if (!tags.isEmpty() && !(metadata = engine.rowsMetadata(shown, tags, sink)))
         return unfinished(maker, true);
 
-    CounterSequences sequences(rules, rows);
+    // The first look names each row by the rules alone; the whole table's preview, which follows,
+    // names companion files after their leaders.
+    const CompanionGroups noCompanions;
+    CounterSequences sequences(rules, rows, noCompanions);
     RowNaming naming{maker, sequences, rules, givenDate, tags};
     for (qsizetype i = 0; i < first; ++i)
         naming.count(rows.at(i));
@@ -220,7 +280,7 @@ NamedRows nameRowRange(const VOKApplication& engine, const RenameRules& rules, c
         if (!naming.name(shown[i], metadata ? &metadata->at(i) : nullptr, first + i, named.failures))
             return unfinished(maker, false);
     }
-    numberRepeatsApart(shown, maker, handedOut);
+    numberRepeatsApart(shown, maker, handedOut, noCompanions);
     named.rows = std::move(shown);
     named.nextCounters = maker.counters();
     return named;
@@ -234,5 +294,9 @@ std::optional<QString> checkUserCode(const VOKApplication& engine, const RenameR
             return broken;
     if (const auto error = checkSteps(*engine.user_code, rule.steps))
         return stepErrorText(*error, rule.steps);
+    // Companion files keep their own extensions; one new extension for all would give them one name.
+    if (rules.pairCompanions && rules.extension.replacement)
+        return QStringLiteral("companion files keep their own extensions: pairing them and a new extension do not "
+                              "go together");
     return std::nullopt;
 }

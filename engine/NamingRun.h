@@ -51,7 +51,9 @@ struct NamedRows {
 /// engine gives only its scripts and reference texts, so runs may go on on any thread. The
 /// sink hears of every row and is asked whether to stop. Numbered per folder, each folder's
 /// rows count from the start values on their own, padded to the width of that folder's row
-/// count; where the rules skip taken numbers, `taken` tells which names are taken.
+/// count; where the rules skip taken numbers, `taken` tells which names are taken. Where the
+/// rules pair companion files, each group's first row is named and the others follow it (see
+/// CompanionGroups), every row marked with its group.
 NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemRecords rows,
                    std::optional<Date> givenDate, ProgressSink& sink, const TakenNameCheck& taken = {});
 /// The same with the counters starting at `counters` instead of the rules' start values, and
@@ -75,5 +77,6 @@ std::optional<Date> dateOf(DateSource source, std::optional<Date> given, const I
 
 /// Why the pattern search of `rules` cannot run: its pattern or replacement does not compile,
 /// or its runner fails, or a step of the chain can apply to no name (a negative count, a
-/// pattern that does not compile); nothing when all may run.
+/// pattern that does not compile); or why the rules cannot name at all (companion files paired
+/// and given one new extension); nothing when all may run.
 std::optional<QString> checkUserCode(const VOKApplication& engine, const RenameRules& rules);

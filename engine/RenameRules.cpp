@@ -380,7 +380,9 @@ QByteArray RenameRules::toJson() const
                             {u"skipped_rows_advance_counters"_s, skippedRowsAdvanceCounters},
                             {u"number_per_folder"_s, numberPerFolder},
                             {u"skip_taken"_s, skipTaken},
-                            {u"make_folders"_s, makeFolders}};
+                            {u"make_folders"_s, makeFolders},
+                            // Companion files.
+                            {u"pair_companions"_s, pairCompanions}};
     return QJsonDocument(rules).toJson(QJsonDocument::Indented);
 }
 
@@ -424,6 +426,8 @@ std::variant<RenameRules, QString> RenameRules::fromJson(const QByteArray& json)
     reader.read(root, "number_per_folder", rules.numberPerFolder);
     reader.read(root, "skip_taken", rules.skipTaken);
     reader.read(root, "make_folders", rules.makeFolders);
+    // Companion files.
+    reader.read(root, "pair_companions", rules.pairCompanions);
     if (reader.problem)
         return QStringLiteral("line %1: %2").arg(lineOfJsonKey(json, reader.problemPath)).arg(*reader.problem);
     return rules;

@@ -76,6 +76,11 @@ struct RenameRules {
     /// A "/" in a new name moves the item into that subfolder of its folder, made as needed;
     /// without it such a name is refused.
     bool makeFolders = false;
+    // Companion files.
+    /// Files of one folder that share the name before the extension are named as one: the first
+    /// of them by the rules, the others after it (see CompanionGroups); a batch renames them all
+    /// or none.
+    bool pairCompanions = false;
 
     friend bool operator==(const RenameRules&, const RenameRules&) = default;
 

@@ -34,6 +34,9 @@ struct ItemList {
     /// No position: where set, each folder whose entries are all read leaves their names there
     /// (where it compares names exactly).
     ListedNames* listed_names = nullptr;
+    /// No position: with folder rows, files are rows too, matched as they are without folder
+    /// rows: files and folders in one listing.
+    bool files_too = false;
 
     /// The nine entries with the list, boolean and text readings. Throws std::out_of_range for
     /// a shorter list and Exception (NSInvalidArgumentException) when one of the first three is

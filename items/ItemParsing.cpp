@@ -36,6 +36,12 @@ bool isNoFilter(const QStringList& list)
 // Names of this many code units or more pass the name-length test.
 constexpr qsizetype longNameLength = 32;
 
+// Whether files match only through a filter: when the rows are folders alone.
+bool filesByFilterOnly(const ItemList& list)
+{
+    return list.folder_rows && !list.files_too;
+}
+
 bool fileMatches(const ItemList& list, const QString& name, const FileInformation& info)
 {
     if (list.long_names_only)
@@ -43,7 +49,7 @@ bool fileMatches(const ItemList& list, const QString& name, const FileInformatio
     const bool typeFilter = !isNoFilter(list.typeCodes);
     const bool extensionFilter = !isNoFilter(list.extensions);
     const bool noFilters = list.typeCodes.isEmpty() && list.extensions.isEmpty();
-    if (((!typeFilter && !extensionFilter) || noFilters) && !list.folder_rows)
+    if (((!typeFilter && !extensionFilter) || noFilters) && !filesByFilterOnly(list))
         return true;
     if (typeFilter && VOKApplication::fileTypeCode(quint32(info.type_code), list.typeCodes))
         return true;
@@ -55,7 +61,7 @@ bool fileMatches(const ItemList& list, const QString& name, const FileInformatio
 // Whether a file row goes into the rows: a matching file does, and with the unmatched shown, any.
 bool rowWanted(const ItemList& list, bool matches)
 {
-    return matches || (list.show_unmatched && !list.folder_rows);
+    return matches || (list.show_unmatched && !filesByFilterOnly(list));
 }
 
 // The positions of the file rows whose content can carry a capture date. Only those go to the

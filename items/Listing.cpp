@@ -42,7 +42,7 @@ std::optional<QString> filterByName(const VOKApplication& engine, const ListingO
     if (const auto* failure = std::get_if<QString>(&kept))
         return *failure;
     const QList<bool>& verdicts = std::get<QList<bool>>(kept);
-    if (options.showUnmatched && !options.folderRows) {
+    if (options.showUnmatched && (!options.folderRows || options.filesAndFolders)) {
         for (qsizetype i = 0; i < rows.size(); ++i)
             if (!verdicts[i])
                 rows[i].include = false;
@@ -64,13 +64,15 @@ ListedRows listRows(const VOKApplication& engine, const QStringList& paths, cons
     list.extensions_ignore_case = true;
     list.long_names_only = options.longNamesOnly;
     list.descend_all = options.descendAll || options.maxDepth.has_value();
-    list.folder_rows = options.folderRows;
+    list.folder_rows = options.folderRows || options.filesAndFolders;
     list.show_unmatched = options.showUnmatched;
     list.honour_stop = true;
     list.file_status = options.fileStatus;
     list.with_hidden = options.hidden;
     list.max_depth = options.maxDepth;
     list.listed_names = names;
+    // Files and folders together: folder rows, and the files as without them.
+    list.files_too = options.filesAndFolders;
 
     ItemRecords rows;
     for (const QString& path : paths) {

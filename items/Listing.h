@@ -30,6 +30,9 @@ struct ListingOptions {
     NameFilters names;               ///< globs and patterns the rows' names must pass
     bool hidden = false;             ///< hidden entries (a leading dot, the invisible flag) become rows too
     std::optional<int> maxDepth;     ///< levels of subfolders entered below a folder given; implies descent
+
+    // Files and folders together.
+    bool filesAndFolders = false;    ///< folders become rows beside the files, which match as without folder rows
     friend bool operator==(const ListingOptions&, const ListingOptions&) = default;
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/DirectoryListing.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <functional>
 #include <type_traits>
@@ -98,6 +100,44 @@ QList<qsizetype> rowOrder(const ItemRecords& rows, SortKey key, SortDirection di
     case SortKey::Size: return fieldOrder(rows, &ItemRecord::size, direction);
     }
     return {};
+}
+
+QList<qsizetype> dateOrder(const QList<OptionalDate>& dates, SortDirection direction)
+{
+    return stableOrder(dates.size(), [&dates](qsizetype i) { return dates[i]; }, direction);
+}
+
+QList<qsizetype> textValueOrder(const QStringList& texts, SortDirection direction)
+{
+    QList<qsizetype> absent;
+    QList<qsizetype> present;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        (texts[i].isNull() ? absent : present).append(i);
+    QList<qsizetype> order;
+    order.reserve(texts.size());
+    const bool descending = direction == SortDirection::Descending;
+    if (!descending)
+        order.append(absent);
+    for (const qsizetype i : naturalOrder(present.size(), [&](qsizetype n) { return texts[present[n]]; }, descending))
+        order.append(present[i]);
+    if (descending)
+        order.append(absent);
+    return order;
+}
+
+QList<qsizetype> withinFolders(const ItemRecords& rows, const QList<qsizetype>& order)
+{
+    // The places of each folder's rows, in the rows' order; each folder's next free place.
+    QHash<QString, QList<qsizetype>> places;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        places[rows[i].location].append(i);
+    QHash<QString, qsizetype> taken;
+    QList<qsizetype> placed(rows.size());
+    for (const qsizetype row : order) {
+        const QString& folder = rows[row].location;
+        placed[places[folder][taken[folder]++]] = row;
+    }
+    return placed;
 }
 
 void putInOrder(ItemRecords& rows, const QList<qsizetype>& order)

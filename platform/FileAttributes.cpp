@@ -64,6 +64,8 @@ std::optional<FileStatus> statusOf(int folder, const char* name, int flags)
     if (st.stx_mask & STATX_BTIME)
         status.creation = dateOf(st.stx_btime);
     status.modification = dateOf(st.stx_mtime);
+    status.accessed = dateOf(st.stx_atime);
+    status.changed = dateOf(st.stx_ctime);
     status.immutable = st.stx_attributes & STATX_ATTR_IMMUTABLE;
     status.appendOnly = st.stx_attributes & STATX_ATTR_APPEND;
     status.identity = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};

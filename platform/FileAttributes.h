@@ -41,6 +41,8 @@ struct FileStatus {
     quint32 uid = 0;
     std::optional<Date> creation;     ///< the birth time, where the file system keeps one
     Date modification;
+    Date accessed;                    ///< the last access, as the file system keeps it
+    Date changed;                     ///< the last change of the item's status (ctime)
     bool immutable = false;
     bool appendOnly = false;
     quint32 typeCode = 0;             ///< from the Finder information; 0 without it

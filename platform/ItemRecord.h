@@ -63,6 +63,10 @@ struct ItemRecord {
     /// the name as it was, and a batch refuses the row. No part of the dictionary form nor of
     /// a record's equality.
     OptionalText missingMetadata;
+    /// The group of companion files (one folder, one name before the extension) the row was
+    /// named with, numbered from 1 within one naming; 0: none. A batch renames a group whole or
+    /// not at all. No part of the dictionary form nor of a record's equality.
+    quint32 companionGroup = 0;
 
     /// The keys of the dictionary form, which are also the table's column identifiers.
     static const QStringList& keys();

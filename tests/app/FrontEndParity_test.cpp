@@ -2,6 +2,7 @@
 // order, the same new names, the same refusals, and after a rename the same files on disk.
 #include "app/PresetMenu.h"
 #include "app/MatchChoiceBox.h"
+#include "app/OrderControls.h"
 #include "app/StepListEditor.h"
 #include "platform/FileNames.h"
 #include "tests/QtPrinters.h"
@@ -94,6 +95,11 @@ const FixtureTree tagged = {
     {"notes.txt"},
 };
 
+// A photo with its raw file and sidecar, another with its sidecar, and a name one of them wants.
+const FixtureTree companions = {
+    {"IMG_1.CR2", 3}, {"IMG_1.JPG", 1}, {"IMG_1.xmp", 2}, {"IMG_2.JPG", 5}, {"IMG_2.xmp", 4}, {"x.xmp", 6},
+};
+
 // ---- The rule sets, said once, told to each front end in its own way -------------------------
 
 enum class LetterCase { Upper, Lower, Title, Sentence };
@@ -137,6 +143,10 @@ struct Listing {
     bool matchCase = false;
     bool hidden = false;
     std::optional<int> maxDepth{};
+    // Files and folders together; sorts within folders and by what the items hold.
+    bool filesAndFolders = false;
+    bool sortPerFolder = false;
+    std::optional<SortBy> readSort{}; ///< a sort of the Sort menu (--sort accessed, changed, meta:TAG)
 };
 
 // The extension: kept, replaced by a text, or given a case.
@@ -166,6 +176,7 @@ struct Rules {
     bool singleExtension = false; ///< ".tar.gz" is two parts
     MatchChoice replaceMatches{}; ///< which matches the search replaces
     bool makeFolders = false;
+    bool pairSidecars = false;
 };
 
 // A row the plan refuses, and why.
@@ -230,6 +241,16 @@ QStringList commandLineOptions(const Listing& listing)
         options << u"--hidden"_s;
     if (listing.maxDepth)
         options << u"--max-depth"_s << QString::number(*listing.maxDepth);
+    if (listing.filesAndFolders)
+        options << u"--files-and-folders"_s;
+    if (listing.sortPerFolder)
+        options << u"--sort-per-folder"_s;
+    if (listing.readSort) {
+        const auto* status = std::get_if<StatusKey>(&*listing.readSort);
+        const auto* metadata = std::get_if<MetadataKey>(&*listing.readSort);
+        options << u"--sort"_s
+                << (status ? (*status == StatusKey::Accessed ? u"accessed"_s : u"changed"_s) : u"meta:"_s + metadata->tag);
+    }
     return options;
 }
 
@@ -301,6 +322,8 @@ QStringList commandLineOptions(const Rules& rules)
         options << u"--single-ext"_s;
     if (rules.makeFolders)
         options << u"--make-folders"_s;
+    if (rules.pairSidecars)
+        options << u"--pair-sidecars"_s;
     return options;
 }
 
@@ -485,6 +508,9 @@ protected:
     void nameInWindow(const ParityCase& c)
     {
         setListing(ui(), c.listing);
+        layer->orderControls().filesAndFoldersBox().setChecked(c.listing.filesAndFolders);
+        layer->orderControls().perFolderBox().setChecked(c.listing.sortPerFolder);
+        layer->orderControls().pairCompanionsBox().setChecked(c.rules.pairSidecars);
         ASSERT_TRUE(windowRuns([&] { return layer->chooseFolder(fixtures.path(windowCopy)); }));
         for (const QByteArray& item : c.listing.alsoListed)
             ASSERT_TRUE(windowRuns([&] {
@@ -495,6 +521,13 @@ protected:
             QHeaderView* header = ui().fileTable->horizontalHeader();
             for (int click = 0; click < (c.listing.descending ? 2 : 1); ++click)
                 Q_EMIT header->sectionClicked(sortColumns[int(*c.listing.sortBy)].column);
+        }
+        if (c.listing.readSort) {
+            layer->orderControls().setDescending(c.listing.descending);
+            ASSERT_TRUE(windowRuns([&] {
+                layer->orderControls().sortBy(*c.listing.readSort);
+                return layer->busy();
+            }));
         }
         setRules(ui(), c.rules);
         layer->stepList().setSteps(c.rules.steps);
@@ -767,6 +800,24 @@ INSTANTIATE_TEST_SUITE_P(
         ParityCase{"a way out of the listed folder is refused", &numbered, {},
                    {.prefix = u"../"_s, .makeFolders = true},
                    {{u"1.txt"_s, u"dot-folder-name"_s}, {u"2.txt"_s, u"dot-folder-name"_s},
-                    {u"3.txt"_s, u"dot-folder-name"_s}}}));
+                    {u"3.txt"_s, u"dot-folder-name"_s}}},
+        // Companion files, sorts that read the items, files and folders together.
+        ParityCase{"companion files take one counter value and one name", &companions, {},
+                   {.prefix = u"«#» "_s, .pairSidecars = true}, {}, true},
+        ParityCase{"a companion's name taken keeps its whole group", &companions, {.include = {u"IMG*"_s}},
+                   {.find = u"IMG_2"_s, .replace = u"x"_s, .pairSidecars = true},
+                   {{u"IMG_2.JPG"_s, u"companion-refused"_s}, {u"IMG_2.xmp"_s, u"name-taken"_s}}, true},
+        ParityCase{"files and folders in one batch", &nested, {.descend = true, .filesAndFolders = true},
+                   {.prefix = u"«#»-"_s}, {}, true},
+        ParityCase{"by name, descending, within each folder", &nested,
+                   {.descend = true, .sortBy = SortColumn::Name, .descending = true, .sortPerFolder = true},
+                   {.prefix = u"«#» "_s}},
+        ParityCase{"by the time last read", &sortable, {.readSort = StatusKey::Accessed}, {.prefix = u"«#» "_s}},
+        ParityCase{"by the time last read, descending, within each folder", &twoFolders,
+                   {.descend = true, .descending = true, .sortPerFolder = true, .readSort = StatusKey::Accessed},
+                   {.prefix = u"«#» "_s}},
+        ParityCase{"by the time last changed", &sortable, {.readSort = StatusKey::Changed}, {.prefix = u"«#» "_s}},
+        ParityCase{"by a metadata tag, files without it first", &tagged, {.readSort = MetadataKey{u"ISO"_s}},
+                   {.prefix = u"«#» "_s}}));
 
 } // namespace

@@ -16,7 +16,7 @@ TEST(Reason, EveryIdHasItsOwnKeyAndSentence)
     const QRegularExpression kebabCase(u"^[a-z]+(-[a-z]+)*$"_s);
     QSet<QString> keys;
     QSet<QString> messages;
-    for (int id = int(ReasonId::None) + 1; id <= int(ReasonId::FolderKept); ++id) {
+    for (int id = int(ReasonId::None) + 1; id <= int(ReasonId::CompanionRefused); ++id) {
         const QString key = reasonKey(ReasonId(id));
         const QString message = reasonMessage(ReasonId(id));
         EXPECT_TRUE(kebabCase.match(key).hasMatch()) << id << ": \"" << qPrintable(key) << '"';
@@ -24,7 +24,7 @@ TEST(Reason, EveryIdHasItsOwnKeyAndSentence)
         keys.insert(key);
         messages.insert(message);
     }
-    const int count = int(ReasonId::FolderKept);
+    const int count = int(ReasonId::CompanionRefused);
     EXPECT_EQ(keys.size(), count);
     EXPECT_EQ(messages.size(), count);
     EXPECT_TRUE(reasonKey(ReasonId::None).isEmpty());
@@ -45,6 +45,7 @@ TEST(Reason, KeysScriptsRelyOnStayAsGiven)
         {ReasonId::HiddenFolderName, "hidden-folder-name"}, {ReasonId::FolderIsNotAFolder, "folder-is-not-a-folder"},
         {ReasonId::FolderIsLink, "folder-is-link"},   {ReasonId::FolderMovedByBatch, "folder-moved-by-batch"},
         {ReasonId::FolderKept, "folder-kept"},
+        {ReasonId::CompanionRefused, "companion-refused"},
     };
     for (const auto& [id, key] : given)
         EXPECT_EQ(reasonKey(id), QLatin1StringView(key));

@@ -1027,3 +1027,135 @@ TEST(Cli, PlaceholdersThatCannotBeFilledInAreUsageErrors)
 }
 
 } // namespace
+
+// ---- Companion files, sorts that read the items, files and folders together ----
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(
+    CompanionsAndSorts, Refusals,
+    testing::Values(
+        RefusalCase{"a sort within folders without a sort", list({"--sort-per-folder", "--prefix", "x", "p"}),
+                    "--sort-per-folder needs --sort"},
+        RefusalCase{"files and folders beside folders alone", list({"--files-and-folders", "--folders", "p"}),
+                    "--files-and-folders and --folders do not go together"},
+        RefusalCase{"companions given one new extension", list({"--pair-sidecars", "--ext", "jpg", "--apply", "p"}),
+                    "pairing them and a new extension do not go together"},
+        RefusalCase{"a sort by a tag no file has", list({"--sort", "meta:CameraColour", "--prefix", "x", "p"}),
+                    "unknown metadata tag \"CameraColour\""},
+        RefusalCase{"a sort by a tag of another shape", list({"--sort", "meta:Bad Tag", "--prefix", "x", "p"}),
+                    "is not a metadata tag name"},
+        RefusalCase{"a sort by a tag without its name", list({"--sort", "meta:", "--prefix", "x", "p"}),
+                    "--sort takes"}));
+
+// Sets the last access of the item at `path` to `seconds` since 1970, its modification left alone.
+void setAccessTime(const QString& path, time_t seconds)
+{
+    const struct timespec times[2] = {{seconds, 0}, {0, UTIME_OMIT}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.toUtf8().constData(), times, 0), 0);
+}
+
+struct timespec changeTimeOf(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(stat(path.toUtf8().constData(), &status), 0);
+    return status.st_ctim;
+}
+
+bool later(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// Changes the status of each item in turn, each one's change time past the one before's: the
+// clock of change times may be coarser than the time between two changes, so a change is made
+// again until its time has moved on.
+void changeInOrder(const QStringList& paths)
+{
+    struct timespec previous {};
+    for (const QString& path : paths) {
+        do
+            ASSERT_EQ(chmod(path.toUtf8().constData(), 0644), 0);
+        while (!later(changeTimeOf(path), previous));
+        previous = changeTimeOf(path);
+    }
+}
+
+TEST(Cli, CompanionFilesAreNamedAndRenamedAsOne)
+{
+    CliFixture fixture;
+    for (const char* name : {"p/IMG_1.CR2", "p/IMG_1.JPG", "p/IMG_1.xmp", "p/IMG_2.JPG", "p/IMG_2.xmp"})
+        fixture.makeFile(u(name));
+    const CliRun preview = fixture.run(list({"--json", "--pair-sidecars", "--prefix", "{#} ", "p"}));
+    EXPECT_EQ(newNames(preview), list({"1 IMG_1.CR2", "1 IMG_1.JPG", "1 IMG_1.xmp", "2 IMG_2.JPG", "2 IMG_2.xmp"}));
+
+    // A name one companion cannot take keeps its whole group, and says which file held it.
+    fixture.makeFile(u("p/2 IMG_2.xmp"));
+    const CliRun applied = fixture.run(list({"--json", "--apply", "--pair-sidecars", "--include", "IMG*", "--prefix",
+                                             "{#} ", "p"}));
+    EXPECT_EQ(applied.exitCode, 1) << applied.err.toStdString();
+    EXPECT_EQ(verdicts(applied), list({"renamed -", "renamed -", "renamed -", "refused companion-refused",
+                                       "refused name-taken"}));
+    EXPECT_TRUE(jsonRows(applied)[3].toObject().value(u("reason")).toString().contains(u("\"IMG_2.xmp\"")));
+    EXPECT_EQ(fixture.names(u("p")),
+              list({"1 IMG_1.CR2", "1 IMG_1.JPG", "1 IMG_1.xmp", "2 IMG_2.xmp", "IMG_2.JPG", "IMG_2.xmp"}));
+}
+
+TEST(Cli, SortsByTheTimesItemsWereReadAndChanged)
+{
+    CliFixture fixture;
+    for (const char* name : {"p/a", "p/b", "p/c"})
+        fixture.makeFile(u(name));
+    setAccessTime(fixture.path(u("p/a")), 1700000300);
+    setAccessTime(fixture.path(u("p/b")), 1700000200);
+    setAccessTime(fixture.path(u("p/c")), 1700000100);
+    EXPECT_EQ(newNames(fixture.run(list({"--json", "--sort", "accessed", "--prefix", "{#}-", "p"}))),
+              list({"1-c", "2-b", "3-a"}));
+    EXPECT_EQ(newNames(fixture.run(list({"--json", "--sort", "accessed", "--reverse", "--prefix", "{#}-", "p"}))),
+              list({"1-a", "2-b", "3-c"}));
+
+    changeInOrder({fixture.path(u("p/b")), fixture.path(u("p/c")), fixture.path(u("p/a"))});
+    EXPECT_EQ(newNames(fixture.run(list({"--json", "--sort", "changed", "--prefix", "{#}-", "p"}))),
+              list({"1-b", "2-c", "3-a"}));
+}
+
+TEST(Cli, SortsByAMetadataTagRowsWithoutItFirst)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("p/a.jpg"), tinyJpeg(TinyJpegTags{.model = "A", .iso = 1600}));
+    fixture.makeFile(u("p/b.jpg"), tinyJpeg(TinyJpegTags{.model = "B", .iso = 200}));
+    fixture.makeFile(u("p/c.jpg"), tinyJpeg("2005:06:01 12:34:56"));
+    fixture.makeFile(u("p/notes.txt"));
+    EXPECT_EQ(newNames(fixture.run(list({"--json", "--sort", "meta:ISO", "--prefix", "{#} ", "p"}))),
+              list({"1 c.jpg", "2 notes.txt", "3 b.jpg", "4 a.jpg"}));
+    EXPECT_EQ(newNames(fixture.run(list({"--json", "--sort", "meta:ISO", "--reverse", "--prefix", "{#} ", "p"}))),
+              list({"1 a.jpg", "2 b.jpg", "3 c.jpg", "4 notes.txt"}));
+}
+
+TEST(Cli, SortsWithinEachFolderKeepingTheFoldersWhereTheyWere)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("p/big.txt"), QByteArray(300, 'x'));
+    fixture.makeFile(u("p/in/huge.txt"), QByteArray(500, 'x'));
+    fixture.makeFile(u("p/in/tiny.txt"), "xx");
+    fixture.makeFile(u("p/small.txt"), "x");
+    EXPECT_EQ(newNames(fixture.run(list({"--json", "-r", "--sort", "size", "--prefix", "{#} ", "p"}))),
+              list({"1 small.txt", "2 tiny.txt", "3 big.txt", "4 huge.txt"}));
+    EXPECT_EQ(newNames(fixture.run(list({"--json", "-r", "--sort", "size", "--sort-per-folder", "--prefix", "{#} ", "p"}))),
+              list({"1 small.txt", "2 tiny.txt", "3 huge.txt", "4 big.txt"}));
+}
+
+TEST(Cli, ListsFilesAndFoldersInOneBatch)
+{
+    CliFixture fixture;
+    fixture.makeFile(u("p/a.txt"));
+    fixture.makeFile(u("p/sub/b.txt"));
+    EXPECT_EQ(newNames(fixture.run(list({"--json", "--files-and-folders", "--prefix", "x_", "p"}))),
+              list({"x_a.txt", "x_sub"}));
+    const CliRun applied = fixture.run(list({"--apply", "-q", "-r", "--files-and-folders", "--prefix", "x_", "p"}));
+    EXPECT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+    EXPECT_EQ(fixture.names(u("p")), list({"x_a.txt", "x_sub"}));
+    EXPECT_EQ(fixture.names(u("p/x_sub")), list({"x_b.txt"}));
+}
+
+} // namespace

@@ -20,6 +20,7 @@ RenameRules everyRuleSet()
     rules.numberPerFolder = true;
     rules.skipTaken = true;
     rules.makeFolders = true;
+    rules.pairCompanions = true;
     return rules;
 }
 
@@ -41,6 +42,7 @@ TEST(RenameRulesTest, SettingsListAndRulesConvertBothWays)
     back.skipTaken = true;
     back.extension.doubleExtensions = false;
     back.makeFolders = true;
+    back.pairCompanions = true;
     EXPECT_EQ(back, rules);
 }
 

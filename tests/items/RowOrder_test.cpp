@@ -155,6 +155,32 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"include descending", SortKey::Include, Descending,
                   {u"b10/file2"_s, u"B9/file02"_s, u"b9/a1b9"_s, u"b10/file10"_s, u"b9/File2"_s, u"b9/file2"_s, u"b10/a1b10"_s}}));
 
+// Each folder's rows in the key's order, in the places that folder's rows held: the awkward rows
+// of b10 and b9 lie in turn, so a sort that moved a folder's rows together would show.
+TEST(RowOrder, WithinFoldersEachFolderTakesItsOwnPlaces)
+{
+    for (const ItemRecords& rows : {awkwardRows(), withSharedPaths(awkwardRows(), 1)}) {
+        ItemRecords ordered;
+        for (const qsizetype i : withinFolders(rows, rowOrder(rows, SortKey::Name, Ascending)))
+            ordered.append(rows.at(i));
+        EXPECT_EQ(labels(ordered), (QStringList{u"b10/a1b10"_s, u"b10/file2"_s, u"b9/a1b9"_s, u"b9/File2"_s,
+                                                u"B9/file02"_s, u"b10/file10"_s, u"b9/file2"_s}));
+    }
+}
+
+// Values read for the rows beside them: the rows without one first, or last descending; ties
+// keep their order either way.
+TEST(RowOrder, ValuesBesideTheRowsOrderThemAsTheirOwnFieldsWould)
+{
+    const QList<OptionalDate> dates = {Date{5}, std::nullopt, Date{1}, Date{5}, std::nullopt};
+    EXPECT_EQ(dateOrder(dates, Ascending), (QList<qsizetype>{1, 4, 2, 0, 3}));
+    EXPECT_EQ(dateOrder(dates, Descending), (QList<qsizetype>{0, 3, 2, 1, 4}));
+
+    const QStringList texts = {u"200"_s, QString(), u"1600"_s, QString(), u"ISO 9"_s, u"ISO 10"_s, u"200"_s};
+    EXPECT_EQ(textValueOrder(texts, Ascending), (QList<qsizetype>{1, 3, 0, 6, 2, 4, 5}));
+    EXPECT_EQ(textValueOrder(texts, Descending), (QList<qsizetype>{5, 4, 2, 0, 6, 1, 3}));
+}
+
 TEST(RowOrder, NoRowsGiveNoPositions)
 {
     EXPECT_TRUE(rowOrder({}, SortKey::Name, Ascending).isEmpty());
