@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,15 +33,41 @@ QCheckBox* checkBoxAfter(QWidget* neighbour, const char* objectName, const QStri
     return box;
 }
 
+// A check box that starts a row of its own at the foot of the listing's controls, after them in
+// the keyboard's order: the row of listing options has no room left in a window 960 wide.
+QCheckBox* checkBoxBelowListing(Ui::MainWindow& ui, const char* objectName, const QString& text, const QString& toolTip)
+{
+    auto* box = new QCheckBox(text, ui.folder_rows->parentWidget());
+    box->setObjectName(QLatin1StringView(objectName));
+    box->setToolTip(toolTip);
+    auto* row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addStretch();
+    ui.source_grid->addLayout(row, ui.source_grid->rowCount(), 0, 1, ui.source_grid->columnCount());
+    QWidget::setTabOrder(ui.max_depth, box);
+    return box;
+}
+
+// A check box on a row of its own at the foot of the old name's rules: the row of counting
+// options below the table has no room left in a window 960 wide.
+QCheckBox* checkBoxBelowNameRules(Ui::MainWindow& ui, const char* objectName, const QString& text, const QString& toolTip)
+{
+    auto* box = new QCheckBox(text, ui.name_box);
+    box->setObjectName(QLatin1StringView(objectName));
+    box->setToolTip(toolTip);
+    ui.name_grid->addWidget(box, ui.name_grid->rowCount(), 0, 1, ui.name_grid->columnCount());
+    return box;
+}
+
 } // namespace
 
 OrderControls::OrderControls(Ui::MainWindow& ui, QMenuBar& menuBar)
-    : filesAndFolders_(checkBoxAfter(ui.folder_rows, "files_and_folders", tr("Files and folders"),
+    : filesAndFolders_(checkBoxBelowListing(ui, "files_and_folders", tr("Files and folders"),
                                      tr("Make rows of the files and of the folders, in one batch"))),
       perFolder_(checkBoxAfter(filesAndFolders_, "sort_per_folder", tr("Sort within folders"),
                                tr("A sort orders each folder's rows among themselves; the folders stay in "
                                   "the order of the listing"))),
-      pairCompanions_(checkBoxAfter(ui.number_per_folder, "pair_sidecars", tr("Companion files as one"),
+      pairCompanions_(checkBoxBelowNameRules(ui, "pair_sidecars", tr("Companion files as one"),
                                     tr("Files of one folder that share the name before the extension "
                                        "(IMG_1.CR2, IMG_1.JPG, IMG_1.xmp) take one counter value and one new "
                                        "name, each keeping its extension; they are renamed together or not at all"))),

@@ -162,7 +162,7 @@ WindowScriptLayer::WindowScriptLayer(VOKApplication& engine, MainWindow& window,
     suffixMenu_ = placeholderMenu(ui.suffix_insert, engine, outlets_->suffix);
     makeFolders_ = addMakeFoldersBox(ui);
     // The controls made here take their place in the Tab order, in reading order.
-    chainTabOrder(tabStopsIn(replaceMatches_).last(), {makeFolders_});
+    chainTabOrder(tabStopsIn(replaceMatches_).last(), {makeFolders_, &order_->pairCompanionsBox()});
     chainTabOrder(ui.ext_case, {doubleExtensions});
     ui.update->setEnabled(false);
     ui.rename->setEnabled(false);
