@@ -1,4 +1,4 @@
-// NameDiffDelegate: paints a new name with the parts that differ from the old name marked.
+// NameDiffDelegate: paints a new name with what differs from the old name tinted.
 #pragma once
 
 #include <QStyledItemDelegate>

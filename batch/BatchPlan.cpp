@@ -127,10 +127,10 @@ void checkRow(BatchPlan& plan, qsizetype index, BatchRow&& given, const QString&
     if (row.newName == row.original)
         return;
     if (const auto fault = faultOf(row, newFolders)) {
-        if (fault->part.isEmpty())
+        if (fault->named.isEmpty())
             refuse(plan, index, fault->id);
         else
-            refuse(plan, index, fault->id, fault->part);
+            refuse(plan, index, fault->id, fault->named);
         return;
     }
     const auto identity =

@@ -18,10 +18,10 @@ std::optional<ReasonId> faultOfNewName(const QString& oldName, const QString& ne
 /// its folder, made as needed.
 enum class NewFolders { Refused, Made };
 
-/// A fault of a new name, with the part of it the reason's sentence names ("" when it names none).
+/// A fault of a new name, with the piece of it the reason's sentence names ("" when it names none).
 struct NameFault {
     ReasonId id = ReasonId::None;
-    QString part;
+    QString named;
 };
 
 /// faultOfNewName of a name that may lead into subfolders ("sub/x.txt"): it does not start with

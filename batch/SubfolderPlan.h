@@ -1,4 +1,4 @@
-// SubfolderPlan: the part of a plan for new names that lead into subfolders ("sub/x.txt").
+// SubfolderPlan: how a plan checks new names that lead into subfolders ("sub/x.txt").
 #pragma once
 
 #include "batch/PathIndex.h"

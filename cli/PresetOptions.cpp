@@ -18,7 +18,7 @@ void copySearches(RenameRules& to, const RenameRules& from)
     to.oldName.steps = from.oldName.steps;
 }
 
-// The part of the rules each rule option sets.
+// The fields of the rules each rule option sets.
 const RuleOption ruleOptions[] = {
     {u"--prefix", [](RenameRules& to, const RenameRules& from) { to.prefix.text = from.prefix.text; }},
     {u"--prefix-start", [](RenameRules& to, const RenameRules& from) { to.prefix.start = from.prefix.start; }},

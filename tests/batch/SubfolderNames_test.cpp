@@ -80,7 +80,7 @@ TEST(SubfolderNames, TheWayIntoSubfoldersIsCheckedPartByPart)
         const auto fault = faultOfNewPath(u"x.txt"_s, c.newName);
         EXPECT_EQ(fault ? std::optional(fault->id) : std::nullopt, c.fault) << c.what;
     }
-    EXPECT_EQ(faultOfNewPath(u"x"_s, longFolder + u"/x"_s)->part, longFolder) << "the reason names the folder";
+    EXPECT_EQ(faultOfNewPath(u"x"_s, longFolder + u"/x"_s)->named, longFolder) << "the reason names the folder";
 }
 
 // One case of planning: what is in the folder first, the rows (all in the folder itself), and
