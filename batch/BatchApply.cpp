@@ -109,7 +109,7 @@ public:
     bool leftItemsMoved() const { return std::find(m_made.cbegin(), m_made.cend(), true) != m_made.cend(); }
 
 private:
-    const OpenFolder& folderOf(const BatchStep& step) { return m_folders.open(m_plan.rows[step.row].folder); }
+    const OpenFolder& folderOf(const BatchStep& step) { return m_folders.open(m_plan.folder(step.row)); }
 
     void stop(const BatchStep& step, qsizetype number)
     {

@@ -11,21 +11,20 @@
 
 namespace {
 
-// Whether the item `identity` is at `name` in the folder of `row`.
-bool holds(OpenFolders& folders, const PlannedRow& row, const QString& name, const FileIdentity& identity)
+// Whether the item of the plan's `number`th row is at `name` in its folder.
+bool holds(OpenFolders& folders, const BatchPlan& plan, qsizetype number, const QString& name)
 {
-    return fileIdentity(folders.open(row.folder), name) == identity;
+    return fileIdentity(folders.open(plan.folder(number)), name) == plan.rows[number].identity;
 }
 
 // Where the item of the plan's `number`th row is, among the paths the batch gave it; "" when
 // at none of them.
 QString whereIs(OpenFolders& folders, const BatchPlan& plan, qsizetype number)
 {
-    const PlannedRow& row = plan.rows[number];
-    if (holds(folders, row, row.newName, row.identity))
-        return row.newPath();
+    if (holds(folders, plan, number, plan.rows[number].newName))
+        return plan.newPath(number);
     const QString& temporary = plan.temporary(number);
-    if (!temporary.isEmpty() && holds(folders, row, temporary, row.identity))
+    if (!temporary.isEmpty() && holds(folders, plan, number, temporary))
         return plan.temporaryPath(number);
     return QString();
 }
@@ -33,12 +32,11 @@ QString whereIs(OpenFolders& folders, const BatchPlan& plan, qsizetype number)
 // `failure` is the system's text when moving the item back failed, else "".
 UndoProblem problemOf(OpenFolders& folders, const BatchPlan& plan, qsizetype number, const QString& failure)
 {
-    const PlannedRow& row = plan.rows[number];
     const QString current = whereIs(folders, plan, number);
     if (!failure.isEmpty())
-        return {row.originalPath(), current, ReasonId::IoError, reasonText(ReasonId::IoError, failure)};
+        return {plan.originalPath(number), current, ReasonId::IoError, reasonText(ReasonId::IoError, failure)};
     const ReasonId id = current.isEmpty() ? ReasonId::NotAtBatchNames : ReasonId::MoveNotRecorded;
-    return {row.originalPath(), current, id, reasonText(id)};
+    return {plan.originalPath(number), current, id, reasonText(id)};
 }
 
 // Whether undo takes step `number` back: the journal records it as begun and not as failed or
@@ -48,9 +46,8 @@ bool isToTakeBack(OpenFolders& folders, const Journal& journal, qsizetype number
 {
     const BatchPlan& plan = journal.plan;
     const BatchStep& step = plan.steps[number];
-    const PlannedRow& row = plan.rows[step.row];
-    return journal.records[number] == StepRecord::Begun && holds(folders, row, plan.toName(step), row.identity)
-        && !holds(folders, row, plan.fromName(step), row.identity);
+    return journal.records[number] == StepRecord::Begun && holds(folders, plan, step.row, plan.toName(step))
+        && !holds(folders, plan, step.row, plan.fromName(step));
 }
 
 UndoResult failedUndo(const QString& path, const QString& error)
@@ -88,7 +85,7 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSin
         if (!isToTakeBack(folders, *reading.journal, number))
             continue;
         const BatchStep& step = plan.steps[number];
-        const MoveResult back = move(folders.open(plan.rows[step.row].folder), plan.toName(step), plan.fromName(step));
+        const MoveResult back = move(folders.open(plan.folder(step.row)), plan.toName(step), plan.fromName(step));
         if (back.moved) {
             movedBack.insert(step.row);
             if (file.isOpen())
@@ -98,8 +95,7 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSin
         }
     }
     for (qsizetype row = 0; row < plan.rows.size(); ++row) {
-        const PlannedRow& planned = plan.rows[row];
-        if (!holds(folders, planned, planned.original, planned.identity))
+        if (!holds(folders, plan, row, plan.rows[row].original))
             result.problems.append(problemOf(folders, plan, row, failures.value(row)));
         else if (movedBack.contains(row))
             ++result.restored;
