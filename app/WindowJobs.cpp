@@ -182,12 +182,13 @@ RestoredTable undoRows(const QString& journal, ItemRecords rows, ProgressSink& s
     for (qsizetype i = 0; i < table.rows.size(); ++i)
         rowOfPath.insert(table.rows[i].location + table.rows[i].original, i);
     table.marks.resize(table.rows.size());
-    for (const PlannedRow& planned : reading.journal->plan.rows) {
-        const auto found = rowOfPath.constFind(planned.newPath());
-        if (found == rowOfPath.cend() || stillAway.contains(planned.originalPath()))
+    const BatchPlan& plan = reading.journal->plan;
+    for (qsizetype row = 0; row < plan.rows.size(); ++row) {
+        const auto found = rowOfPath.constFind(plan.newPath(row));
+        if (found == rowOfPath.cend() || stillAway.contains(plan.originalPath(row)))
             continue;
-        table.rows[*found].location = planned.folder;
-        table.rows[*found].original = planned.original;
+        table.rows[*found].location = plan.folder(row);
+        table.rows[*found].original = plan.rows[row].original;
         table.rows[*found].newName = QString();
         table.marks[*found] = {RowMark::Restored, {}};
     }

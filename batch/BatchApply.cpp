@@ -135,7 +135,7 @@ private:
         if (m_newFolders.isEmpty() || step.kind == StepKind::FromTemporary)
             return std::nullopt;
         for (qsizetype slash = row.newName.indexOf(u'/'); slash >= 0; slash = row.newName.indexOf(u'/', slash + 1)) {
-            const auto folder = m_newFolders.constFind(row.folder + row.newName.first(slash));
+            const auto folder = m_newFolders.constFind(m_plan.folder(step.row) + row.newName.first(slash));
             if (folder == m_newFolders.cend() || m_folderTried[size_t(*folder)])
                 continue;
             m_folderTried[size_t(*folder)] = true;
@@ -153,7 +153,7 @@ private:
         return std::nullopt;
     }
 
-    const OpenFolder& folderOf(const BatchStep& step) { return m_folders.open(m_plan.rows[step.row].folder); }
+    const OpenFolder& folderOf(const BatchStep& step) { return m_folders.open(m_plan.folder(step.row)); }
 
     void stop(const BatchStep& step, qsizetype number)
     {

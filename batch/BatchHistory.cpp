@@ -28,14 +28,14 @@ BatchState stateOfName(const QString& journal, bool finished)
     return finished ? BatchState::Applied : BatchState::Stopped;
 }
 
-// The nearest folder that holds the folders of all `rows` (each ending with "/").
-QString commonFolder(const QList<PlannedRow>& rows)
+// The nearest folder that holds all `folders` (each ending with "/").
+QString commonFolder(const QStringList& folders)
 {
-    if (rows.isEmpty())
+    if (folders.isEmpty())
         return QString();
-    QString common = rows.first().folder;
-    for (const PlannedRow& row : rows) {
-        while (!row.folder.startsWith(common))
+    QString common = folders.first();
+    for (const QString& folder : folders) {
+        while (!folder.startsWith(common))
             common = common.left(common.lastIndexOf(u'/', common.size() - 2) + 1);
     }
     return common;
@@ -53,7 +53,7 @@ BatchEntry entryOf(const QString& journal)
         entry.problem = reading.error;
         return entry;
     }
-    entry.folder = commonFolder(reading.journal->plan.rows);
+    entry.folder = commonFolder(reading.journal->plan.folders);
     entry.items = reading.journal->plan.rows.size();
     entry.state = stateOfName(journal, reading.journal->finished);
     return entry;

@@ -114,7 +114,6 @@ void checkRow(BatchPlan& plan, qsizetype index, BatchRow&& given, const QString&
               NewFolders newFolders)
 {
     PlannedRow& row = plan.rows[index];
-    row.folder = folder;
     row.original = std::move(given.original);
     row.newName = std::move(given.newName);
     if (!given.include)
@@ -134,12 +133,12 @@ void checkRow(BatchPlan& plan, qsizetype index, BatchRow&& given, const QString&
         return;
     }
     const auto identity =
-        given.identity ? given.identity : fileIdentity(journalFolders.openFolders().open(row.folder), row.original);
+        given.identity ? given.identity : fileIdentity(journalFolders.openFolders().open(folder), row.original);
     if (!identity) {
         refuse(plan, index, ReasonId::Vanished, systemErrorText(errno));
         return;
     }
-    if (const auto refusal = journalFolders.refusal(*identity, row.folder)) {
+    if (const auto refusal = journalFolders.refusal(*identity, folder)) {
         refuse(plan, index, *refusal, journalFolders.folder());
         return;
     }
@@ -206,7 +205,7 @@ std::vector<std::optional<FileIdentity>> itemsInTheWay(const QList<PlannedRow>& 
         for (qsizetype i = begin; i < end; ++i) {
             const PlannedRow& row = rows[i];
             if (row.status == RowStatus::Planned && links.leaving(i) < 0 && !facts.surelyFree(folderOf.of(i), row.newName))
-                found[size_t(i)] = fileIdentity(folders.open(row.folder), row.newName);
+                found[size_t(i)] = fileIdentity(folders.open(folderOf.path(folderOf.of(i))), row.newName);
         }
     });
     return found;
@@ -296,9 +295,10 @@ BatchPlan planBatch(qsizetype rowCount, const BatchRowSource& rowAt, const Liste
             companionGroups[size_t(row)] = given.companionGroup;
         }
         const QString& folder = folders.add(given.location);
-        plan.rows.emplaceBack();
+        plan.rows.emplaceBack().folder = folders.of(row);
         checkRow(plan, row, std::move(given), folder, journalFolders, newFolders);
     }
+    plan.folders = folders.paths();
     SubfolderPlan subfolders;
     if (newFolders == NewFolders::Made)
         subfolders.check(plan, journalFolders.openFolders());

@@ -15,43 +15,43 @@
 
 namespace {
 
-// Whether the item `identity` is at `name` in the folder of `row`.
-bool holds(OpenFolders& folders, const PlannedRow& row, const QString& name, const FileIdentity& identity)
+// Whether the item of the plan's `number`th row is at `name` in its folder.
+bool holds(OpenFolders& folders, const BatchPlan& plan, qsizetype number, const QString& name)
 {
-    return fileIdentity(folders.open(row.folder), name) == identity;
+    return fileIdentity(folders.open(plan.folder(number)), name) == plan.rows[number].identity;
 }
 
 // Where the item of the plan's `number`th row is, among the paths the batch gave it; "" when
 // at none of them.
 QString whereIs(OpenFolders& folders, const BatchPlan& plan, qsizetype number)
 {
-    const PlannedRow& row = plan.rows[number];
-    if (holds(folders, row, row.newName, row.identity))
-        return row.newPath();
+    if (holds(folders, plan, number, plan.rows[number].newName))
+        return plan.newPath(number);
     const QString& temporary = plan.temporary(number);
-    if (!temporary.isEmpty() && holds(folders, row, temporary, row.identity))
+    if (!temporary.isEmpty() && holds(folders, plan, number, temporary))
         return plan.temporaryPath(number);
     return QString();
 }
 
 // Whether another item than the row's own holds the row's old name.
-bool isInTheWay(OpenFolders& folders, const PlannedRow& row)
+bool isInTheWay(OpenFolders& folders, const BatchPlan& plan, qsizetype number)
 {
-    const auto occupant = fileIdentity(folders.open(row.folder), row.original);
+    const PlannedRow& row = plan.rows[number];
+    const auto occupant = fileIdentity(folders.open(plan.folder(number)), row.original);
     return occupant && *occupant != row.identity;
 }
 
 // `failure` is the system's text when moving the item back failed, else "".
 UndoProblem problemOf(OpenFolders& folders, const BatchPlan& plan, qsizetype number, const QString& failure)
 {
-    const PlannedRow& row = plan.rows[number];
     const QString current = whereIs(folders, plan, number);
-    if (!failure.isEmpty() && isInTheWay(folders, row))
-        return {row.originalPath(), current, ReasonId::NameTaken, reasonText(ReasonId::NameTaken, row.original)};
+    if (!failure.isEmpty() && isInTheWay(folders, plan, number))
+        return {plan.originalPath(number), current, ReasonId::NameTaken,
+                reasonText(ReasonId::NameTaken, plan.rows[number].original)};
     if (!failure.isEmpty())
-        return {row.originalPath(), current, ReasonId::IoError, reasonText(ReasonId::IoError, failure)};
+        return {plan.originalPath(number), current, ReasonId::IoError, reasonText(ReasonId::IoError, failure)};
     const ReasonId id = current.isEmpty() ? ReasonId::NotAtBatchNames : ReasonId::MoveNotRecorded;
-    return {row.originalPath(), current, id, reasonText(id)};
+    return {plan.originalPath(number), current, id, reasonText(id)};
 }
 
 // Whether undo takes step `number` back: the journal records it as begun and not as failed or
@@ -61,9 +61,8 @@ bool isToTakeBack(OpenFolders& folders, const Journal& journal, qsizetype number
 {
     const BatchPlan& plan = journal.plan;
     const BatchStep& step = plan.steps[number];
-    const PlannedRow& row = plan.rows[step.row];
-    return journal.records[number] == StepRecord::Begun && holds(folders, row, plan.toName(step), row.identity)
-        && !holds(folders, row, plan.fromName(step), row.identity);
+    return journal.records[number] == StepRecord::Begun && holds(folders, plan, step.row, plan.toName(step))
+        && !holds(folders, plan, step.row, plan.fromName(step));
 }
 
 // An item's identity as a key of a map.
@@ -97,9 +96,9 @@ QList<UndoItem> itemsAway(OpenFolders& folders, const Journal& journal)
     for (qsizetype number = 0; number < plan.rows.size(); ++number) {
         const PlannedRow& row = plan.rows[number];
         const QString current = whereIs(folders, plan, number);
-        if (current.isEmpty() && holds(folders, row, row.original, row.identity))
+        if (current.isEmpty() && holds(folders, plan, number, row.original))
             continue;
-        UndoItem item{row.originalPath(), current, ReasonId::None, QString()};
+        UndoItem item{plan.originalPath(number), current, ReasonId::None, QString()};
         if (current.isEmpty())
             item.reasonId = ReasonId::NotAtBatchNames;
         else if (!recorded.contains(number))
@@ -114,7 +113,7 @@ QList<UndoItem> itemsAway(OpenFolders& folders, const Journal& journal)
         settled = true;
         for (auto moving = movingRowOf.begin(); moving != movingRowOf.end();) {
             const PlannedRow& row = plan.rows[moving.value()];
-            const auto occupant = fileIdentity(folders.open(row.folder), row.original);
+            const auto occupant = fileIdentity(folders.open(plan.folder(moving.value())), row.original);
             if (!occupant || *occupant == row.identity || movingRowOf.contains(keyOf(*occupant))) {
                 ++moving;
                 continue;
@@ -146,7 +145,7 @@ void removeNewFolders(OpenFolders& folders, const Journal& journal, UndoResult& 
         if (journal.folderRecords[number] != FolderRecord::Begun)
             continue;
         const NewFolder& folder = plan.newFolders[number];
-        const int error = removeEmptyFolderWithin(folders.open(plan.rows[folder.row].folder), folder.path);
+        const int error = removeEmptyFolderWithin(folders.open(plan.folder(folder.row)), folder.path);
         if (error == 0)
             ++result.removedFolders;
         else if (error != ENOENT)
@@ -189,7 +188,7 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSin
         if (!isToTakeBack(folders, *reading.journal, number))
             continue;
         const BatchStep& step = plan.steps[number];
-        const MoveResult back = move(folders.open(plan.rows[step.row].folder), plan.toName(step), plan.fromName(step));
+        const MoveResult back = move(folders.open(plan.folder(step.row)), plan.toName(step), plan.fromName(step));
         if (back.moved) {
             movedBack.insert(step.row);
             if (file.isOpen())
@@ -199,8 +198,7 @@ UndoResult undoBatch(const QString& path, const MoveOperation& move, ProgressSin
         }
     }
     for (qsizetype row = 0; row < plan.rows.size(); ++row) {
-        const PlannedRow& planned = plan.rows[row];
-        if (!holds(folders, planned, planned.original, planned.identity))
+        if (!holds(folders, plan, row, plan.rows[row].original))
             result.problems.append(problemOf(folders, plan, row, failures.value(row)));
         else if (movedBack.contains(row))
             ++result.restored;

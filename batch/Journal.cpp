@@ -120,7 +120,7 @@ public:
     bool write(const BatchPlan& plan)
     {
         m_text = header + "batch " + plan.id.toLatin1() + '\n';
-        QHash<QString, qsizetype> folderNumbers;
+        QHash<FolderNumber, qsizetype> folderNumbers; // a plan folder's number among the folders written
         QList<qsizetype> rowNumbers(plan.rows.size(), -1); // a plan row's number among the rows written
         qsizetype written = 0;
         for (qsizetype i = 0; i < plan.rows.size() && m_ok; ++i) {
@@ -129,7 +129,7 @@ public:
                 continue;
             if (!folderNumbers.contains(row.folder)) {
                 folderNumbers.insert(row.folder, folderNumbers.size());
-                append("folder " + encoded(row.folder) + '\n');
+                append("folder " + encoded(plan.folders[row.folder]) + '\n');
             }
             rowNumbers[i] = written++;
             append("row " + QByteArray::number(folderNumbers.value(row.folder)) + ' '
@@ -363,7 +363,7 @@ private:
             return true;
         }
         if (kind == "folder" && words.size() == 2) {
-            m_folders.append(decoded(words[1]));
+            m_plan.folders.append(decoded(words[1]));
             return true;
         }
         if (kind == "row" && words.size() == 7)
@@ -382,9 +382,9 @@ private:
         PlannedRow row;
         row.status = RowStatus::Planned;
         row.identity = {dev_t(words[2].toULongLong(&ok[1])), ino_t(words[3].toULongLong(&ok[2]))};
-        if (!ok[0] || !ok[1] || !ok[2] || folder < 0 || folder >= m_folders.size())
+        if (!ok[0] || !ok[1] || !ok[2] || folder < 0 || folder >= m_plan.folders.size())
             return false;
-        row.folder = m_folders[folder];
+        row.folder = FolderNumber(folder);
         row.original = decoded(words[4]);
         row.newName = decoded(words[5]);
         if (words[6] != "-")
@@ -401,7 +401,7 @@ private:
                                                   : std::end(kindLetters);
         if (!ok || row < 0 || row >= m_plan.rows.size() || letter == std::end(kindLetters))
             return false;
-        m_plan.steps.append({row, StepKind(letter - std::begin(kindLetters))});
+        m_plan.steps.append({qint32(row), StepKind(letter - std::begin(kindLetters))});
         return true;
     }
 
@@ -416,7 +416,6 @@ private:
     }
 
     BatchPlan m_plan;
-    QStringList m_folders;
 };
 
 // The step a record line names, and what it records; nothing when the line is not a record.

@@ -62,17 +62,22 @@ void RowLinks::link(qsizetype row, qsizetype leaver)
     m_following[size_t(leaver)] = qint32(row);
 }
 
-// At most half full, so that a search meets an empty slot within a few steps.
-PathIndex::Table::Table(qsizetype capacity)
-    : m_slots(std::bit_ceil(size_t(std::max<qsizetype>(capacity, 8)) * 2)), m_mask(m_slots.size() - 1)
+// At most two thirds full, so that a search meets an empty slot within a few steps. The slot
+// count is not rounded up to a power of two: that would take up to twice the room a batch needs.
+PathIndex::Table::Table(qsizetype capacity) : m_slots(size_t(std::max<qsizetype>(capacity, 8)) * 3 / 2) {}
+
+// A hash's first slot: its low half scaled to the slot count, which needs no division; the
+// high half is the slot's tag, so the two are independent.
+size_t PathIndex::Table::home(size_t hash) const
 {
+    return size_t((quint64(quint32(hash)) * m_slots.size()) >> 32);
 }
 
 template <typename Matches>
 PathIndex::Probe PathIndex::Table::probe(size_t hash, Matches matches) const
 {
     const quint32 tag = tagOf(hash);
-    for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+    for (size_t at = home(hash);; at = at + 1 == m_slots.size() ? 0 : at + 1) {
         const Slot& slot = m_slots[at];
         if (slot.rowPlusOne == 0)
             return {-1, at};

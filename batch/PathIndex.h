@@ -7,12 +7,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
-
-/// A folder of a batch as a small number, given in the order the folders are first seen.
-using FolderNumber = quint32;
 
 /// The folder of each row of a batch, as a number. The rows of one folder usually come one
 /// after another, so a row's location is hashed only when it differs from the previous row's.
@@ -31,6 +29,8 @@ public:
     FolderNumber numberOf(const QString& path);
     /// The path of `folder`, ending with "/".
     const QString& path(FolderNumber folder) const { return m_paths[folder]; }
+    /// The path of every folder, by number.
+    const QStringList& paths() const { return m_paths; }
 
     /// How `folder` compares names: Exact until set.
     NameComparison comparison(FolderNumber folder) const { return m_comparisons[folder]; }
@@ -41,7 +41,7 @@ public:
 private:
     QString m_lastLocation;
     QHash<QString, FolderNumber> m_numbers;
-    std::vector<QString> m_paths;       // by number
+    QStringList m_paths;       // by number
     std::vector<NameComparison> m_comparisons; // by number
     std::vector<FolderNumber> m_ofRow; // by row
 };
@@ -120,8 +120,9 @@ private:
         void fill(const Probe& empty, size_t hash, qsizetype row);
 
     private:
+        size_t home(size_t hash) const;
+
         std::vector<Slot> m_slots;
-        size_t m_mask = 0;
     };
 
     // Which of a row's names a table finds it by.

@@ -16,12 +16,12 @@ bool PlannedRow::changesCaseOnly() const
 
 QString BatchPlan::from(const BatchStep& step) const
 {
-    return rows[step.row].folder + fromName(step);
+    return folder(step.row) + fromName(step);
 }
 
 QString BatchPlan::to(const BatchStep& step) const
 {
-    return rows[step.row].folder + toName(step);
+    return folder(step.row) + toName(step);
 }
 
 const QString& BatchPlan::fromName(const BatchStep& step) const

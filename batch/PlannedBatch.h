@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 /// Texts that only a few rows of a batch have (the sentence of a reason, a temporary name),
 /// kept by row beside the rows rather than in each of them.
@@ -15,39 +16,40 @@ using RowTexts = QHash<qsizetype, QString>;
 /// The text of `row` in `texts`, or "" when it has none.
 const QString& rowText(const RowTexts& texts, qsizetype row);
 
+/// A folder of a batch as a small number, given in the order the folders are first seen.
+using FolderNumber = quint32;
+
 /// What the plan does with one row.
-enum class RowStatus {
+enum class RowStatus : quint8 {
     Unchanged, ///< left out, or the new name is the old one: nothing to do
     Planned,   ///< renamed by the plan's steps
     Refused,   ///< not renamed; the row's reason says why
 };
 
 /// One row as the plan sees it. Its paths are its folder followed by one of its names. What few
-/// rows have (the sentence of a refusal, a temporary name) the plan keeps beside its rows.
+/// rows have (the sentence of a refusal, a temporary name) and the folders' paths the plan keeps
+/// beside its rows.
 struct PlannedRow {
     RowStatus status = RowStatus::Unchanged;
     ReasonId reasonId = ReasonId::None; ///< why a refused row is refused; the plan's reason() says it
-    QString folder;        ///< the row's location, ending with "/"
+    FolderNumber folder = 0; ///< the row's location, as the plan numbers its folders
     QString original;      ///< the name the item has now
     QString newName;       ///< the name it gets
     FileIdentity identity; ///< the item found at the original path when planning
-
-    QString originalPath() const { return folder + original; }
-    QString newPath() const { return folder + newName; }
     /// Whether the new name differs from the original in case alone ("photo.JPG" -> "photo.jpg").
     bool changesCaseOnly() const;
 };
 
 /// How one step moves its row's item.
-enum class StepKind {
+enum class StepKind : quint8 {
     Direct,        ///< from the original name to the new one
     ToTemporary,   ///< from the original name to the temporary one
     FromTemporary, ///< from the temporary name to the new one
 };
 
-/// One move of the plan.
+/// One move of the plan, in eight bytes: a plan holds fewer than 2^31 rows.
 struct BatchStep {
-    qsizetype row = 0;
+    qint32 row = 0;
     StepKind kind = StepKind::Direct;
 };
 
@@ -71,6 +73,16 @@ struct BatchPlan {
     /// the moves need them: a folder comes after the folder it is in.
     QList<NewFolder> newFolders;
 
+    /// The path of each folder of the rows, ending with "/", by number.
+    QStringList folders;
+
+    /// The folder of `row`, ending with "/".
+    const QString& folder(qsizetype row) const { return folders[rows[row].folder]; }
+    /// The path `row`'s item has now.
+    QString originalPath(qsizetype row) const { return folder(row) + rows[row].original; }
+    /// The path `row`'s item is to get.
+    QString newPath(qsizetype row) const { return folder(row) + rows[row].newName; }
+
     /// Refuses `row` for `id`, told as `sentence`.
     void refuse(qsizetype row, ReasonId id, const QString& sentence);
     /// The sentence of `row`'s refusal, or "" when it was not refused.
@@ -78,7 +90,7 @@ struct BatchPlan {
     /// The name `row` passes through on the way, or "" when it goes directly.
     const QString& temporary(qsizetype row) const;
     /// The path of `row`'s temporary name.
-    QString temporaryPath(qsizetype row) const { return rows[row].folder + temporary(row); }
+    QString temporaryPath(qsizetype row) const { return folder(row) + temporary(row); }
 
     /// The path `step` moves its item from.
     QString from(const BatchStep& step) const;
@@ -91,7 +103,7 @@ struct BatchPlan {
     /// The path of the `number`th new folder.
     QString newFolderPath(qsizetype number) const
     {
-        return rows[newFolders[number].row].folder + newFolders[number].path;
+        return folder(newFolders[number].row) + newFolders[number].path;
     }
     /// How many rows have `status`.
     qsizetype count(RowStatus status) const;

@@ -7,7 +7,7 @@
 /// Every refusal and failure a batch gives a row. Scripts read the id (reasonKey), people the
 /// sentence (reasonText); the id of a reason never changes once it is given out. A new reason
 /// goes last: Reason.cpp's table and its check, and the test of every id, end at the last one.
-enum class ReasonId {
+enum class ReasonId : quint8 {
     None,                ///< the row has no reason: nothing was refused or failed
     EmptyName,           ///< the new name is ""
     DotName,             ///< the new name is "." or ".."

@@ -50,7 +50,7 @@ private:
 
     void appendStep(qsizetype row, StepKind kind)
     {
-        m_plan.steps.append({row, kind});
+        m_plan.steps.append({qint32(row), kind});
         m_placed[size_t(row)] = true;
     }
 
@@ -104,7 +104,7 @@ public:
                 continue;
             const FolderNumber folder = folders.of(row);
             if (next[folder]++ == 0)
-                m_groups.push_back({folder, plan.rows[row].folder.count(u'/')});
+                m_groups.push_back({folder, folders.path(folder).count(u'/')});
         }
         std::stable_sort(m_groups.begin(), m_groups.end(), [](const Group& a, const Group& b) { return a.depth > b.depth; });
         qsizetype filled = 0;

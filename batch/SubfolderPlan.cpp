@@ -26,11 +26,11 @@ QStringList foldersOnTheWay(const QString& newName)
 QSet<QString> pathsOfMoves(const BatchPlan& plan)
 {
     QSet<QString> paths;
-    for (const PlannedRow& row : plan.rows) {
-        if (row.status != RowStatus::Planned)
+    for (qsizetype row = 0; row < plan.rows.size(); ++row) {
+        if (plan.rows[row].status != RowStatus::Planned)
             continue;
-        paths.insert(row.originalPath());
-        paths.insert(row.newPath());
+        paths.insert(plan.originalPath(row));
+        paths.insert(plan.newPath(row));
     }
     return paths;
 }
@@ -66,13 +66,13 @@ void SubfolderPlan::check(BatchPlan& plan, OpenFolders& open)
         ReasonId fault = ReasonId::None;
         qsizetype at = 0;
         for (; at < folders.size() && fault == ReasonId::None; ++at) {
-            const QString path = row.folder + folders[at];
+            const QString path = plan.folder(i) + folders[at];
             if (moved.contains(path)) {
                 fault = ReasonId::FolderMovedByBatch;
             } else if (there == at) {
                 auto item = seen.constFind(path);
                 if (item == seen.cend())
-                    item = seen.insert(path, pathItemWithin(open.open(row.folder), folders[at]));
+                    item = seen.insert(path, pathItemWithin(open.open(plan.folder(i)), folders[at]));
                 fault = faultOfItem(*item);
                 there += *item == PathItem::Folder;
             }
@@ -92,7 +92,7 @@ SubfolderTargets SubfolderPlan::targets(const BatchPlan& plan, RowFolders& folde
         if (planned.status != RowStatus::Planned)
             continue;
         const qsizetype lastSlash = planned.newName.lastIndexOf(u'/');
-        const FolderNumber folder = folders.numberOf(planned.folder + planned.newName.first(lastSlash + 1));
+        const FolderNumber folder = folders.numberOf(plan.folder(row.key()) + planned.newName.first(lastSlash + 1));
         targets.insert(row.key(), {folder, comparisonKey(planned.newName.sliced(lastSlash + 1), folders.comparison(folder))});
     }
     return targets;
@@ -110,8 +110,9 @@ void SubfolderPlan::listNewFolders(BatchPlan& plan) const
         const PlannedRow& row = plan.rows[step.row];
         const QStringList folders = foldersOnTheWay(row.newName);
         for (qsizetype at = *there; at < folders.size(); ++at) {
-            if (!listed.contains(row.folder + folders[at])) {
-                listed.insert(row.folder + folders[at]);
+            const QString path = plan.folder(step.row) + folders[at];
+            if (!listed.contains(path)) {
+                listed.insert(path);
                 plan.newFolders.append({step.row, folders[at]});
             }
         }

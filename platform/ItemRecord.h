@@ -4,6 +4,7 @@
 #include "platform/CompactOptional.h"
 #include "platform/Date.h"
 #include "platform/FileSystem.h"
+#include "platform/InternedText.h"
 #include "platform/Value.h"
 
 #include <QString>
@@ -37,13 +38,6 @@ struct NoIdentity {
 };
 using OptionalIdentity = CompactOptional<FileIdentity, NoIdentity>;
 
-/// No text is kept as the null text, which no name is.
-struct NoText {
-    static QString value() { return {}; }
-    static bool holds(const QString& text) { return text.isNull(); }
-};
-using OptionalText = CompactOptional<QString, NoText>;
-
 /// One file or folder of the table. The texts are implicitly shared, so rows of one folder
 /// hold a single copy of its "location"; the optional fields keep "nothing" as a value they
 /// never take, without a flag and its padding each. A million rows stay small.
@@ -55,14 +49,14 @@ struct ItemRecord {
     OptionalDate modification;         ///< "modification"
     OptionalSize size;                 ///< "size": bytes of a file; nothing for a folder ("-")
     bool include = false;              ///< "include": the row takes part in renaming
+    /// A metadata tag the rules put in the name that the item's file lacks: the naming left
+    /// the name as it was, and a batch refuses the row. No part of the dictionary form nor of
+    /// a record's equality. Kept as a number beside "include", in the room its padding takes.
+    OptionalInternedText missingMetadata;
     /// The item the listing found under the name, where it read one; no part of the dictionary
     /// form nor of a record's equality. A batch made at once from fresh rows takes it instead
     /// of reading it again.
     OptionalIdentity listedIdentity;
-    /// A metadata tag the rules put in the name that the item's file lacks: the naming left
-    /// the name as it was, and a batch refuses the row. No part of the dictionary form nor of
-    /// a record's equality.
-    OptionalText missingMetadata;
     /// The group of companion files (one folder, one name before the extension) the row was
     /// named with, numbered from 1 within one naming; 0: none. A batch renames a group whole or
     /// not at all. No part of the dictionary form nor of a record's equality.

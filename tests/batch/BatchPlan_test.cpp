@@ -229,7 +229,7 @@ TEST(BatchPlan, ItemsInsideAFolderMoveBeforeTheFolder)
     const BatchPlan plan = planBatch(rows);
     ASSERT_EQ(plan.steps.size(), 2);
     EXPECT_EQ(plan.steps[0].row, 1);
-    EXPECT_EQ(plan.rows[1].folder, folder.path() + u"sub/"_s);
+    EXPECT_EQ(plan.folder(1), folder.path() + u"sub/"_s);
 }
 
 // Rows of two folders, interleaved: a name pairs only with the same name in the same folder,
@@ -259,7 +259,7 @@ TEST(BatchPlan, RowsPairOnlyWithinTheirFolder)
                                 ReasonId::DuplicateTarget, ReasonId::None, ReasonId::None};
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(plan.rows[row].reasonId, reasons[row]) << row;
-    EXPECT_EQ(plan.rows[1].folder, twoWithSlash);
+    EXPECT_EQ(plan.folder(1), twoWithSlash);
     const QSet<QString> before = {one + u"a"_s, one + u"b"_s, one + u"e"_s, twoWithSlash + u"a"_s,
                                   twoWithSlash + u"b"_s, twoWithSlash + u"e"_s, twoWithSlash + u"f"_s};
     const QSet<QString> after = {one + u"b"_s, one + u"c"_s, one + u"x"_s, twoWithSlash + u"a"_s,

@@ -258,10 +258,13 @@ TEST(BatchUndo, MovesTheBatchDidNotMakeAreNotTakenBack)
     ASSERT_EQ(plan.steps.size(), 20);
     QMap<QString, QString> contents; // by name
     for (qsizetype i = 0; i < plan.steps.size(); ++i) {
-        const PlannedRow& row = plan.rows[plan.steps[i].row];
+        const qsizetype number = plan.steps[i].row;
+        const PlannedRow& row = plan.rows[number];
         const bool movedByOthers = i % 2 == 1;
         if (movedByOthers)
-            ASSERT_EQ(rename(textToFileName(row.originalPath()).constData(), textToFileName(row.newPath()).constData()), 0);
+            ASSERT_EQ(rename(textToFileName(plan.originalPath(number)).constData(),
+                             textToFileName(plan.newPath(number)).constData()),
+                      0);
         contents.insert(movedByOthers ? row.newName : row.original, row.original);
     }
     QStringList expected;
