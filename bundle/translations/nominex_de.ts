@@ -342,7 +342,7 @@
     </message>
     <message>
         <source>Any</source>
-        <translation>Beliebig</translation>
+        <translation>Alle</translation>
     </message>
     <message>
         <source>Subfolder depth</source>
@@ -1219,11 +1219,11 @@
     </message>
     <message>
         <source>Find or position</source>
-        <translation>Suchen oder Position</translation>
+        <translation>Suche/Position</translation>
     </message>
     <message>
         <source>Replace, text or count</source>
-        <translation>Ersatz, Text oder Anzahl</translation>
+        <translation>Text/Anzahl</translation>
     </message>
     <message>
         <source>Pattern</source>
@@ -1231,7 +1231,7 @@
     </message>
     <message>
         <source>Match case</source>
-        <translation>Groß/klein beachten</translation>
+        <translation>Groß/klein</translation>
     </message>
     <message>
         <source>After this step</source>
