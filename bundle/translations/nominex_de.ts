@@ -900,7 +900,7 @@
     </message>
     <message>
         <source>How many matches, or which one (-1: the last)</source>
-        <translation>Wie viele Treffer, oder welcher (-1: der letzte)</translation>
+        <translation>Wie viele Treffer oder welcher (-1: der letzte)</translation>
     </message>
     <message>
         <source>Matches to replace</source>
@@ -1053,11 +1053,11 @@
     </message>
     <message>
         <source>No preset used yet</source>
-        <translation>Noch keine Vorlage benutzt</translation>
+        <translation>Noch keine Vorlage verwendet</translation>
     </message>
     <message>
         <source>Last used: %1</source>
-        <translation>Zuletzt benutzt: %1</translation>
+        <translation>Zuletzt verwendet: %1</translation>
     </message>
     <message>
         <source>Presets</source>
