@@ -5,21 +5,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("DoubleExtensionsBox", text);
-}
-
-} // namespace
-
 QCheckBox* addDoubleExtensionsBox(QGroupBox& extensionBox)
 {
-    auto* box = new QCheckBox(tr("Keep double extensions whole (.tar.gz)"), &extensionBox);
+    auto* box = new QCheckBox(QCoreApplication::translate("DoubleExtensionsBox", "Keep double extensions whole (.tar.gz)"), &extensionBox);
     box->setObjectName(QStringLiteral("double_extensions"));
-    box->setToolTip(tr("An archive's .tar.gz, .tar.xz and the like count as one extension, "
-                       "which a new extension or a change of case takes whole"));
+    box->setToolTip(QCoreApplication::translate("DoubleExtensionsBox",
+                                                "An archive's .tar.gz, .tar.xz and the like count as one "
+                                                "extension, which a new extension or a change of case takes whole"));
     box->setChecked(true);
     // Below the rows the box has, across both of its columns.
     if (auto* grid = qobject_cast<QGridLayout*>(extensionBox.layout()))

@@ -2,6 +2,104 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>DoubleExtensionsBox</name>
+    <message>
+        <source>Keep double extensions whole (.tar.gz)</source>
+        <translation>Doppelendungen als Ganzes (.tar.gz)</translation>
+    </message>
+    <message>
+        <source>An archive&apos;s .tar.gz, .tar.xz and the like count as one extension, which a new extension or a change of case takes whole</source>
+        <translation>Bei einem Archiv zählen .tar.gz, .tar.xz und ähnliche als eine Endung: Eine neue Endung ersetzt sie ganz, eine Änderung der Schreibung gilt für sie ganz</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryDialog</name>
+    <message>
+        <source>Applied</source>
+        <translation>Angewendet</translation>
+    </message>
+    <message>
+        <source>Stopped part way</source>
+        <translation>Mittendrin angehalten</translation>
+    </message>
+    <message>
+        <source>Partly undone</source>
+        <translation>Teilweise rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>Undone</source>
+        <translation>Rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>Nicht lesbar</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Stapel</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Eintrag</translation>
+    </message>
+    <message>
+        <source>Now at</source>
+        <translation>Heißt jetzt</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Undo Batch</source>
+        <translation>Stapel rückgängig machen</translation>
+    </message>
+    <message>
+        <source>No batch has been applied yet.</source>
+        <translation>Noch wurde kein Stapel angewendet.</translation>
+    </message>
+    <message>
+        <source>Choose a batch to see what undoing it would do.</source>
+        <translation>Einen Stapel wählen, um zu sehen, was das Rückgängigmachen bewirken würde.</translation>
+    </message>
+    <message>
+        <source>Batch %1 is undone.</source>
+        <translation>Stapel %1 ist rückgängig gemacht.</translation>
+    </message>
+    <message>
+        <source>Undoing batch %1 moves %2 items back; %3 stay where they are.</source>
+        <translation>Das Rückgängigmachen von Stapel %1 bringt %2 Einträge zurück; %3 bleiben, wo sie sind.</translation>
+    </message>
+    <message>
+        <source>(gone)</source>
+        <translation>(verschwunden)</translation>
+    </message>
+    <message>
+        <source>Goes back</source>
+        <translation>Geht zurück</translation>
+    </message>
+    <message>
+        <source>Stays: %1</source>
+        <translation>Bleibt: %1</translation>
+    </message>
+</context>
+<context>
     <name>ItemTableModel</name>
     <message>
         <source>Only checked rows are renamed</source>
@@ -58,6 +156,14 @@
     <message>
         <source>Restored</source>
         <translation>Wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Wird geprüft…</translation>
+    </message>
+    <message>
+        <source>Out of date: the new name is being made again</source>
+        <translation>Veraltet: Der neue Name wird neu berechnet</translation>
     </message>
 </context>
 <context>
@@ -236,7 +342,7 @@
     </message>
     <message>
         <source>Any</source>
-        <translation>Beliebig</translation>
+        <translation>Alle</translation>
     </message>
     <message>
         <source>Subfolder depth</source>
@@ -736,7 +842,7 @@
     </message>
     <message>
         <source>U&amp;ndo Last Rename</source>
-        <translation>Letzte Umbenennung &amp;rückgängig</translation>
+        <translation>&amp;Letzte Umbenennung rückgängig</translation>
     </message>
     <message>
         <source>Ctrl+Shift+Z</source>
@@ -757,6 +863,107 @@
     <message>
         <source>Put every rule back to its default</source>
         <translation>Jede Regel auf ihre Voreinstellung zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>MakeFoldersBox</name>
+    <message>
+        <source>Make folders from /</source>
+        <translation>Ordner aus / anlegen</translation>
+    </message>
+    <message>
+        <source>A &quot;/&quot; in a new name moves the item into that subfolder of its own folder, made as needed; undo removes the folders again</source>
+        <translation>Ein „/“ in einem neuen Namen verschiebt den Eintrag in diesen Unterordner seines eigenen Ordners, der bei Bedarf angelegt wird; Rückgängigmachen entfernt die Ordner wieder</translation>
+    </message>
+</context>
+<context>
+    <name>MatchChoiceBox</name>
+    <message>
+        <source>All matches</source>
+        <translation>Alle Treffer</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Erste</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Letzte</translation>
+    </message>
+    <message>
+        <source>Only the</source>
+        <translation>Nur Treffer</translation>
+    </message>
+    <message>
+        <source>Which matches the search replaces</source>
+        <translation>Welche Treffer die Suche ersetzt</translation>
+    </message>
+    <message>
+        <source>How many matches, or which one (-1: the last)</source>
+        <translation>Wie viele Treffer oder welcher (-1: der letzte)</translation>
+    </message>
+    <message>
+        <source>Matches to replace</source>
+        <translation>Zu ersetzende Treffer</translation>
+    </message>
+    <message>
+        <source>Count of matches</source>
+        <translation>Anzahl der Treffer</translation>
+    </message>
+</context>
+<context>
+    <name>OrderControls</name>
+    <message>
+        <source>Files and folders</source>
+        <translation>Dateien und Ordner</translation>
+    </message>
+    <message>
+        <source>Make rows of the files and of the folders, in one batch</source>
+        <translation>Zeilen aus den Dateien und aus den Ordnern machen, in einem Stapel</translation>
+    </message>
+    <message>
+        <source>Sort within folders</source>
+        <translation>Je Ordner sortieren</translation>
+    </message>
+    <message>
+        <source>A sort orders each folder&apos;s rows among themselves; the folders stay in the order of the listing</source>
+        <translation>Eine Sortierung ordnet die Zeilen jedes Ordners unter sich; die Ordner bleiben in der Reihenfolge der Auflistung</translation>
+    </message>
+    <message>
+        <source>Companion files as one</source>
+        <translation>Begleitdateien gemeinsam</translation>
+    </message>
+    <message>
+        <source>Files of one folder that share the name before the extension (IMG_1.CR2, IMG_1.JPG, IMG_1.xmp) take one counter value and one new name, each keeping its extension; they are renamed together or not at all</source>
+        <translation>Dateien eines Ordners mit demselben Namen vor der Endung (IMG_1.CR2, IMG_1.JPG, IMG_1.xmp) bekommen einen Zählerwert und einen neuen Namen, jede behält ihre Endung; sie werden zusammen umbenannt oder gar nicht</translation>
+    </message>
+    <message>
+        <source>&amp;Sort</source>
+        <translation>&amp;Sortieren</translation>
+    </message>
+    <message>
+        <source>By Time Last Read</source>
+        <translation>Nach letztem Zugriff</translation>
+    </message>
+    <message>
+        <source>By Time Last Changed</source>
+        <translation>Nach letzter Statusänderung</translation>
+    </message>
+    <message>
+        <source>By Metadata Tag…</source>
+        <translation>Nach Metadaten-Feld…</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>Absteigend</translation>
+    </message>
+    <message>
+        <source>Sort by Metadata Tag</source>
+        <translation>Nach Metadaten-Feld sortieren</translation>
+    </message>
+    <message>
+        <source>Tag (such as Model, ISO or Artist):</source>
+        <translation>Feld (etwa Model, ISO oder Artist):</translation>
     </message>
 </context>
 <context>
@@ -816,6 +1023,45 @@
     <message>
         <source>File metadata</source>
         <translation>Metadaten der Datei</translation>
+    </message>
+</context>
+<context>
+    <name>PresetMenu</name>
+    <message>
+        <source>&amp;Presets</source>
+        <translation>&amp;Vorlagen</translation>
+    </message>
+    <message>
+        <source>Save Rules As…</source>
+        <translation>Regeln speichern unter…</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Save Rules As Preset</source>
+        <translation>Regeln als Vorlage speichern</translation>
+    </message>
+    <message>
+        <source>Preset name:</source>
+        <translation>Name der Vorlage:</translation>
+    </message>
+    <message>
+        <source>No preset used yet</source>
+        <translation>Noch keine Vorlage verwendet</translation>
+    </message>
+    <message>
+        <source>Last used: %1</source>
+        <translation>Zuletzt verwendet: %1</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorlagen</translation>
     </message>
 </context>
 <context>
@@ -908,6 +1154,46 @@
         <source>The file has no metadata tag &quot;%1&quot;, which the new name needs; it keeps its name.</source>
         <translation>Die Datei hat kein Metadaten-Feld „%1“, das der neue Name braucht; sie behält ihren Namen.</translation>
     </message>
+    <message>
+        <source>The new name starts with &quot;/&quot;: an item is only moved into folders inside its own.</source>
+        <translation>Der neue Name beginnt mit „/“: Ein Eintrag wird nur in Ordner innerhalb seines eigenen verschoben.</translation>
+    </message>
+    <message>
+        <source>The new name has an empty part, between two &quot;/&quot; or after the last one.</source>
+        <translation>Der neue Name hat einen leeren Teil, zwischen zwei „/“ oder nach dem letzten.</translation>
+    </message>
+    <message>
+        <source>&quot;.&quot; and &quot;..&quot; cannot be folders of a new name: an item is only moved into folders inside its own.</source>
+        <translation>„.“ und „..“ können keine Ordner eines neuen Namens sein: Ein Eintrag wird nur in Ordner innerhalb seines eigenen verschoben.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; of the new name is longer than 255 bytes, the most a name can take.</source>
+        <translation>Der Ordner „%1“ des neuen Namens ist länger als 255 Bytes, das Höchstmaß eines Namens.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; of the new name starts with &quot;.&quot;, which would hide the item.</source>
+        <translation>Der Ordner „%1“ des neuen Namens beginnt mit „.“, was den Eintrag verstecken würde.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is already there and is not a folder, so the item cannot move into it.</source>
+        <translation>„%1“ ist schon da und ist kein Ordner, daher kann der Eintrag nicht hineinverschoben werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a symbolic link: an item is never moved through a link, which could lead out of its folder.</source>
+        <translation>„%1“ ist eine symbolische Verknüpfung: Ein Eintrag wird nie durch eine Verknüpfung verschoben, die aus seinem Ordner hinausführen könnte.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; of the new name is an item this batch renames, or a name it gives another item.</source>
+        <translation>Der Ordner „%1“ des neuen Namens ist ein Eintrag, den dieser Stapel umbenennt, oder ein Name, den er einem anderen Eintrag gibt.</translation>
+    </message>
+    <message>
+        <source>The batch made this folder, but it is kept: %1.</source>
+        <translation>Der Stapel hat diesen Ordner angelegt, aber er bleibt erhalten: %1.</translation>
+    </message>
+    <message>
+        <source>Its companion file &quot;%1&quot; cannot be renamed, and the files of one name are renamed together or not at all.</source>
+        <translation>Seine Begleitdatei „%1“ kann nicht umbenannt werden, und die Dateien eines Namens werden zusammen umbenannt oder gar nicht.</translation>
+    </message>
 </context>
 <context>
     <name>StepListEditor</name>
@@ -933,11 +1219,11 @@
     </message>
     <message>
         <source>Find or position</source>
-        <translation>Suchen oder Position</translation>
+        <translation>Suche/Position</translation>
     </message>
     <message>
         <source>Replace, text or count</source>
-        <translation>Ersatz, Text oder Anzahl</translation>
+        <translation>Text/Anzahl</translation>
     </message>
     <message>
         <source>Pattern</source>
@@ -945,7 +1231,7 @@
     </message>
     <message>
         <source>Match case</source>
-        <translation>Groß/klein beachten</translation>
+        <translation>Groß/klein</translation>
     </message>
     <message>
         <source>After this step</source>
@@ -970,6 +1256,10 @@
     <message>
         <source>Step %1: %2</source>
         <translation>Schritt %1: %2</translation>
+    </message>
+    <message>
+        <source>Matches</source>
+        <translation>Treffer</translation>
     </message>
 </context>
 <context>
@@ -1090,12 +1380,80 @@
         <translation>Wiederhergestellte Einträge: %1</translation>
     </message>
     <message>
-        <source>Not restored: %1</source>
-        <translation>Nicht wiederhergestellt: %1</translation>
-    </message>
-    <message>
         <source>Some items could not be restored</source>
         <translation>Einige Einträge konnten nicht wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <source>“%1” does not exist</source>
+        <translation>„%1“ existiert nicht</translation>
+    </message>
+    <message>
+        <source>the folder “%1” cannot be read</source>
+        <translation>der Ordner „%1“ kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Listing… %1 items found</source>
+        <translation>Auflisten… %1 Einträge gefunden</translation>
+    </message>
+    <message>
+        <source>A placeholder cannot be filled in: see the marked field.</source>
+        <translation>Ein Platzhalter kann nicht ausgefüllt werden: siehe das markierte Feld.</translation>
+    </message>
+    <message>
+        <source>Undoing batch %1</source>
+        <translation>Stapel %1 wird rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>Batch %1</source>
+        <translation>Stapel %1</translation>
+    </message>
+    <message>
+        <source>%1: not restored: %2</source>
+        <translation>%1: nicht wiederhergestellt: %2</translation>
+    </message>
+    <message>
+        <source>Folders the rename made are kept, as they are not empty: %1</source>
+        <translation>Von der Umbenennung angelegte Ordner bleiben erhalten, da sie nicht leer sind: %1</translation>
+    </message>
+    <message>
+        <source>Not sorted</source>
+        <translation>Nicht sortiert</translation>
+    </message>
+    <message>
+        <source>Sorting…</source>
+        <translation>Sortieren…</translation>
+    </message>
+    <message>
+        <source>Sorting stopped</source>
+        <translation>Sortieren angehalten</translation>
+    </message>
+    <message>
+        <source>Items sorted: %1</source>
+        <translation>Sortierte Einträge: %1</translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation>Verlauf…</translation>
+    </message>
+    <message>
+        <source>Undo batch %1, renamed in this window at %2</source>
+        <translation>Stapel %1 rückgängig machen, in diesem Fenster um %2 umbenannt</translation>
+    </message>
+    <message>
+        <source>Nothing renamed in this window is left to undo</source>
+        <translation>In diesem Fenster ist nichts Umbenanntes mehr rückgängig zu machen</translation>
+    </message>
+    <message>
+        <source>The new names are out of date</source>
+        <translation>Die neuen Namen sind veraltet</translation>
+    </message>
+    <message>
+        <source>Update makes them again.</source>
+        <translation>„Aktualisieren“ berechnet sie neu.</translation>
+    </message>
+    <message>
+        <source>The search pattern cannot be used: see the marked field.</source>
+        <translation>Das Suchmuster ist nicht verwendbar: siehe das markierte Feld.</translation>
     </message>
 </context>
 </TS>
