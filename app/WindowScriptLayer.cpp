@@ -70,10 +70,12 @@ QStringList nonEmpty(const QString& text)
     return text.isEmpty() ? QStringList() : QStringList{text};
 }
 
-// Files and folders together, which a check box of the order controls asks for.
-ListingOptions listingOptionsWith(ListingOptions options, const OrderControls& order)
+// Files and folders together, which a check box of the order controls asks for; the extension
+// filter splits names as the rules do, which `doubleExtensions` says.
+ListingOptions listingOptionsWith(ListingOptions options, const OrderControls& order, bool doubleExtensions)
 {
     options.filesAndFolders = order.filesAndFolders();
+    options.doubleExtensions = doubleExtensions;
     return options;
 }
 
@@ -429,7 +431,9 @@ void WindowScriptLayer::startListing(const QStringList& paths, std::function<voi
     showStatus(tr("Listing…"), QString());
     startJob(
         true,
-        [&engine = engine_, paths, options = listingOptionsWith(listingOptions(window_.ui()), *order_), held = std::move(held)](ProgressSink& sink) {
+        [&engine = engine_, paths,
+         options = listingOptionsWith(listingOptions(window_.ui()), *order_, engine_.double_extensions),
+         held = std::move(held)](ProgressSink& sink) {
             // A mistyped folder is an error, never a row named after it.
             if (auto problem = unlistablePath(paths))
                 return ListedRows{std::nullopt, std::move(problem)};
@@ -862,6 +866,12 @@ void WindowScriptLayer::connectListingOptions()
         });
     }
     connect(ui.max_depth, &QSpinBox::valueChanged, this, relistIn(400));
+    // Whether ".tar.gz" is one extension changes what an extension filter lets through.
+    connect(ui.extension_box->findChild<QCheckBox*>(QStringLiteral("double_extensions")), &QCheckBox::toggled, this,
+            [this, filter = ui.filter_extensions] {
+                if (!filter->text().trimmed().isEmpty())
+                    relistTimer_->start(0);
+            });
 }
 
 void WindowScriptLayer::relist()

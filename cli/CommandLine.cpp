@@ -596,7 +596,8 @@ Listing:
   --files-and-folders      rows for files and folders alike, in one batch (not with --folders)
   --type CODE              only files of this four-character type code (repeatable)
   --only-ext EXT           only files with this extension, "jpg" or ".jpg", of any case (.JPG)
-                           (repeatable)
+                           (repeatable); "tar.gz" and "gz" both match site.tar.gz
+                           (with --single-ext only "gz")
   --long-names             only names of 32 characters or more (with --folders)
   --show-unmatched         list files that fail the filters, left out of renaming
   --exif-date              an image's capture date stands as its creation date

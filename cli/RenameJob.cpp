@@ -19,8 +19,11 @@ RenameJob::RenameJob(const VOKApplication& engine, TerminalProgress& progress, c
 
 ListedRows RenameJob::listRows()
 {
+    // The extension filter splits names as the rules do, a preset's rules included.
+    ListingOptions listing = listingOptionsOf(options_);
+    listing.doubleExtensions = rules_.extension.doubleExtensions;
     // A terminal's sink never stops, so the listing gives rows unless it failed.
-    ListedRows listed = ::listRows(engine_, options_.paths, listingOptionsOf(options_), progress_, &listedNames_);
+    ListedRows listed = ::listRows(engine_, options_.paths, listing, progress_, &listedNames_);
     progress_.finish();
     if (!listed.rows)
         return listed;

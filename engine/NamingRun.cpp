@@ -187,6 +187,52 @@ void nameAfterLeader(ItemRecord& row, const ItemRecord& leader, NameMaker& maker
     row.newName = leader.missingMetadata ? row.original : maker.companionName(leader.original, leader.newName, row.original);
 }
 
+// The groups of companion files among `rows`, where the rules pair them.
+CompanionGroups companionGroupsOf(const RenameRules& rules, const ItemRecords& rows)
+{
+    return rules.pairCompanions ? CompanionGroups(rows, rules.extension.doubleExtensions) : CompanionGroups();
+}
+
+// The rows a first look names: the rows shown and, above them, the leaders of companions shown.
+class RowsToName {
+public:
+    RowsToName(const ItemRecords& rows, qsizetype first, qsizetype count, const CompanionGroups& companions)
+        : rows_(rows), first_(first), count_(count)
+    {
+        for (qsizetype i = first; i < first + count; ++i)
+            if (const qsizetype leader = companions.leaderOf(i); leader >= 0 && leader < first)
+                leadersAbove_.append(leader);
+        std::sort(leadersAbove_.begin(), leadersAbove_.end());
+        leadersAbove_.erase(std::unique(leadersAbove_.begin(), leadersAbove_.end()), leadersAbove_.end());
+    }
+
+    /// Copies of the rows to name, in the table's order.
+    ItemRecords rows() const
+    {
+        ItemRecords named;
+        named.reserve(leadersAbove_.size() + count_);
+        for (const qsizetype leader : leadersAbove_)
+            named.append(rows_[leader]);
+        named.append(rows_.sliced(first_, count_));
+        return named;
+    }
+
+    /// Where the table's row `row` stands among rows(), or -1 where it is not named.
+    qsizetype indexOf(qsizetype row) const
+    {
+        if (row >= first_)
+            return row < first_ + count_ ? leadersAbove_.size() + row - first_ : -1;
+        const auto leader = std::lower_bound(leadersAbove_.cbegin(), leadersAbove_.cend(), row);
+        return leader != leadersAbove_.cend() && *leader == row ? leader - leadersAbove_.cbegin() : -1;
+    }
+
+private:
+    const ItemRecords& rows_;
+    qsizetype first_;
+    qsizetype count_;
+    QList<qsizetype> leadersAbove_; ///< ascending
+};
+
 } // namespace
 
 std::optional<Date> dateOf(DateSource source, std::optional<Date> given, const ItemRecord& row)
@@ -225,7 +271,7 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
     if (!tags.isEmpty() && !(metadata = engine.rowsMetadata(rows, tags, sink)))
         return unfinished(maker, true);
 
-    const CompanionGroups companions = rules.pairCompanions ? CompanionGroups(rows, rules.extension.doubleExtensions) : CompanionGroups();
+    const CompanionGroups companions = companionGroupsOf(rules, rows);
     // Counters get as many leading digits as the number of all rows of their sequence has.
     CounterSequences sequences(rules, rows, companions);
     RowNaming naming{maker, sequences, rules, givenDate, tags};
@@ -254,36 +300,49 @@ NamedRows nameRowRange(const VOKApplication& engine, const RenameRules& rules, c
                        qsizetype first, qsizetype count, std::optional<Date> givenDate, ProgressSink& sink)
 {
     first = std::clamp<qsizetype>(first, 0, rows.size());
-    ItemRecords shown = rows.mid(first, std::clamp<qsizetype>(count, 0, rows.size() - first));
+    count = std::clamp<qsizetype>(count, 0, rows.size() - first);
+    const CompanionGroups companions = companionGroupsOf(rules, rows);
+    // A companion shown takes its leader's name: a leader above the rows shown is named too.
+    const RowsToName toName(rows, first, count, companions);
+    ItemRecords named = toName.rows();
     engine.user_code->startBatch();
     DuplicateCheckList handedOut;
     NameMaker maker(engine, rules, {rules.prefix.start, rules.suffix.start}, handedOut);
-    // The pattern search and the metadata are asked of the rows shown alone.
-    if (!maker.prepareSubstitutions(shown) || !maker.prepareSteps(shown))
+    // The pattern search and the metadata are asked of the rows named alone.
+    if (!maker.prepareSubstitutions(named) || !maker.prepareSteps(named))
         return unfinished(maker, false);
     const QStringList tags = metadataTagsOf(rules);
     std::optional<QList<MetadataValues>> metadata;
-    if (!tags.isEmpty() && !(metadata = engine.rowsMetadata(shown, tags, sink)))
+    if (!tags.isEmpty() && !(metadata = engine.rowsMetadata(named, tags, sink)))
         return unfinished(maker, true);
 
-    // The first look names each row by the rules alone; the whole table's preview, which follows,
-    // names companion files after their leaders.
-    const CompanionGroups noCompanions;
-    CounterSequences sequences(rules, rows, noCompanions);
+    // The rows before count as the run counts them; a companion takes no counter value.
+    CounterSequences sequences(rules, rows, companions);
     RowNaming naming{maker, sequences, rules, givenDate, tags};
-    for (qsizetype i = 0; i < first; ++i)
-        naming.count(rows.at(i));
-    NamedRows named;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (sink.shouldStop())
+    NamedRows result;
+    QMap<qsizetype, NamingFailure> failuresAbove; // of leaders, which are not shown
+    for (qsizetype i = 0; i < first + count; ++i) {
+        const qsizetype at = toName.indexOf(i);
+        if (at < 0) {
+            if (!companions.follows(i))
+                naming.count(rows.at(i));
+            continue;
+        }
+        if (i >= first && sink.shouldStop())
             return unfinished(maker, true);
-        if (!naming.name(shown[i], metadata ? &metadata->at(i) : nullptr, first + i, named.failures))
+        ItemRecord& row = named[at];
+        row.companionGroup = companions.groupOf(i);
+        if (const qsizetype leader = companions.leaderOf(i); leader >= 0)
+            nameAfterLeader(row, named[toName.indexOf(leader)], maker);
+        else if (!naming.name(row, metadata ? &metadata->at(at) : nullptr, i, i < first ? failuresAbove : result.failures))
             return unfinished(maker, false);
     }
-    numberRepeatsApart(shown, maker, handedOut, noCompanions);
-    named.rows = std::move(shown);
-    named.nextCounters = maker.counters();
-    return named;
+    ItemRecords shown = named.sliced(named.size() - count);
+    // Repeats are numbered apart among the rows shown, the companions among them together.
+    numberRepeatsApart(shown, maker, handedOut, companionGroupsOf(rules, shown));
+    result.rows = std::move(shown);
+    result.nextCounters = maker.counters();
+    return result;
 }
 
 std::optional<QString> checkUserCode(const VOKApplication& engine, const RenameRules& rules)

@@ -67,7 +67,8 @@ NamedRows nameRows(const VOKApplication& engine, const RenameRules& rules, ItemR
 /// batch is named: the rows before count as a run would count them (without being named), the
 /// pattern search and the metadata are asked of these rows alone, repeats are numbered apart
 /// among them, and taken names are not passed over, so only a run over all rows gives the names
-/// a batch may apply. The rows named are `rows` of the result, in order.
+/// a batch may apply. A companion file takes its leader's name as in the run, where the leader
+/// stands above the rows too. The rows named are `rows` of the result, in order.
 NamedRows nameRowRange(const VOKApplication& engine, const RenameRules& rules, const ItemRecords& rows,
                        qsizetype first, qsizetype count, std::optional<Date> givenDate, ProgressSink& sink);
 

@@ -1,6 +1,7 @@
 // Item parsing: the rows of the file table from the chosen files and folders.
 #include "engine/VOKApplication.h"
 
+#include "engine/NameSplit.h"
 #include "items/ImageContent.h"
 #include "items/file_attribute_additions.h"
 #include "platform/DirectoryListing.h"
@@ -42,6 +43,20 @@ bool filesByFilterOnly(const ItemList& list)
     return list.folder_rows && !list.files_too;
 }
 
+// Whether the filter lists the extension of the file `name`: the part after its last dot, or,
+// where double extensions are kept whole, the double extension it ends in ("tar.gz"), so that a
+// filter by the last part keeps every file it had.
+bool extensionListed(const ItemList& list, const QString& name, const FileInformation& info)
+{
+    const Qt::CaseSensitivity sensitivity = list.extensions_ignore_case ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (list.extensions.contains(info.the_extension, sensitivity))
+        return true;
+    if (!list.double_extensions)
+        return false;
+    const QStringView whole = splitName(name, ItemKind::File, true).extension;
+    return whole.size() > info.the_extension.size() + 1 && list.extensions.contains(whole.sliced(1), sensitivity);
+}
+
 bool fileMatches(const ItemList& list, const QString& name, const FileInformation& info)
 {
     if (list.long_names_only)
@@ -53,9 +68,7 @@ bool fileMatches(const ItemList& list, const QString& name, const FileInformatio
         return true;
     if (typeFilter && VOKApplication::fileTypeCode(quint32(info.type_code), list.typeCodes))
         return true;
-    return extensionFilter
-        && list.extensions.contains(info.the_extension,
-                                    list.extensions_ignore_case ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return extensionFilter && extensionListed(list, name, info);
 }
 
 // Whether a file row goes into the rows: a matching file does, and with the unmatched shown, any.

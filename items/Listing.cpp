@@ -62,6 +62,7 @@ ListedRows listRows(const VOKApplication& engine, const QStringList& paths, cons
     list.typeCodes = filterOrNone(options.typeCodes);
     list.extensions = filterOrNone(withoutLeadingDots(options.extensions));
     list.extensions_ignore_case = true;
+    list.double_extensions = options.doubleExtensions;
     list.long_names_only = options.longNamesOnly;
     list.descend_all = options.descendAll || options.maxDepth.has_value();
     list.folder_rows = options.folderRows || options.filesAndFolders;

@@ -25,6 +25,9 @@ struct ListingOptions {
     /// and size 0 (a row without a size is a folder's), and its identity from the listing where
     /// the file system gives it there: one question less for each file.
     bool fileStatus = true;
+    /// The extension filter takes a double extension of the table (".tar.gz") whole, as the rules
+    /// split a name that keep it whole; its last part ("gz") matches as well either way.
+    bool doubleExtensions = true;
 
     // Filters by name and what the listing enters.
     NameFilters names;               ///< globs and patterns the rows' names must pass

@@ -46,6 +46,8 @@ const FixtureTree crowded = {
 // Numbered files, to be moved onto each other's names.
 const FixtureTree numbered = {{"1.txt"}, {"2.txt"}, {"3.txt"}};
 const FixtureTree swapped = {{"1.txt"}, {"2.txt"}};
+// Numbered files beside a folder that already holds the first name a counted prefix gives.
+const FixtureTree numberedIntoSorted = {{"1.txt"}, {"2.txt"}, {"3.txt"}, {"sorted/"}, {"sorted/1-1.txt"}};
 
 // Folders in folders, with files at every depth; hidden items and a package, which a listing
 // does not enter.
@@ -511,6 +513,8 @@ protected:
         layer->orderControls().filesAndFoldersBox().setChecked(c.listing.filesAndFolders);
         layer->orderControls().perFolderBox().setChecked(c.listing.sortPerFolder);
         layer->orderControls().pairCompanionsBox().setChecked(c.rules.pairSidecars);
+        // Before the listing, whose extension filter splits names as this box says.
+        ui().extension_box->findChild<QCheckBox*>(u"double_extensions"_s)->setChecked(!c.rules.singleExtension);
         ASSERT_TRUE(windowRuns([&] { return layer->chooseFolder(fixtures.path(windowCopy)); }));
         for (const QByteArray& item : c.listing.alsoListed)
             ASSERT_TRUE(windowRuns([&] {
@@ -818,6 +822,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {.prefix = u"«#» "_s}},
         ParityCase{"by the time last changed", &sortable, {.readSort = StatusKey::Changed}, {.prefix = u"«#» "_s}},
         ParityCase{"by a metadata tag, files without it first", &tagged, {.readSort = MetadataKey{u"ISO"_s}},
-                   {.prefix = u"«#» "_s}}));
+                   {.prefix = u"«#» "_s}},
+
+        // An extension filter takes a double extension whole, and its last part either way.
+        ParityCase{"a double extension as the extension filter", &archives, {.onlyExtension = u"TAR.gz"_s},
+                   {.prefix = u"p_"_s}},
+        ParityCase{"the last part of a double extension as the filter, as two parts", &archives,
+                   {.onlyExtension = u"gz"_s}, {.prefix = u"p_"_s, .singleExtension = true}},
+        // A number held in the subfolder a row moves into is passed over.
+        ParityCase{"a number held in the subfolder a row moves into is passed over", &numberedIntoSorted, {},
+                   {.prefix = u"sorted/«#»-"_s, .skipTaken = true, .makeFolders = true}, {}, true}));
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/LivePreview.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/QtPrinters.h"
 
@@ -155,6 +156,40 @@ TEST_F(LivePreviewTest, TickingAListingOptionListsAgainInTheUsersOrder)
     ui().filter_extensions->setText(u"md"_s);
     ASSERT_TRUE(awaitJob(true));
     EXPECT_EQ(table().numberOfRows(), 0);
+}
+
+// The first look at the rows on screen names them as the whole table's pass then does, so the
+// names do not change under the user's eyes: with companion files named as one, a companion
+// takes its leader's name, the leader above the rows on screen too.
+TEST_F(LivePreviewTest, TheFirstLookNamesCompanionsAsTheWholeTableDoes)
+{
+    makeFiles({u"IMG_1.CR2"_s, u"IMG_1.JPG"_s, u"IMG_1.xmp"_s, u"IMG_2.JPG"_s, u"IMG_2.xmp"_s, u"x.txt"_s});
+    ASSERT_TRUE(awaitJob(layer->chooseFolder(folder())));
+    PreviewRequest request;
+    request.rules.prefix.text = u"«#» "_s;
+    request.rules.pairCompanions = true;
+    request.rows = table().records();
+    request.firstShown = 1;
+    request.shownCount = 4;
+
+    std::optional<ShownNames> firstLook;
+    std::optional<NamedTable> whole;
+    LivePreview preview(*engine, [&](ShownNames shown) { firstLook = std::move(shown); },
+                        [&](NamedTable named) { whole = std::move(named); });
+    preview.start(request);
+    const QDeadlineTimer deadline(60'000);
+    while (preview.pending() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(firstLook && whole);
+
+    QStringList shownNames;
+    for (const ItemRecord& row : firstLook->rows)
+        shownNames.append(row.newName);
+    QStringList finalNames;
+    for (const ItemRecord& row : whole->rows.sliced(1, 4))
+        finalNames.append(row.newName);
+    EXPECT_EQ(shownNames, (QStringList{u"1 IMG_1.JPG"_s, u"1 IMG_1.xmp"_s, u"2 IMG_2.JPG"_s, u"2 IMG_2.xmp"_s}));
+    EXPECT_EQ(shownNames, finalNames);
 }
 
 } // namespace

@@ -13,6 +13,7 @@ TEST(TakenNamesTest, ANameIsTakenByAnItemThatNoIncludedRowMoves)
     BatchFolder folder;
     folder.addFiles({u"listed.txt"_s, u"left-out.txt"_s, u"unlisted.txt"_s});
     folder.addFolder(u"sub"_s);
+    folder.addFiles({u"sub/held.txt"_s, u"sub/moving.txt"_s});
     ItemRecord listed;
     listed.original = u"listed.txt"_s;
     listed.location = folder.path();
@@ -20,7 +21,10 @@ TEST(TakenNamesTest, ANameIsTakenByAnItemThatNoIncludedRowMoves)
     ItemRecord leftOut = listed;
     leftOut.original = u"left-out.txt"_s;
     leftOut.include = false;
-    const ItemRecords rows{listed, leftOut};
+    ItemRecord inSubfolder = listed;
+    inSubfolder.original = u"moving.txt"_s;
+    inSubfolder.location = folder.path() + u"sub/"_s;
+    const ItemRecords rows{listed, leftOut, inSubfolder};
     const TakenNameCheck taken = takenNameCheck(rows);
 
     struct Case {
@@ -36,6 +40,10 @@ TEST(TakenNamesTest, ANameIsTakenByAnItemThatNoIncludedRowMoves)
         {"the item of an included row, which moves", folder.path(), u"listed.txt"_s, false},
         {"no item", folder.path(), u"free.txt"_s, false},
         {"in a folder that is not there", folder.path() + u"gone/"_s, u"unlisted.txt"_s, false},
+        // A new name that leads into a subfolder, as with folders made from "/".
+        {"an item in the subfolder a new name leads into", folder.path(), u"sub/held.txt"_s, true},
+        {"the item of an included row in that subfolder, which moves", folder.path(), u"sub/moving.txt"_s, false},
+        {"in a subfolder that is not there yet", folder.path(), u"new/held.txt"_s, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(taken(c.location, c.name), c.taken) << c.what;

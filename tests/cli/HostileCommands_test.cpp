@@ -76,8 +76,9 @@ TEST_P(HostileCommands, NothingMovesOrRunsThatShouldNot)
     const HostileCase& c = GetParam();
     const ShellRun run = shell(c.commands);
     const std::string output = run.out.toStdString() + run.err.toStdString();
-    if (c.exitCode != anyStatus)
+    if (c.exitCode != anyStatus) {
         EXPECT_EQ(run.exitCode, c.exitCode) << output;
+    }
     EXPECT_EQ(shell(c.check).out.toStdString(), c.expected) << output;
     // User code in these rows tries to leave a file named pwn behind, here or at the root.
     EXPECT_EQ(shell("find . /pwn -name pwn 2>/dev/null").out.toStdString(), "") << output;

@@ -173,10 +173,12 @@ class RowRange : public EngineTest, public testing::WithParamInterface<RangeCase
 
 TEST_P(RowRange, NamesTheRowsShownAsTheWholeRunNamesThem)
 {
+    // Photos with their sidecars: where companions are paired, the first row shown (95) follows
+    // a leader above it.
     ItemRecords rows;
     for (int i = 0; i < 120; ++i) {
-        ItemRecord row = rowsNamed({u"img%1.jpg"_s.arg(i)}).front();
-        row.location = i % 3 == 0 ? u"/a/"_s : u"/b/"_s;
+        ItemRecord row = rowsNamed({u"img%1.%2"_s.arg(i / 2).arg(i % 2 ? u"xmp"_s : u"jpg"_s)}).front();
+        row.location = i / 2 % 3 == 0 ? u"/a/"_s : u"/b/"_s;
         row.include = i % 7 != 0;
         rows.append(row);
     }
@@ -200,6 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   r.suffix = {u"-«#»"_s, 1, 1, false, 0, DateSource::None};
                                   r.oldName.search = u"img(\\d)"_s;
                                   r.oldName.replace = u"p$1"_s;
+                                  r.oldName.searchKind = SearchKind::Pattern;
+                              })},
+                    RangeCase{"companion files, a leader above the rows shown",
+                              rangeRules([](RenameRules& r) { r.pairCompanions = true; })},
+                    RangeCase{"companion files numbered per folder, after a pattern search",
+                              rangeRules([](RenameRules& r) {
+                                  r.pairCompanions = true;
+                                  r.numberPerFolder = true;
+                                  r.oldName.search = u"(\\d+)$"_s;
+                                  r.oldName.replace = u"n$1"_s;
                                   r.oldName.searchKind = SearchKind::Pattern;
                               })}));
 

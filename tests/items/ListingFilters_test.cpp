@@ -163,6 +163,7 @@ protected:
         dir.folder(u"sub/deeper"_qs);
         dir.file(u"sub/d.jpg"_qs, "data");
         dir.file(u"sub/deeper/e.jpg"_qs, "data");
+        dir.file(u"sub/deeper/site.TAR.gz"_qs, "data");
         dir.folder(u".git"_qs);
         dir.file(u".git/config"_qs, "data");
         engine->hidden_names_file = dir.file(u"hidden-names"_qs, "tmp\nhidden-names\n");
@@ -189,6 +190,15 @@ ListingOptions extensions(QStringList list)
 {
     ListingOptions options;
     options.extensions = std::move(list);
+    return options;
+}
+
+// An extension filter over every folder, with double extensions kept whole or as two parts.
+ListingOptions archives(QStringList list, bool doubleExtensions)
+{
+    ListingOptions options = extensions(std::move(list));
+    options.descendAll = true;
+    options.doubleExtensions = doubleExtensions;
     return options;
 }
 
@@ -231,6 +241,12 @@ TEST_F(FilteredListing, FiltersAsTheFrontEndsAskForThem)
         {"extensions ignore case and a leading dot", extensions({u".jpg"_qs}),
          {u"a.jpg"_qs, u"B.JPG"_qs, u"draft1.jpg"_qs}},
         {"an upper-case extension lists lower-case names", extensions({u"JPEG"_qs}), {u"c.Jpeg"_qs}},
+        {"a double extension kept whole matches whole", archives({u"tar.gz"_qs}, true), {u"sub/deeper/site.TAR.gz"_qs}},
+        {"a double extension kept whole matches by its last part", archives({u".GZ"_qs}, true),
+         {u"sub/deeper/site.TAR.gz"_qs}},
+        {"a double extension as two parts does not match whole", archives({u"tar.gz"_qs}, false), {}},
+        {"a double extension as two parts matches by its last part", archives({u"gz"_qs}, false),
+         {u"sub/deeper/site.TAR.gz"_qs}},
         {"name filters leave rows out", names({.includeGlobs = {u"*.jpg"_qs}, .excludeGlobs = {u"draft*"_qs}}),
          {u"a.jpg"_qs, u"B.JPG"_qs}},
         {"name filters with the unmatched shown",
