@@ -263,8 +263,6 @@ sub number_text {
 sub match_text {
     my ($plan) = @_;
     my @groups = ($&, @{^CAPTURE});
-    # Text and numbered groups alone, the commonest replacement, need none of the loop below.
-    return join '', map { ref($_) ? $groups[$$_] // '' : $_ } @{ $plan->{parts} } if $plan->{parts};
     my %names = $plan->{named} ? %+ : ();
     my ($mode, $next, $text) = ('', '', '');
     for my $piece (@{ $plan->{pieces} }) {
@@ -323,7 +321,8 @@ sub replace {
 }
 
 # Adds to `results` each subject after the last it holds, replaced. Every match, the commonest
-# choice, is replaced in the loop itself: a sub called per subject would cost as much as the
+# choice, is replaced in the loop itself, and a replacement of text and numbered groups alone is
+# put together there: a sub called per subject or per match would cost as much as the
 # substitution.
 sub replace_rows {
     my ($subjects, $results, $re, $choice, $plan) = @_;
@@ -332,10 +331,11 @@ sub replace_rows {
         push @$results, replaced($subjects->[$_], $re, $choice, $plan) for @rows;
         return;
     }
-    my $literal = $plan->{literal};
+    my ($literal, $parts) = @$plan{qw(literal parts)};
     for my $row (@rows) {
         my $text = $subjects->[$row];
         if (defined $literal) { $text =~ s/$re/$literal/g }
+        elsif ($parts) { $text =~ s/$re/join '', map { ref($_) ? ($$_ ? ${^CAPTURE}[$$_ - 1] : $&) \/\/ '' : $_ } @$parts/ge }
         else { $text =~ s/$re/match_text($plan)/ge }
         push @$results, $text;
     }
