@@ -223,10 +223,12 @@ sub compiled_pattern {
 
 # The pieces of a replacement made ready to put together: each [kind, group number, group
 # name, add, width, the group as written]; "literal" holds the whole text when the pieces are
-# plain text alone, "named" whether a piece reads a named group.
+# plain text alone, "named" whether a piece reads a named group, and "parts", when the pieces
+# are only text and numbered groups, each text as it is and each group as a reference to its
+# number.
 sub plan_of {
-    my @pieces;
-    my ($literal, $named) = ('', 0);
+    my (@pieces, @parts);
+    my ($literal, $named, $plain) = ('', 0, 1);
     for my $code (@_) {
         my ($kind, $value) = (substr($code, 0, 1), substr($code, 1));
         my ($add, $width) = (0, 0);
@@ -242,8 +244,10 @@ sub plan_of {
         }
         $literal = undef unless $kind eq 'T';
         $literal .= $value if defined $literal;
+        $plain &&= $kind eq 'T' || ($kind eq 'C' && defined $pieces[-1][1]);
+        push @parts, $kind eq 'T' ? $value : \(0 + $pieces[-1][1]) if $plain;
     }
-    return { pieces => \@pieces, literal => $literal, named => $named };
+    return { pieces => \@pieces, literal => $literal, named => $named, parts => $plain ? \@parts : undef };
 }
 
 # A group read as a whole number, with its piece's sum and padding; dies when it holds none.
@@ -316,6 +320,27 @@ sub replace {
     return inside(sub { replaced($subject, compiled_pattern($pattern, $flags), $choice, plan_of(@pieces)) });
 }
 
+# Adds to `results` each subject after the last it holds, replaced. Every match, the commonest
+# choice, is replaced in the loop itself, and a replacement of text and numbered groups alone is
+# put together there: a sub called per subject or per match would cost as much as the
+# substitution.
+sub replace_rows {
+    my ($subjects, $results, $re, $choice, $plan) = @_;
+    my @rows = scalar(@$results) .. $#$subjects;
+    if ($choice ne 'a') {
+        push @$results, replaced($subjects->[$_], $re, $choice, $plan) for @rows;
+        return;
+    }
+    my ($literal, $parts) = @$plan{qw(literal parts)};
+    for my $row (@rows) {
+        my $text = $subjects->[$row];
+        if (defined $literal) { $text =~ s/$re/$literal/g }
+        elsif ($parts) { $text =~ s/$re/join '', map { ref($_) ? ($$_ ? ${^CAPTURE}[$$_ - 1] : $&) \/\/ '' : $_ } @$parts/ge }
+        else { $text =~ s/$re/match_text($plan)/ge }
+        push @$results, $text;
+    }
+}
+
 # As substitute_all: one eval covers the rows up to the first that dies.
 sub replace_all {
     my $subjects = pop;
@@ -326,7 +351,7 @@ sub replace_all {
         my @results;
         while (@results < @$subjects) {
             my $done = eval {
-                push @results, replaced($subjects->[$_], $re, $choice, $plan) for scalar(@results) .. $#$subjects;
+                replace_rows($subjects, \@results, $re, $choice, $plan);
                 1;
             };
             last if $done;

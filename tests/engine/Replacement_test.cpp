@@ -98,6 +98,17 @@ protected:
         return substitute(*app.user_code, {pattern, replacement, consideringCase, choice}, subject, failure);
     }
 
+    /// The answers to `subjects` asked in one block, as a batch asks them.
+    TextAnswers replacedInBlock(const QStringList& subjects, const QString& pattern, const QString& replacement,
+                                MatchChoice choice = {})
+    {
+        failure.reset();
+        TextAnswers answers;
+        substituteAll(*app.user_code, {pattern, replacement, true, choice}, QList<QStringView>(subjects.cbegin(), subjects.cend()),
+                      subjects.size(), [&](qsizetype, TextAnswers&& block) { answers += block; }, failure);
+        return answers;
+    }
+
     std::optional<QString> failure;
 };
 
@@ -129,6 +140,10 @@ TEST_F(ReplacementRunTest, PutsThePiecesTogetherForEachMatch)
     for (const Case& c : cases) {
         EXPECT_EQ(replaced(c.subject, c.pattern, c.replacement), Value(c.expected)) << c.name;
         EXPECT_FALSE(failure) << c.name << ": " << failure->toStdString();
+        // A block of rows is put together by a loop of its own, which must give the same names.
+        const TextAnswer answer{c.expected, false};
+        EXPECT_EQ(replacedInBlock({c.subject, c.subject}, c.pattern, c.replacement), TextAnswers({answer, answer})) << c.name;
+        EXPECT_FALSE(failure) << c.name << ": " << failure->toStdString();
     }
 }
 
@@ -150,8 +165,10 @@ TEST_F(ReplacementRunTest, ReplacesTheChosenMatches)
         {"only one past the end", MatchChoice::only(4), u"1a2b3"_s},
         {"only one before the start", MatchChoice::only(-4), u"1a2b3"_s},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(replaced(u"1a2b3"_s, u"(\\d)"_s, u"<$1>"_s, c.choice), Value(c.expected)) << c.name;
+        EXPECT_EQ(replacedInBlock({u"1a2b3"_s}, u"(\\d)"_s, u"<$1>"_s, c.choice), TextAnswers({{c.expected, false}})) << c.name;
+    }
     // Plain text takes the same choice, and so does a search that ignores case.
     EXPECT_EQ(replaced(u"aAa"_s, u"a"_s, u"o"_s, MatchChoice::limit(-1), false), Value(u"aAo"_s));
     EXPECT_EQ(replaced(u"aAa"_s, u"a"_s, u"o"_s, MatchChoice::only(2), false), Value(u"aoa"_s));
