@@ -273,7 +273,7 @@ void VOKApplication::appendFileRow(const ItemList& list, const ItemNameAndContai
     if (rowWanted(list, matches))
         // Made in its place in the rows, not made and then moved there: a listing appends many.
         rows.emplaceBack(item.name, item.container, QString(), info.creation, info.modification,
-                         quint64(info.file_size), matches, std::nullopt, identity);
+                         quint64(info.file_size), matches, 0, std::nullopt, identity);
 }
 
 void VOKApplication::appendUndatedFileRow(const ItemList& list, const ItemNameAndContainer& item,
@@ -283,6 +283,6 @@ void VOKApplication::appendUndatedFileRow(const ItemList& list, const ItemNameAn
     const bool matches = fileMatches(list, item.name, fileInformation(item.name, listed));
     // Size 0, not "none": a row without a size is a folder's to every reader of the rows.
     if (rowWanted(list, matches))
-        rows.emplaceBack(item.name, item.container, QString(), std::nullopt, std::nullopt, quint64(0), matches,
+        rows.emplaceBack(item.name, item.container, QString(), std::nullopt, std::nullopt, quint64(0), matches, 0,
                          std::nullopt, listed.identity);
 }

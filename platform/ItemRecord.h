@@ -48,19 +48,20 @@ struct ItemRecord {
     OptionalDate creation;             ///< "creation"
     OptionalDate modification;         ///< "modification"
     OptionalSize size;                 ///< "size": bytes of a file; nothing for a folder ("-")
-    bool include = false;              ///< "include": the row takes part in renaming
+    bool include : 1 = false;          ///< "include": the row takes part in renaming
+    /// The group of companion files (one folder, one name before the extension) the row was
+    /// named with, numbered from 1 within one naming; 0: none. A batch renames a group whole or
+    /// not at all. No part of the dictionary form nor of a record's equality. It shares the four
+    /// bytes of "include", so a million rows take no more room for it.
+    quint32 companionGroup : 31 = 0;
     /// A metadata tag the rules put in the name that the item's file lacks: the naming left
     /// the name as it was, and a batch refuses the row. No part of the dictionary form nor of
-    /// a record's equality. Kept as a number beside "include", in the room its padding takes.
+    /// a record's equality. Kept as a number beside "include".
     OptionalInternedText missingMetadata;
     /// The item the listing found under the name, where it read one; no part of the dictionary
     /// form nor of a record's equality. A batch made at once from fresh rows takes it instead
     /// of reading it again.
     OptionalIdentity listedIdentity;
-    /// The group of companion files (one folder, one name before the extension) the row was
-    /// named with, numbered from 1 within one naming; 0: none. A batch renames a group whole or
-    /// not at all. No part of the dictionary form nor of a record's equality.
-    quint32 companionGroup = 0;
 
     /// The keys of the dictionary form, which are also the table's column identifiers.
     static const QStringList& keys();
@@ -79,6 +80,9 @@ struct ItemRecord {
     auto keyedFields() const { return std::tie(original, location, newName, creation, modification, size, include); }
     friend bool operator==(const ItemRecord& a, const ItemRecord& b) { return a.keyedFields() == b.keyedFields(); }
 };
+
+// A million rows are a million of these: a field that grows it should earn its room.
+static_assert(sizeof(void*) != 8 || sizeof(ItemRecord) <= 120);
 
 using ItemRecords = QList<ItemRecord>;
 

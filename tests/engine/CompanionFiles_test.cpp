@@ -80,7 +80,7 @@ TEST_P(CompanionFilesTest, CompanionsAreNamedAsOne)
     ItemRecords records;
     for (const Row& row : c.rows)
         records.append({row.name, row.location, QString(), Date{row.created}, Date{0},
-                        row.folder ? OptionalSize() : OptionalSize(1), row.include, std::nullopt});
+                        row.folder ? OptionalSize() : OptionalSize(1), row.include});
 
     const NamedRows named = nameRows(app, c.rules, records, Date{0}, ProgressSink::none());
 

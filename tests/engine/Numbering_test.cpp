@@ -79,7 +79,7 @@ TEST_P(NumberingTest, RowsAreNumberedAsTheRulesSay)
     const NumberingCase& c = GetParam();
     ItemRecords records;
     for (const Row& row : c.rows)
-        records.append({row.name, row.location, QString(), Date{0}, Date{0}, 0, row.include, std::nullopt});
+        records.append({row.name, row.location, QString(), Date{0}, Date{0}, 0, row.include});
     const QSet<QString> taken(c.takenPaths.cbegin(), c.takenPaths.cend());
     const TakenNameCheck check = [&taken](const QString& location, const QString& name) {
         return taken.contains(location + name);

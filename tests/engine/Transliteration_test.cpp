@@ -54,7 +54,7 @@ TEST_F(AsciiNamesTest, TheOldNameIsSpelledAfterItsCaseChangesAndBesideTheAccents
         rules.oldName.caseChange = c.caseChange;
         rules.oldName.stripDiacriticals = c.stripDiacriticals;
         rules.oldName.toAscii = true;
-        ItemRecords rows{{c.name, u"/p/"_s, QString(), Date{0}, Date{0}, 0, true, std::nullopt}};
+        ItemRecords rows{{c.name, u"/p/"_s, QString(), Date{0}, Date{0}, 0, true}};
         const NamedRows named = nameRows(app, rules, rows, Date{0}, ProgressSink::none());
         ASSERT_EQ(named.rows.size(), 1) << c.what;
         EXPECT_EQ(named.rows.front().newName, c.expected) << c.what;
