@@ -82,8 +82,9 @@ TEST(LaunchDecision, ComparesTheRunningVersionWithTheMinimum)
                                   + c.minimum.value_or(u"(none)"_s).toStdString();
         EXPECT_EQ(plan.step, c.step) << label;
         EXPECT_EQ(plan.updateOffered, c.updateOffered) << label;
-        if (c.step == Step::StartMainProgram)
+        if (c.step == Step::StartMainProgram) {
             EXPECT_EQ(plan.mainProgramName, u"nominex.real"_s) << label;
+        }
     }
 }
 

@@ -51,8 +51,9 @@ TEST(NaturalNameOrder, IsAStrictOrder)
     for (const QString& a : names) {
         EXPECT_FALSE(naturalNameLess(a, a));
         for (const QString& b : names)
-            if (a != b)
+            if (a != b) {
                 EXPECT_NE(naturalNameLess(a, b), naturalNameLess(b, a)) << a.toStdString() << " " << b.toStdString();
+            }
     }
 }
 
@@ -146,7 +147,8 @@ TEST(DirectoryEntries, NothingForAFolderThatCannotBeRead)
     const QString locked = dir.filePath(u"locked"_qs);
     ASSERT_TRUE(QDir().mkdir(locked));
     chmod(textToFileName(locked).constData(), 0);
-    if (access(textToFileName(locked).constData(), R_OK) != 0) // root reads it anyway
+    if (access(textToFileName(locked).constData(), R_OK) != 0) { // root reads it anyway
         EXPECT_FALSE(directoryEntries(locked));
+    }
     chmod(textToFileName(locked).constData(), 0755);
 }

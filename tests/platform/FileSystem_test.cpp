@@ -171,14 +171,16 @@ TEST(FileSystem, CallsInAnOpenFolderAnswerAsCallsByPath)
         const int pathError = errno;
         const auto inFolder = fileIdentity(open, from);
         EXPECT_EQ(inFolder, byPath);
-        if (!byPath)
+        if (!byPath) {
             EXPECT_EQ(errno, pathError);
+        }
 
         const MoveResult moved = moveWithinFolder(open, from, QString::fromLatin1(c.to));
         EXPECT_EQ(moved.moved, c.error == 0);
         EXPECT_EQ(moved.error, c.error);
-        if (moved.moved)
+        if (moved.moved) {
             EXPECT_EQ(fileIdentity(folder + QString::fromLatin1(c.to)), byPath);
+        }
     }
     EXPECT_EQ(readFile(root + QStringLiteral("folder/b")), "A");
     EXPECT_EQ(readFile(root + QStringLiteral("folder/taken")), "T");

@@ -117,9 +117,10 @@ TEST_F(OpenedFolder, ListedInodesAreTheEntriesIdentities)
         const auto entries = folder.entries();
         ASSERT_TRUE(entries);
         for (const DirectoryEntry& entry : *entries)
-            if (device && entry.kind != EntryKind::Folder)
+            if (device && entry.kind != EntryKind::Folder) {
                 EXPECT_EQ((FileIdentity{*device, ino_t(entry.inode)}), folder.status(entry.name)->identity)
                     << entry.name.toStdString();
+            }
     }
     EXPECT_FALSE(ListedFolder(path(u"missing"_qs)).deviceOfListedInodes());
 }
