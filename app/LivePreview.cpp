@@ -32,7 +32,7 @@ void LivePreview::startWaiting()
 {
     if (!waiting_)
         return;
-    auto request = std::make_shared<const PreviewRequest>(std::move(*waiting_));
+    auto request = std::make_shared<PreviewRequest>(std::move(*waiting_));
     waiting_.reset();
     const quint64 generation = generation_;
     worker_->start(
@@ -50,11 +50,14 @@ void LivePreview::startWaiting()
         });
 }
 
-void LivePreview::nameEveryRow(std::shared_ptr<const PreviewRequest> request, quint64 generation)
+void LivePreview::nameEveryRow(std::shared_ptr<PreviewRequest> request, quint64 generation)
 {
     worker_->start(
         [&engine = engine_, request](ProgressSink& sink) {
-            return nameAndPlan(engine, request->rules, request->rows, request->given, sink);
+            // The rows are handed on, not shared on: the naming copies them on this thread when it
+            // writes the first name, and from then on the table's own rows are its alone, so a
+            // row dragged in the window moves without a copy of the whole table.
+            return nameAndPlan(engine, request->rules, std::move(request->rows), request->given, sink);
         },
         [this, generation](NamedTable named) {
             if (generation != generation_)

@@ -43,7 +43,7 @@ public:
 
 private:
     void startWaiting();
-    void nameEveryRow(std::shared_ptr<const PreviewRequest> request, quint64 generation);
+    void nameEveryRow(std::shared_ptr<PreviewRequest> request, quint64 generation);
 
     const VOKApplication& engine_;
     ShownAnswer shown_;

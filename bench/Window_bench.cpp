@@ -90,6 +90,14 @@ struct ShownWindow {
         QCoreApplication::processEvents();
     }
     QTableView& fileTable() { return *window.ui().fileTable; }
+    /// Runs the event loop until the live preview has named the whole table, when it is at work.
+    void awaitPreview()
+    {
+        QEventLoop previewed;
+        QObject::connect(&layer, &WindowScriptLayer::tablePreviewed, &previewed, &QEventLoop::quit);
+        if (layer.previewPending())
+            previewed.exec();
+    }
 };
 
 // Runs the event loop until the table has drawn itself again: the moment a user sees what
@@ -166,6 +174,7 @@ void BM_DragFirstRowToTheEnd(benchmark::State& state)
     showShuffledRows(shown);
     for (auto _ : state) {
         state.PauseTiming();
+        shown.awaitPreview(); // the last drop's preview: a user drags again a moment later
         table.selectRow(0);
         state.ResumeTiming();
         RedrawWaiter drawn(table);
@@ -251,12 +260,8 @@ void previewAfterKeystrokes(benchmark::State& state, int typedBefore)
         state.SetIterationTime(seconds);
         longest = std::max(longest, seconds * 1000);
         // The next keystroke comes once the whole table is named, or while it is being named.
-        if (typedBefore == 0) {
-            QEventLoop previewed;
-            QObject::connect(&shown.layer, &WindowScriptLayer::tablePreviewed, &previewed, &QEventLoop::quit);
-            if (shown.layer.previewPending())
-                previewed.exec();
-        }
+        if (typedBefore == 0)
+            shown.awaitPreview();
     }
     state.counters["longest_ms"] = longest;
     state.SetLabel("100,000 rows; target: the rows on screen within 50 ms");
