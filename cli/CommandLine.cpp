@@ -648,7 +648,7 @@ CodeMemoryLimitMiB otherwise):
 Presets (each a JSON file NAME.json in $XDG_CONFIG_HOME/nominex/presets, ~/.config/nominex/presets
 without it, one key to a line):
   --preset NAME            take the name rules of preset NAME; the name rule options given beside it
-                           set their own part over it, before or after it alike (a --find, --insert,
+                           set what they set over it, before or after it alike (a --find, --insert,
                            --remove or --overwrite replaces its searches and steps)
   --save-preset NAME       save the name rules given (a --preset's included) as preset NAME, in
                            place of one of that name; without a PATH that is all, with one the

@@ -104,7 +104,7 @@ RenameRules renameRulesOf(const CliOptions& options, const VOKApplication& engin
     old.toAscii = options.ascii;
     // Companion files.
     rules.pairCompanions = options.pairSidecars;
-    // Presets: the options given set their parts over the preset's rules.
+    // Presets: the options given set their own fields over the preset's rules.
     if (options.presetRules)
         return rulesOverPreset(*options.presetRules, rules, options.givenOptions);
     return rules;

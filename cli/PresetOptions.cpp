@@ -59,7 +59,7 @@ const RuleOption ruleOptions[] = {
 using AffixCopy = void (*)(AffixRule& to, const AffixRule& from);
 
 // The options of the prefix and of the suffix alike, each named by what follows "--prefix" or
-// "--suffix", and the part of its affix it sets.
+// "--suffix", and the field of its affix it sets.
 struct AffixOption {
     const char16_t* ending;
     AffixCopy copy;
@@ -90,9 +90,9 @@ RenameRules rulesOverPreset(const RenameRules& preset, const RenameRules& given,
 {
     RenameRules rules = preset;
     for (const Affix& affix : affixes)
-        for (const AffixOption& part : affixOptions)
-            if (givenOptions.contains(QString::fromUtf16(affix.option) + QStringView(part.ending)))
-                part.copy(rules.*affix.rule, given.*affix.rule);
+        for (const AffixOption& field : affixOptions)
+            if (givenOptions.contains(QString::fromUtf16(affix.option) + QStringView(field.ending)))
+                field.copy(rules.*affix.rule, given.*affix.rule);
     for (const RuleOption& rule : ruleOptions)
         if (givenOptions.contains(QStringView(rule.option)))
             rule.copy(rules, given);

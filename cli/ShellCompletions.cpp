@@ -54,7 +54,7 @@ QString bashCompletion(const QList<OptionHelp>& options)
 
 QString zshCompletion(const QList<OptionHelp>& options)
 {
-    QString specs;
+    QString argumentLines;
     for (const OptionHelp& option : options) {
         // A description in brackets, where "]" and ":" would end it or its field.
         QString summary = option.summary;
@@ -68,9 +68,9 @@ QString zshCompletion(const QList<OptionHelp>& options)
                                                         : QStringLiteral("(%1)").arg(option.choices.join(u' ')));
         }
         // Options may be given more than once ("*"): repeated finds and filters are.
-        // Several names are one spec each, by the shell's braces outside the quotes.
+        // Several names are one line of _arguments each, by the shell's braces outside the quotes.
         const QString description = u'[' + summary + u']' + action;
-        specs += option.names.size() == 1
+        argumentLines += option.names.size() == 1
             ? QStringLiteral("  %1\n").arg(shellQuoted(u'*' + option.names.front() + description))
             : QStringLiteral("  '*'{%1}%2\n").arg(option.names.join(u','), shellQuoted(description));
     }
@@ -79,7 +79,7 @@ QString zshCompletion(const QList<OptionHelp>& options)
                           "_arguments -s -S \\\n"
                           "%1"
                           "  '*:path:_files'\n")
-        .arg(QString(specs).replace(u'\n', QStringLiteral(" \\\n")));
+        .arg(QString(argumentLines).replace(u'\n', QStringLiteral(" \\\n")));
 }
 
 QString fishCompletion(const QList<OptionHelp>& options)

@@ -27,7 +27,8 @@ struct ItemList {
     /// No position: extensions match whatever the case of their letters.
     bool extensions_ignore_case = false;
     /// No position: a file whose name ends in a double extension of the table (".tar.gz") has
-    /// that extension too, beside its last part ("gz"), as a rule that keeps it whole splits it.
+    /// that extension too, beside the text after its last dot ("gz"), as a rule that keeps it
+    /// whole splits it.
     bool double_extensions = false;
     /// No position: hidden entries (a leading dot, the invisible flag, a line of the hidden-names
     /// file) are listed as any other.

@@ -43,9 +43,9 @@ bool filesByFilterOnly(const ItemList& list)
     return list.folder_rows && !list.files_too;
 }
 
-// Whether the filter lists the extension of the file `name`: the part after its last dot, or,
+// Whether the filter lists the extension of the file `name`: the text after its last dot, or,
 // where double extensions are kept whole, the double extension it ends in ("tar.gz"), so that a
-// filter by the last part keeps every file it had.
+// filter by the last extension keeps every file it had.
 bool extensionListed(const ItemList& list, const QString& name, const FileInformation& info)
 {
     const Qt::CaseSensitivity sensitivity = list.extensions_ignore_case ? Qt::CaseInsensitive : Qt::CaseSensitive;

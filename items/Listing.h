@@ -26,7 +26,7 @@ struct ListingOptions {
     /// the file system gives it there: one question less for each file.
     bool fileStatus = true;
     /// The extension filter takes a double extension of the table (".tar.gz") whole, as the rules
-    /// split a name that keep it whole; its last part ("gz") matches as well either way.
+    /// split a name that keep it whole; the text after its last dot ("gz") matches as well either way.
     bool doubleExtensions = true;
 
     // Filters by name and what the listing enters.

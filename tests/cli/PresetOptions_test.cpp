@@ -1,4 +1,4 @@
-// The rule options given beside a preset: each sets its own part of the rules over the preset's.
+// The rule options given beside a preset: each sets its own fields of the rules over the preset's.
 #include "cli/PresetOptions.h"
 
 #include <gtest/gtest.h>

@@ -75,7 +75,7 @@ TEST_F(CliPresets, ASavedPresetNamesAsTheOptionsItWasSavedFrom)
     EXPECT_EQ(fixture.run(list({"--list-presets"})).out, u"another\ntrip\n"_s);
 }
 
-// An option beside --preset sets its own part over the preset, before or after it alike; the
+// An option beside --preset sets its own fields over the preset, before or after it alike; the
 // rest of the preset stands.
 TEST_F(CliPresets, OptionsGivenBesideAPresetOverrideItWhateverTheirOrder)
 {
