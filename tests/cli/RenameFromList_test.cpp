@@ -25,6 +25,14 @@ QStringList sorted(QStringList names)
     return names;
 }
 
+// The run stopped before anything moved, exit 2, its one line naming `error`.
+void expectStoppedBeforeRenaming(const CliRun& run, const char* error)
+{
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(u(error))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(u("; nothing was renamed\n"))) << run.err.toStdString();
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -113,9 +121,7 @@ TEST_P(FromFileErrors, StopEverythingAndNameTheLine)
     writeFile(list, GetParam().list);
 
     const CliRun run = fixture.run({u("--from-file"), list, u("--apply")});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains(u(GetParam().error))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.endsWith(u("; nothing was renamed\n"))) << run.err.toStdString();
+    expectStoppedBeforeRenaming(run, GetParam().error);
     EXPECT_EQ(fixture.names(), QStringList({u("a.jpg"), u("b.jpg"), u("c.jpg")})) << "nothing moves";
 }
 
@@ -253,9 +259,7 @@ TEST_P(EditErrors, StopEverything)
 {
     setEditor(GetParam().editor);
     const CliRun run = edit();
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains(u(GetParam().error))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.endsWith(u("; nothing was renamed\n"))) << run.err.toStdString();
+    expectStoppedBeforeRenaming(run, GetParam().error);
     EXPECT_EQ(fixture.names(u("photos")), QStringList({u("a.jpg"), u("b.jpg"), u("c.jpg")})) << "nothing moves";
 }
 
